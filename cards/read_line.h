@@ -1,0 +1,13 @@
+#pragma once
+// The line reader every text file of the program is read with.
+
+#include <cstdio>
+
+namespace vantro {
+
+// Reads one line into buffer (size bytes, at most size - 2 of text, NUL-terminated),
+// keeping the two bytes of a Shift-JIS character together and dropping control characters.
+// Returns the bytes stored + 1, or 0 at the end of the stream with nothing stored.
+int read_line(char* buffer, int size, std::FILE* stream);
+
+}  // namespace vantro

@@ -1,0 +1,10 @@
+# A library is every source file of the folders it names; a new file needs no CMake edit.
+function(vantro_library name)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC vantro_flags)
+endfunction()

@@ -1,0 +1,23 @@
+# Compiler flags every target of the project shares.
+add_library(vantro_flags INTERFACE)
+target_compile_options(vantro_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+  -Wno-sign-conversion -Wformat=2 -Wno-format-nonliteral)
+if(VANTRO_WERROR)
+  target_compile_options(vantro_flags INTERFACE -Werror)
+endif()
+if(VANTRO_SANITIZE)
+  target_compile_options(vantro_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(vantro_flags INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(vantro_flags INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(vantro_flags INTERFACE VANTRO_VERSION="${PROJECT_VERSION}")
+
+function(vantro_target_defaults target)
+  target_link_libraries(${target} PRIVATE vantro_flags)
+endfunction()
+
+if(VANTRO_FUZZ)
+  # Coverage for libFuzzer in every library the fuzz targets link.
+  target_compile_options(vantro_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()

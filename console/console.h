@@ -1,0 +1,85 @@
+#pragma once
+// The DOS-level screen and keyboard operations every screen uses.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace vantro {
+
+struct Settings;
+
+// Key codes as get_key and read_key return them.
+namespace key {
+inline constexpr int bs = 8;
+inline constexpr int tab = 9;
+inline constexpr int ret = 13;
+inline constexpr int esc = 27;
+inline constexpr int space = 32;
+inline constexpr int extended = 256;       // read_key: 256 + scan code
+inline constexpr int del_scan = 83;        // scan code of DEL
+inline constexpr int del = extended + del_scan;  // read_key result for DEL (339)
+}  // namespace key
+
+class Console {
+ public:
+  Console(Machine& machine, const Settings& settings);
+
+  // --- Output. Every print reaches the machine at once.
+  void print(std::string_view bytes);
+  // printf-style formatting over CP932 bytes: widths count bytes, as the old screens do.
+  template <typename... Args>
+  void printf(const std::string& format, Args... args) {
+    print(format_bytes(format.c_str(), args...));
+  }
+
+  void clear_screen();
+  void cursor_home();
+  void clear_to_eol();
+  void locate(int row, int column);
+  void clear_message_lines();
+  void print_banner();
+  void hide_cursor();
+  void show_cursor();
+
+  // --- Keyboard.
+  // Waits for a key (0 then the scan code for an extended key); Ctrl-C ends the program.
+  int get_key();
+  // Pushes one key back for the next get_key, unless one is already waiting there.
+  void unget_key(int c);
+  // Waits for a key without the break check; an extended key is 256 + scan code.
+  int read_key();
+  // 255 when a key is waiting, else 0.
+  int key_waiting();
+  void flush_keys();
+
+  // --- Time: more than n and at most n + 1 seconds of the calendar clock.
+  void wait_seconds(int n);
+
+  Machine& machine() { return machine_; }
+
+ private:
+  template <typename... Args>
+  static std::string format_bytes(const char* format, Args... args) {
+    int size = std::snprintf(nullptr, 0, format, args...);
+    std::string out(size > 0 ? static_cast<std::size_t>(size) : 0U, '\0');
+    if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
+    return out;
+  }
+
+  Machine& machine_;
+  const Settings& settings_;
+  std::optional<std::uint8_t> pushed_back_;
+};
+
+// True for the first byte of a two-byte Shift-JIS character.
+constexpr bool is_sjis_lead_byte(int b) {
+  const int low = b & 0xFF;
+  return (low >= 0x81 && low <= 0x9F) || (low >= 0xE0 && low <= 0xFB);
+}
+
+}  // namespace vantro

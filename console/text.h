@@ -1,0 +1,20 @@
+#pragma once
+// Screen texts are written in the source as UTF-8 and used as Shift-JIS (CP932) bytes.
+
+#include <string>
+#include <string_view>
+
+namespace vantro {
+
+// A screen text of the program; `bytes` is its length in CP932 where it is fixed, else -1.
+struct Text {
+  std::string_view utf8;
+  int bytes = -1;
+};
+
+// The CP932 bytes of a UTF-8 text, converted once and kept. Throws std::logic_error
+// when the text has a character CP932 cannot hold (a bug the text test catches).
+const std::string& sjis(std::string_view utf8);
+inline const std::string& sjis(const Text& text) { return sjis(text.utf8); }
+
+}  // namespace vantro

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "editions/edition.h"
+
+namespace vantro {
+
+// The palmtop edition: a generic DOS machine and four keypad layouts; bells instead of tones.
+const Edition& palm_edition();
+
+}  // namespace vantro

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vantro {
+
+struct Context;
+
+// Draws the sub menu, waits for one valid key, runs its action and returns; its exit action
+// saves the deck and ends the program.
+void sub_menu(Context& ctx);
+
+}  // namespace vantro

@@ -1,0 +1,17 @@
+#pragma once
+// Conversion between UTF-8 and Shift-JIS (code page 932), through glibc's iconv.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantro {
+
+// Converts UTF-8 text to CP932; nothing when a character has no CP932 form.
+std::optional<std::string> utf8_to_cp932(std::string_view utf8);
+
+// Converts one CP932 character (one byte, or a lead and a trail byte) to UTF-8;
+// nothing when CP932 cannot decode it or it decodes to a private-use character.
+std::optional<std::string> cp932_char_to_utf8(std::string_view character);
+
+}  // namespace vantro

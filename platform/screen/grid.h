@@ -1,0 +1,41 @@
+#pragma once
+// The 80 x 25 text screen as a grid of cells: what the console shows, in Shift-JIS bytes.
+
+#include <array>
+#include <cstdint>
+
+namespace vantro {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// A double-width character fills a lead cell (holding both bytes) and the trail cell after it.
+enum class CellKind : std::uint8_t { single, lead, trail };
+
+// Background tint of a cell: the IBM background colour or the PC-98 graphics dots behind it.
+enum class Tint : std::uint8_t { none, blue, red };
+
+struct Cell {
+  std::uint8_t first = ' ';  // single byte, or the lead byte of a double-width character
+  std::uint8_t second = 0;   // the trail byte of a double-width character (lead cells only)
+  CellKind kind = CellKind::single;
+  Tint tint = Tint::none;
+
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Grid {
+  std::array<Cell, kScreenRows * kScreenColumns> cells{};
+  int cursor_row = 1;     // 1-based
+  int cursor_column = 1;  // 1-based
+  bool cursor_visible = true;
+
+  Cell& at(int row, int column) { return cells[(row - 1) * kScreenColumns + (column - 1)]; }
+  const Cell& at(int row, int column) const {
+    return cells[(row - 1) * kScreenColumns + (column - 1)];
+  }
+
+  friend bool operator==(const Grid&, const Grid&) = default;
+};
+
+}  // namespace vantro

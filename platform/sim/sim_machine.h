@@ -1,0 +1,126 @@
+#pragma once
+// The test machine: keys scripted at virtual times, a virtual clock that moves on by a small
+// quantum at every poll, the same screen model as the host, recorded tones. Deterministic.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/screen/screen.h"
+
+namespace vantro {
+
+// Thrown when the program waits for input the script no longer provides: a scenario test
+// runs the program until it stops here and then reads the screen.
+struct SimOutOfInput {
+  double at_seconds = 0;  // virtual time since start
+};
+
+struct SimOptions {
+  std::int64_t start_time = 1797724800;  // 2026-12-20 00:00 UTC = 09:00 in Japan
+  int utc_offset_seconds = 9 * 3600;     // local time of the sim: Japan, no daylight saving
+  double quantum_seconds = 0.001;        // virtual time that passes at every poll
+  double idle_limit_seconds = 3600;      // polling this long past the last key ends the run
+  std::optional<std::uint64_t> free_bytes = 1ULL << 34;  // free space of every disk
+};
+
+class SimMachine : public Machine {
+ public:
+  struct Tone {
+    double hertz = 0;
+    double start = 0;  // virtual seconds since start
+    double end = 0;
+  };
+
+  explicit SimMachine(SimOptions options = {});
+
+  // --- Script. Keys are DOS codes: 0..255 as bytes, 256 + scan code for an extended key.
+  // Bytes available from virtual time `at_seconds` on (at once when that has passed).
+  void type_at(double at_seconds, std::string_view bytes);
+  // Bytes available as soon as the keys scripted before them are.
+  void type(std::string_view bytes);
+  // One key code (an extended key becomes 0 and its scan code).
+  void press(int code);
+  void press_at(double at_seconds, int code);
+  // Mouse buttons held from `at_seconds` on.
+  void set_buttons_at(double at_seconds, bool left, bool right);
+  // Whether a mouse driver answers (and which value function 0 returns).
+  void set_mouse_driver(std::optional<std::uint16_t> reset_reply);
+  // Drive letter 1..8 maps to `directory`.
+  void set_drive(int drive, std::filesystem::path directory);
+  void set_free_space(std::optional<std::uint64_t> free_bytes);
+
+  // --- What a test reads.
+  double elapsed() const;  // virtual seconds since start
+  int bells() const;
+  const std::vector<Tone>& tones() const;
+  bool cursor_hidden_by_bios() const;
+  std::optional<std::uint8_t> video_mode() const;
+  std::optional<std::uint8_t> background_colour() const;
+  bool mouse_reporting() const;
+  // Every byte the program sent to the console.
+  const std::string& console_output() const;
+
+  // --- Machine.
+  void console_write(std::string_view bytes) override;
+  const Screen& screen() const override;
+  bool key_waiting() override;
+  int read_key_byte() override;
+  void flush_keys() override;
+  std::int64_t calendar_seconds() override;
+  LocalTime local_time(std::int64_t seconds) override;
+  TickReading read_tick_counter() override;
+  void idle() override;
+  void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) override;
+  void set_video_mode(std::uint8_t mode) override;
+  void set_background_colour(std::uint8_t colour) override;
+  std::uint16_t mouse_reset(MouseDriver driver) override;
+  MouseRegisters mouse_button_state(MouseDriver driver) override;
+  void set_mouse_reporting(bool on) override;
+  void speaker_start(double hertz) override;
+  void speaker_stop() override;
+  std::optional<std::filesystem::path> drive_directory(int drive) override;
+  std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
+
+ private:
+  struct ScriptedByte {
+    double at = 0;
+    std::uint8_t byte = 0;
+  };
+  struct ButtonChange {
+    double at = 0;
+    bool left = false;
+    bool right = false;
+  };
+
+  void tick();  // one poll: the virtual clock moves on by a quantum
+  void release_due_keys();
+  [[noreturn]] void out_of_input() const;
+
+  SimOptions options_;
+  std::int64_t micros_ = 0;  // virtual time since start
+  std::deque<ScriptedByte> script_;
+  std::deque<std::uint8_t> typed_;  // keys that have arrived and wait to be read
+  double last_scripted_ = 0;
+  std::vector<ButtonChange> buttons_;
+  std::optional<std::uint16_t> mouse_reply_;
+  std::map<int, std::filesystem::path> drives_;
+  Screen screen_;
+  std::string output_;
+  std::vector<Tone> tones_;
+  std::optional<double> tone_start_;
+  double tone_hertz_ = 0;
+  bool cursor_hidden_ = false;
+  std::optional<std::uint8_t> video_mode_;
+  std::optional<std::uint8_t> background_colour_;
+  bool mouse_reporting_ = false;
+  std::int64_t last_tick_day_ = -1;
+};
+
+}  // namespace vantro

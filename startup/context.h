@@ -1,0 +1,42 @@
+#pragma once
+// Everything one run of the program owns, passed by reference to every screen.
+
+#include <filesystem>
+
+#include "cards/card_store.h"
+#include "cards/random.h"
+#include "console/console.h"
+#include "platform/machine.h"
+#include "startup/settings.h"
+
+namespace vantro {
+
+struct Edition;
+
+struct Context {
+  Context(Machine& machine_in, const Edition& edition_in, std::filesystem::path current_dir_in)
+      : machine(machine_in),
+        edition(edition_in),
+        current_dir(std::move(current_dir_in)),
+        console(machine_in, settings) {}
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // A fixed file name resolved against the current directory.
+  std::filesystem::path path_of(const std::filesystem::path& name) const {
+    return name.is_absolute() ? name : current_dir / name;
+  }
+
+  Machine& machine;
+  const Edition& edition;
+  std::filesystem::path current_dir;  // every fixed name is resolved here; never chdir
+  Settings settings;
+  Console console;
+  DeckFileNames deck_files;
+  WorkFileNames work_files;
+  CardOrderTable card_order_table{};
+  LevelCounts level_counts{};
+  Random random;
+};
+
+}  // namespace vantro
