@@ -10,6 +10,7 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
 // A double-width character fills a lead cell (holding both bytes) and the trail cell after it.
+// A trail cell holds no bytes of its own (first ' ', second 0); only a lead cell has a second.
 enum class CellKind : std::uint8_t { single, lead, trail };
 
 // Background tint of a cell: the IBM background colour or the PC-98 graphics dots behind it.

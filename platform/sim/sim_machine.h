@@ -66,6 +66,9 @@ class SimMachine : public Machine {
   bool mouse_reporting() const;
   // Every byte the program sent to the console.
   const std::string& console_output() const;
+  // How many console writes there were, and the bytes of the last one.
+  int console_writes() const;
+  const std::string& last_console_write() const;
 
   // --- Machine.
   void console_write(std::string_view bytes) override;
@@ -107,12 +110,15 @@ class SimMachine : public Machine {
   std::int64_t micros_ = 0;  // virtual time since start
   std::deque<ScriptedByte> script_;
   std::deque<std::uint8_t> typed_;  // keys that have arrived and wait to be read
-  double last_scripted_ = 0;
+  double last_key_ = 0;             // time of the last scripted key
+  double last_scripted_ = 0;        // time of the last scripted key or button change
   std::vector<ButtonChange> buttons_;
   std::optional<std::uint16_t> mouse_reply_;
   std::map<int, std::filesystem::path> drives_;
   Screen screen_;
   std::string output_;
+  int writes_ = 0;
+  std::string last_write_;
   std::vector<Tone> tones_;
   std::optional<double> tone_start_;
   double tone_hertz_ = 0;
@@ -120,7 +126,7 @@ class SimMachine : public Machine {
   std::optional<std::uint8_t> video_mode_;
   std::optional<std::uint8_t> background_colour_;
   bool mouse_reporting_ = false;
-  std::int64_t last_tick_day_ = -1;
+  std::optional<std::int64_t> last_tick_day_;  // local day of the previous tick reading
 };
 
 }  // namespace vantro

@@ -1,0 +1,86 @@
+#include "platform/screen/grid_model.h"
+
+namespace vantro {
+namespace {
+
+constexpr Cell kBlank{};
+constexpr Cell kTrail{' ', 0, CellKind::trail, Tint::none};
+
+// Puts the character part of `cell` at row/column, keeping the tint there. Overwriting either
+// half of a double-width character blanks the other half: the one place that rule lives.
+void store(Grid& grid, int row, int column, const Cell& cell) {
+  Cell& target = grid.at(row, column);
+  if (target.kind == CellKind::lead && column < kScreenColumns) {
+    Cell& partner = grid.at(row, column + 1);
+    partner = Cell{kBlank.first, kBlank.second, kBlank.kind, partner.tint};
+  } else if (target.kind == CellKind::trail && column > 1) {
+    Cell& partner = grid.at(row, column - 1);
+    partner = Cell{kBlank.first, kBlank.second, kBlank.kind, partner.tint};
+  }
+  target = Cell{cell.first, cell.second, cell.kind, target.tint};
+}
+
+void advance(Grid& grid, int columns) {
+  grid.cursor_column += columns;
+  if (grid.cursor_column > kScreenColumns) new_line(grid);
+}
+
+}  // namespace
+
+void write_single(Grid& grid, std::uint8_t byte) {
+  store(grid, grid.cursor_row, grid.cursor_column, Cell{byte, 0, CellKind::single, Tint::none});
+  advance(grid, 1);
+}
+
+void write_pair(Grid& grid, std::uint8_t lead, std::uint8_t trail) {
+  if (grid.cursor_column == kScreenColumns) {
+    store(grid, grid.cursor_row, grid.cursor_column, kBlank);
+    new_line(grid);
+  }
+  store(grid, grid.cursor_row, grid.cursor_column, Cell{lead, trail, CellKind::lead, Tint::none});
+  store(grid, grid.cursor_row, grid.cursor_column + 1, kTrail);
+  advance(grid, 2);
+}
+
+void new_line(Grid& grid) {
+  grid.cursor_column = 1;
+  if (grid.cursor_row == kScreenRows) {
+    scroll_up(grid);
+  } else {
+    ++grid.cursor_row;
+  }
+}
+
+void scroll_up(Grid& grid) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& source = row < kScreenRows ? grid.at(row + 1, column) : kBlank;
+      Cell& target = grid.at(row, column);
+      target = Cell{source.first, source.second, source.kind, target.tint};
+    }
+  }
+}
+
+void erase_to_end_of_line(Grid& grid) {
+  for (int column = grid.cursor_column; column <= kScreenColumns; ++column) {
+    store(grid, grid.cursor_row, column, kBlank);
+  }
+}
+
+void erase_screen(Grid& grid) {
+  for (Cell& cell : grid.cells) cell = Cell{kBlank.first, kBlank.second, kBlank.kind, cell.tint};
+}
+
+bool wide_characters_intact(const Grid& grid) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const CellKind kind = grid.at(row, column).kind;
+      const bool follows_lead = column > 1 && grid.at(row, column - 1).kind == CellKind::lead;
+      if ((kind == CellKind::trail) != follows_lead) return false;
+      if (kind == CellKind::lead && column == kScreenColumns) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vantro

@@ -1,0 +1,197 @@
+#include "platform/screen/stream_parser.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vantro {
+namespace {
+
+// The bytes the grammar tells apart; together they cover all 256 values.
+enum class ByteClass : std::uint8_t {
+  control,      // 0x00-0x1F but ESC, and 0x7F
+  escape,       // 0x1B
+  digit,        // 0-9
+  semicolon,    // ;
+  greater,      // >
+  bracket,      // [
+  final,        // 0x40-0x7E but [: ends a sequence, and can be a trail byte
+  other_ascii,  // the rest of 0x20-0x3F
+  lead,         // a Shift-JIS lead byte, which can also be a trail byte
+  high_trail,   // 0x80, 0xA0-0xDF, 0xFC: one cell alone, or a trail byte
+  high_other,   // 0xFD-0xFF
+};
+constexpr int kByteClasses = 11;
+
+constexpr ByteClass classify(int b) {
+  if (b == 0x1B) return ByteClass::escape;
+  if (b < 0x20 || b == 0x7F) return ByteClass::control;
+  if (b >= '0' && b <= '9') return ByteClass::digit;
+  if (b == ';') return ByteClass::semicolon;
+  if (b == '>') return ByteClass::greater;
+  if (b == '[') return ByteClass::bracket;
+  if (b >= 0x40 && b <= 0x7E) return ByteClass::final;
+  if (b < 0x80) return ByteClass::other_ascii;
+  if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFB)) return ByteClass::lead;
+  if (b <= 0xFC) return ByteClass::high_trail;
+  return ByteClass::high_other;
+}
+
+constexpr std::array<ByteClass, 256> kClassOf = [] {
+  std::array<ByteClass, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = classify(b);
+  return table;
+}();
+
+enum class Action : std::uint8_t {
+  print,       // the byte is one cell
+  hold_lead,   // keep the lead byte until its trail arrives
+  print_pair,  // the byte completes the held lead byte
+  lone_lead,   // the held lead byte is a cell alone; the byte starts afresh
+  control,     // a control byte
+  start,       // ESC begins a sequence
+  collect,     // [ of the sequence
+  mark,        // > of a private sequence
+  digit,       // a digit of the current parameter
+  separate,    // ; begins the next parameter
+  dispatch,    // the final byte
+  abort,       // not a sequence: what came so far is text; the byte starts afresh
+};
+
+using State = StreamParser::State;
+
+struct Transition {
+  Action action;
+  State next;
+};
+
+constexpr Transition kPrint{Action::print, State::ground};
+constexpr Transition kHold{Action::hold_lead, State::lead};
+constexpr Transition kPair{Action::print_pair, State::ground};
+constexpr Transition kLone{Action::lone_lead, State::ground};
+constexpr Transition kCtrl{Action::control, State::ground};
+constexpr Transition kStart{Action::start, State::escape};
+constexpr Transition kBrack{Action::collect, State::csi_entry};
+constexpr Transition kMark{Action::mark, State::csi_marker};
+constexpr Transition kDigit{Action::digit, State::csi_parameter};
+constexpr Transition kSep{Action::separate, State::csi_parameter};
+constexpr Transition kFinal{Action::dispatch, State::ground};
+constexpr Transition kAbort{Action::abort, State::ground};
+
+// One row per state, one column per byte class in the order of ByteClass.
+// clang-format off
+constexpr Transition kTransitions[][kByteClasses] = {
+    //   control escape  digit   ;       >       [       final   other   lead    trail   high
+    /* ground */
+    {kCtrl,  kStart, kPrint, kPrint, kPrint, kPrint, kPrint, kPrint, kHold,  kPrint, kPrint},
+    /* lead: a trail byte is 0x40-0x7E or 0x80-0xFC */
+    {kLone,  kLone,  kLone,  kLone,  kLone,  kPair,  kPair,  kLone,  kPair,  kPair,  kLone},
+    /* escape */
+    {kAbort, kAbort, kAbort, kAbort, kAbort, kBrack, kAbort, kAbort, kAbort, kAbort, kAbort},
+    /* csi_entry */
+    {kAbort, kAbort, kDigit, kSep,   kMark,  kAbort, kFinal, kAbort, kAbort, kAbort, kAbort},
+    /* csi_marker */
+    {kAbort, kAbort, kDigit, kSep,   kAbort, kAbort, kFinal, kAbort, kAbort, kAbort, kAbort},
+    /* csi_parameter */
+    {kAbort, kAbort, kDigit, kSep,   kAbort, kAbort, kFinal, kAbort, kAbort, kAbort, kAbort},
+};
+// clang-format on
+
+// True for the actions that take a byte into the sequence being collected.
+constexpr bool is_sequence_byte(Action action) {
+  switch (action) {
+    case Action::collect:
+    case Action::mark:
+    case Action::digit:
+    case Action::separate:
+    case Action::dispatch:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Parameters beyond any screen size are all the same once clamped; this keeps them in range.
+constexpr int kParameterCeiling = 9999;
+
+}  // namespace
+
+void StreamParser::feed(std::string_view bytes, StreamListener& listener) {
+  for (const char c : bytes) consume(static_cast<std::uint8_t>(c), listener);
+}
+
+void StreamParser::consume(std::uint8_t byte, StreamListener& listener) {
+  const Transition& transition =
+      kTransitions[static_cast<int>(state_)][static_cast<int>(kClassOf[byte])];
+  const bool sequence_byte = is_sequence_byte(transition.action);
+  if (sequence_byte && raw_length_ == kMaxSequenceBytes) {
+    flush_as_text(listener);
+    consume(byte, listener);
+    return;
+  }
+  if (sequence_byte) raw_[raw_length_++] = byte;
+  state_ = transition.next;
+
+  switch (transition.action) {
+    case Action::print:
+      listener.print(byte);
+      break;
+    case Action::hold_lead:
+      lead_ = byte;
+      break;
+    case Action::print_pair:
+      listener.print_pair(lead_, byte);
+      break;
+    case Action::lone_lead:
+      listener.print(lead_);
+      consume(byte, listener);
+      break;
+    case Action::control:
+      listener.control(byte);
+      break;
+    case Action::start:
+      sequence_ = EscapeSequence{};
+      raw_[0] = byte;
+      raw_length_ = 1;
+      break;
+    case Action::collect:
+      break;
+    case Action::mark:
+      sequence_.marker = static_cast<char>(byte);
+      break;
+    case Action::digit: {
+      if (sequence_.count == 0) sequence_.count = 1;
+      int& parameter = sequence_.parameters[static_cast<std::size_t>(sequence_.count - 1)];
+      parameter = std::min(std::max(parameter, 0) * 10 + (byte - '0'), kParameterCeiling);
+      break;
+    }
+    case Action::separate:
+      if (sequence_.count == 0) sequence_.count = 1;
+      if (sequence_.count == kMaxParameters) {
+        // No sequence of the console takes more parameters.
+        --raw_length_;
+        flush_as_text(listener);
+        consume(byte, listener);
+        break;
+      }
+      ++sequence_.count;
+      break;
+    case Action::dispatch:
+      sequence_.final = static_cast<char>(byte);
+      if (!listener.dispatch(sequence_)) flush_as_text(listener);
+      raw_length_ = 0;
+      break;
+    case Action::abort:
+      flush_as_text(listener);
+      consume(byte, listener);
+      break;
+  }
+}
+
+void StreamParser::flush_as_text(StreamListener& listener) {
+  const int length = raw_length_;
+  raw_length_ = 0;
+  state_ = State::ground;
+  for (int i = 0; i < length; ++i) listener.print(raw_[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace vantro

@@ -1,0 +1,270 @@
+#include "platform/sim/sim_machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vantro {
+
+namespace {
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t kSecondsPerDay = 86'400;
+constexpr std::int64_t kMicrosPerDay = kSecondsPerDay * kMicrosPerSecond;
+// The BIOS timer runs at 1193180 / 65536 ticks a second.
+constexpr std::int64_t kTimerHertz = 1'193'180;
+constexpr std::int64_t kTicksDivisor = 65'536;
+
+std::int64_t to_micros(double seconds) { return std::llround(seconds * 1e6); }
+
+double to_seconds(std::int64_t micros) { return static_cast<double>(micros) / 1e6; }
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Days since 1970-01-01 to a proleptic Gregorian date, counted in 400-year eras from March.
+void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
+  days += 719468;
+  const std::int64_t era = floor_div(days, 146097);
+  const std::int64_t day_of_era = days - era * 146097;
+  const std::int64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
+  day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
+  month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
+  year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+Tint tint_of_colour(std::uint8_t colour) {
+  switch (colour) {
+    case 1:
+      return Tint::blue;
+    case 5:
+      return Tint::red;
+    default:
+      return Tint::none;
+  }
+}
+
+}  // namespace
+
+SimMachine::SimMachine(SimOptions options) : options_(options) {}
+
+// --- Script.
+
+void SimMachine::type_at(double at_seconds, std::string_view bytes) {
+  // Keys keep the order they were scripted in, as a keyboard buffer does.
+  const double at = std::max(at_seconds, last_key_);
+  for (const char c : bytes) script_.push_back({at, static_cast<std::uint8_t>(c)});
+  last_key_ = at;
+  last_scripted_ = std::max(last_scripted_, at);
+}
+
+void SimMachine::type(std::string_view bytes) { type_at(last_key_, bytes); }
+
+void SimMachine::press(int code) { press_at(last_key_, code); }
+
+void SimMachine::press_at(double at_seconds, int code) {
+  if (code >= 256) {
+    const char extended[2] = {'\0', static_cast<char>(code - 256)};
+    type_at(at_seconds, std::string_view(extended, 2));
+  } else {
+    const char plain = static_cast<char>(code);
+    type_at(at_seconds, std::string_view(&plain, 1));
+  }
+}
+
+void SimMachine::set_buttons_at(double at_seconds, bool left, bool right) {
+  const ButtonChange change{at_seconds, left, right};
+  const auto after =
+      std::upper_bound(buttons_.begin(), buttons_.end(), at_seconds,
+                       [](double at, const ButtonChange& existing) { return at < existing.at; });
+  buttons_.insert(after, change);
+  last_scripted_ = std::max(last_scripted_, at_seconds);
+}
+
+void SimMachine::set_mouse_driver(std::optional<std::uint16_t> reset_reply) {
+  mouse_reply_ = reset_reply;
+}
+
+void SimMachine::set_drive(int drive, std::filesystem::path directory) {
+  drives_[drive] = std::move(directory);
+}
+
+void SimMachine::set_free_space(std::optional<std::uint64_t> free_bytes) {
+  options_.free_bytes = free_bytes;
+}
+
+// --- What a test reads.
+
+double SimMachine::elapsed() const { return to_seconds(micros_); }
+
+int SimMachine::bells() const { return screen_.bells(); }
+
+const std::vector<SimMachine::Tone>& SimMachine::tones() const { return tones_; }
+
+bool SimMachine::cursor_hidden_by_bios() const { return cursor_hidden_; }
+
+std::optional<std::uint8_t> SimMachine::video_mode() const { return video_mode_; }
+
+std::optional<std::uint8_t> SimMachine::background_colour() const { return background_colour_; }
+
+bool SimMachine::mouse_reporting() const { return mouse_reporting_; }
+
+const std::string& SimMachine::console_output() const { return output_; }
+
+int SimMachine::console_writes() const { return writes_; }
+
+const std::string& SimMachine::last_console_write() const { return last_write_; }
+
+// --- Machine.
+
+void SimMachine::console_write(std::string_view bytes) {
+  output_.append(bytes);
+  ++writes_;
+  last_write_.assign(bytes);
+  screen_.feed(bytes);
+}
+
+const Screen& SimMachine::screen() const { return screen_; }
+
+bool SimMachine::key_waiting() {
+  tick();
+  return !typed_.empty();
+}
+
+int SimMachine::read_key_byte() {
+  release_due_keys();
+  if (typed_.empty()) {
+    if (script_.empty()) out_of_input();
+    // Nothing else happens while the program waits, so the clock jumps to the next key.
+    micros_ = std::max(micros_, to_micros(script_.front().at));
+    release_due_keys();
+  }
+  const int byte = typed_.front();
+  typed_.pop_front();
+  return byte;
+}
+
+void SimMachine::flush_keys() {
+  release_due_keys();
+  typed_.clear();
+}
+
+std::int64_t SimMachine::calendar_seconds() {
+  tick();
+  return options_.start_time + floor_div(micros_, kMicrosPerSecond);
+}
+
+LocalTime SimMachine::local_time(std::int64_t seconds) {
+  const std::int64_t local = seconds + options_.utc_offset_seconds;
+  const std::int64_t days = floor_div(local, kSecondsPerDay);
+  const std::int64_t of_day = local - days * kSecondsPerDay;
+  LocalTime t;
+  civil_from_days(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(of_day / 3600);
+  t.minute = static_cast<int>(of_day / 60 % 60);
+  t.second = static_cast<int>(of_day % 60);
+  return t;
+}
+
+TickReading SimMachine::read_tick_counter() {
+  tick();
+  const std::int64_t local_micros =
+      (options_.start_time + options_.utc_offset_seconds) * kMicrosPerSecond + micros_;
+  const std::int64_t day = floor_div(local_micros, kMicrosPerDay);
+  const std::int64_t of_day = local_micros - day * kMicrosPerDay;
+  TickReading reading;
+  reading.ticks =
+      static_cast<std::uint32_t>(of_day * kTimerHertz / (kTicksDivisor * kMicrosPerSecond));
+  reading.midnight_passed = last_tick_day_ && day != *last_tick_day_;
+  last_tick_day_ = day;
+  return reading;
+}
+
+void SimMachine::idle() { tick(); }
+
+void SimMachine::set_cursor_shape(std::uint8_t start_line, std::uint8_t /*end_line*/) {
+  cursor_hidden_ = (start_line & 0x20) != 0;
+}
+
+void SimMachine::set_video_mode(std::uint8_t mode) {
+  video_mode_ = mode;
+  screen_.reset();
+}
+
+void SimMachine::set_background_colour(std::uint8_t colour) {
+  background_colour_ = colour;
+  screen_.set_tint(tint_of_colour(colour));
+}
+
+std::uint16_t SimMachine::mouse_reset(MouseDriver /*driver*/) { return mouse_reply_.value_or(0); }
+
+MouseRegisters SimMachine::mouse_button_state(MouseDriver driver) {
+  // A loop that waits for the buttons to come up polls only this, so time passes here too.
+  tick();
+  bool left = false;
+  bool right = false;
+  for (const ButtonChange& change : buttons_) {
+    if (to_micros(change.at) > micros_) break;
+    left = change.left;
+    right = change.right;
+  }
+  MouseRegisters registers;
+  if (driver == MouseDriver::ibm) {
+    registers.bx = static_cast<std::uint16_t>((left ? 1 : 0) | (right ? 2 : 0));
+  } else {
+    registers.ax = left ? 0xFFFF : 0;
+    registers.bx = right ? 0xFFFF : 0;
+  }
+  return registers;
+}
+
+void SimMachine::set_mouse_reporting(bool on) { mouse_reporting_ = on; }
+
+void SimMachine::speaker_start(double hertz) {
+  if (tone_start_) speaker_stop();
+  tone_start_ = elapsed();
+  tone_hertz_ = hertz;
+}
+
+void SimMachine::speaker_stop() {
+  if (!tone_start_) return;
+  tones_.push_back({tone_hertz_, *tone_start_, elapsed()});
+  tone_start_.reset();
+}
+
+std::optional<std::filesystem::path> SimMachine::drive_directory(int drive) {
+  const auto found = drives_.find(drive);
+  if (found == drives_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<DiskSpace> SimMachine::disk_free_space(const std::filesystem::path& /*directory*/) {
+  if (!options_.free_bytes) return std::nullopt;
+  return DiskSpace{*options_.free_bytes};
+}
+
+// --- Private.
+
+void SimMachine::tick() {
+  micros_ += std::max<std::int64_t>(1, to_micros(options_.quantum_seconds));
+  release_due_keys();
+  // Every loop polls, so a program waiting for a key the script never gives ends here.
+  if (micros_ > to_micros(last_scripted_ + options_.idle_limit_seconds)) out_of_input();
+}
+
+void SimMachine::release_due_keys() {
+  while (!script_.empty() && to_micros(script_.front().at) <= micros_) {
+    typed_.push_back(script_.front().byte);
+    script_.pop_front();
+  }
+}
+
+void SimMachine::out_of_input() const { throw SimOutOfInput{elapsed()}; }
+
+}  // namespace vantro
