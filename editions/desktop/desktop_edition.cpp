@@ -1,5 +1,8 @@
 #include "editions/desktop/desktop_edition.h"
 
+#include "editions/desktop/desktop_menus.h"
+#include "editions/desktop/desktop_startup.h"
+
 namespace vantro {
 
 const Edition& desktop_edition() {
@@ -9,6 +12,8 @@ const Edition& desktop_edition() {
       .mouse_option = true,
       .tones = true,
       .instructions_page = true,
+      .startup = &desktop_startup_tables(),
+      .menus = &desktop_menus(),
   };
   return edition;
 }

@@ -1,10 +1,15 @@
 #include "editions/palm/palm_edition.h"
 
+#include "editions/palm/palm_menus.h"
+#include "editions/palm/palm_startup.h"
+
 namespace vantro {
 
 const Edition& palm_edition() {
   static const Edition edition{
       .program_name = "vantro-palm",
+      .startup = &palm_startup_tables(),
+      .menus = &palm_menus(),
   };
   return edition;
 }

@@ -1,0 +1,15 @@
+#pragma once
+// Where start-up and shutdown bring up and clear the PC-98 graphics background. The
+// background itself is not drawn yet, so both do nothing for now.
+
+namespace vantro {
+
+struct Context;
+
+// Start-up on a machine with the pc98 graphics flag: the dotted background behind the text.
+void start_graphics_screen(Context& ctx);
+
+// Shutdown on a machine with the pc98 graphics flag: clears what start-up drew.
+void clear_graphics_screen(Context& ctx);
+
+}  // namespace vantro

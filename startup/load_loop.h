@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vantro {
+
+struct Context;
+
+// The catalogue and the load, again and again until a history file with cards is loaded;
+// then the card order table is set to registration order.
+void load_first_deck(Context& ctx);
+
+}  // namespace vantro

@@ -1,0 +1,35 @@
+#pragma once
+// What start-up shows and stores differently in the two editions: the machine labels of the
+// title screen, the machine selection screen and the range of the system file's values.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vantro {
+
+// Matches every machine type, or every HP100 mode, in a MachineLabel.
+inline constexpr int kAnyValue = -1;
+
+// The label the title screen shows for a machine type and HP100 mode (texts in UTF-8).
+struct MachineLabel {
+  int machine_type = kAnyValue;
+  int hp100_mode = kAnyValue;
+  std::string_view text;
+};
+
+// One key of the machine selection screen and the values it stores in the system file.
+struct MachineChoice {
+  int key = 0;
+  std::int16_t machine_type = 0;
+  std::int16_t hp100_mode = 0;
+};
+
+struct StartupTables {
+  std::span<const MachineLabel> labels;               // the first matching entry is shown
+  std::span<const std::string_view> selection_lines;  // under the selection screen's heading
+  std::span<const MachineChoice> choices;
+  std::int16_t max_hp100_mode = 0;  // a larger value in the system file reads as 0
+};
+
+}  // namespace vantro

@@ -1,0 +1,75 @@
+#include "startup/system_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "cards/read_line.h"
+#include "platform/files.h"
+#include "startup/machine_types.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kSystemFileName = "VANTRO.SYS";
+constexpr int kLineBufferSize = 80;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The standard string-to-integer conversion; a value beyond long's range is out of range.
+long decimal_value(const char* line) {
+  errno = 0;
+  const long value = std::strtol(line, nullptr, 10);
+  return errno == ERANGE ? LONG_MAX : value;
+}
+
+int within(long value, int max) { return (value < 0 || value > max) ? 0 : static_cast<int>(value); }
+
+}  // namespace
+
+SystemFile parse_system_file(std::string_view bytes, int max_hp100_mode) {
+  char lines[2][kLineBufferSize] = {};
+  if (!bytes.empty()) {
+    // Read through the program's line reader, so the file is taken exactly as any text file.
+    std::unique_ptr<std::FILE, FileCloser> stream(
+        ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
+    if (stream) {
+      for (char* line : lines) read_line(line, kLineBufferSize, stream.get());
+    }
+  }
+  return {within(decimal_value(lines[0]), kMaxMachineType),
+          within(decimal_value(lines[1]), max_hp100_mode)};
+}
+
+std::string system_file_bytes(const SystemFile& values) {
+  char out[64];
+  const int size =
+      std::snprintf(out, sizeof out, "%d\r\n%.1d\r\n", values.machine_type, values.hp100_mode);
+  return std::string(out, size > 0 ? static_cast<std::size_t>(size) : 0U);
+}
+
+SystemFile read_system_file(const std::filesystem::path& directory, int max_hp100_mode) {
+  const std::filesystem::path path = resolve_fixed_name(directory, kSystemFileName);
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  if (!in) return {};
+  // A read error (a folder of that name, say) ends the contents where it happens.
+  std::string bytes;
+  char chunk[256];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) {
+    bytes.append(chunk, got);
+  }
+  return parse_system_file(bytes, max_hp100_mode);
+}
+
+void write_system_file(const std::filesystem::path& directory, const SystemFile& values) {
+  // Replaced whole, so a failed write leaves the previous setting for the next start.
+  (void)write_file_atomically(resolve_fixed_name(directory, kSystemFileName),
+                              system_file_bytes(values));
+}
+
+}  // namespace vantro
