@@ -1,0 +1,15 @@
+#pragma once
+// The two ways out of a loaded deck: both restore registration order and save it first.
+
+namespace vantro {
+
+struct Context;
+
+// Saves the deck, then the catalogue and the load until a deck with cards is loaded. When
+// the save fails the current deck stays loaded and the menu comes back.
+void choose_another_history_file(Context& ctx);
+
+// Saves the deck and ends the program; when the save fails the menu comes back instead.
+void save_and_leave(Context& ctx);
+
+}  // namespace vantro

@@ -1,0 +1,107 @@
+#include "menus/menu_actions.h"
+
+#include "cards/listings.h"
+#include "cards/ordering.h"
+#include "menus/deck_change.h"
+#include "menus/sub_menu.h"
+#include "startup/context.h"
+#include "startup/flip_interval.h"
+#include "study/study_drill.h"
+
+namespace vantro {
+
+namespace {
+
+using ActionFunction = void (*)(Context&);
+
+struct ActionEntry {
+  MenuAction action;
+  ActionFunction run;
+};
+
+int card_count(const Context& ctx) { return ctx.settings.card_count; }
+
+// The challenge game, the diagnosis game and the help are not in the program yet: their keys
+// are taken and do nothing.
+void not_available_yet(Context&) {}
+
+void open_sub_menu(Context& ctx) { sub_menu(ctx); }
+
+void shuffle(Context& ctx) {
+  ctx.console.clear_message_lines();
+  shuffle_deck(ctx, card_count(ctx));
+}
+
+template <int Selector>
+void sort(Context& ctx) {
+  ctx.console.clear_message_lines();
+  sort_deck(ctx, card_count(ctx), Selector);
+}
+
+void study_j(Context& ctx) { study_drill(ctx, card_count(ctx), true); }
+void study_e(Context& ctx) { study_drill(ctx, card_count(ctx), false); }
+
+void bilingual_listing(Context& ctx) {
+  ctx.console.clear_message_lines();
+  export_bilingual_listing(ctx, card_count(ctx));
+}
+
+void full_listing(Context& ctx) {
+  ctx.console.clear_message_lines();
+  export_full_listing(ctx, card_count(ctx));
+}
+
+void restore_order(Context& ctx) {
+  ctx.console.clear_message_lines();
+  restore_registration_order(ctx, card_count(ctx));
+}
+
+// ESC on the flip interval screen leaves the program, and leaving always saves first.
+void flip_interval(Context& ctx) {
+  if (!ask_flip_interval(ctx)) save_and_leave(ctx);
+}
+
+void clear_all_markers(Context& ctx) {
+  ctx.console.clear_message_lines();
+  clear_markers(ctx, card_count(ctx));
+}
+
+void nothing(Context&) {}
+
+constexpr ActionEntry kActions[] = {
+    {MenuAction::challenge_game, not_available_yet},
+    {MenuAction::sub_menu, open_sub_menu},
+    {MenuAction::help, not_available_yet},
+    {MenuAction::shuffle, shuffle},
+    {MenuAction::sort_level6_last, sort<5>},
+    {MenuAction::sort_oldest_first, sort<1>},
+    {MenuAction::sort_fewest_reviews, sort<2>},
+    {MenuAction::sort_lowest_level, sort<3>},
+    {MenuAction::sort_marked_first, sort<4>},
+    {MenuAction::sort_newest_first, sort<6>},
+    {MenuAction::diagnosis_game, not_available_yet},
+    {MenuAction::study_j_direction, study_j},
+    {MenuAction::study_e_direction, study_e},
+    {MenuAction::bilingual_listing, bilingual_listing},
+    {MenuAction::full_listing, full_listing},
+    {MenuAction::restore_order, restore_order},
+    {MenuAction::flip_interval, flip_interval},
+    {MenuAction::choose_another_file, choose_another_history_file},
+    {MenuAction::clear_markers, clear_all_markers},
+    {MenuAction::save_and_leave, save_and_leave},
+    {MenuAction::back_to_main_menu, nothing},
+};
+
+}  // namespace
+
+void run_menu_key(Context& ctx, const MenuKey& key) {
+  for (const ActionEntry& entry : kActions) {
+    if (entry.action == key.action) {
+      entry.run(ctx);
+      break;
+    }
+  }
+  if (key.resets_resume_position) ctx.settings.resume_position = 0;
+}
+
+}  // namespace vantro

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "menus/menu_tables.h"
+
+namespace vantro {
+
+struct Context;
+
+// Runs the action of a menu key to completion, then applies its resume position rule.
+void run_menu_key(Context& ctx, const MenuKey& key);
+
+}  // namespace vantro
