@@ -13,11 +13,12 @@ struct Context;
 
 class RecordFile {
  public:
+  // `path` is resolved in the current directory, its file name found case-insensitively.
   // Modes: 'c' read-write, created owner-only if missing, never truncated; 'r' read-only;
   // 'w' read-write, created as 'c' does when missing. Symbolic links are not followed.
   // A file that cannot be opened: the open-failure message, then shutdown.
-  static RecordFile open(Context& ctx, const std::filesystem::path& path,
-                         std::size_t record_size, char mode);
+  static RecordFile open(Context& ctx, const std::filesystem::path& path, std::size_t record_size,
+                         char mode);
 
   RecordFile(RecordFile&& other) noexcept;
   RecordFile& operator=(RecordFile&& other) noexcept;
@@ -46,5 +47,10 @@ class RecordFile {
 
 // Deletes a work file; errors are ignored.
 void delete_work_file(const std::filesystem::path& path);
+// The same for a name resolved as RecordFile::open resolves it.
+void delete_work_file(const Context& ctx, const std::filesystem::path& name);
+
+// Where RecordFile::open finds `name`: in the current directory, case-insensitively.
+std::filesystem::path work_file_path(const Context& ctx, const std::filesystem::path& name);
 
 }  // namespace vantro

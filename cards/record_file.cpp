@@ -1,0 +1,150 @@
+#include "cards/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "console/text.h"
+#include "platform/files.h"
+#include "startup/context.h"
+#include "startup/shutdown.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kCannotOpen =
+    "指定したディレクトリ にファイル  %s  が存在しないか、オープン できません";
+
+// Work files hold a user's deck: nobody else may read them.
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+int open_fd(const std::filesystem::path& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int open_in_mode(const std::filesystem::path& path, char mode) {
+  switch (mode) {
+    case 'c':
+      return open_fd(path, O_RDWR | O_CREAT);
+    case 'r':
+      return open_fd(path, O_RDONLY);
+    case 'w': {
+      const int fd = open_fd(path, O_RDWR);
+      return fd >= 0 ? fd : open_fd(path, O_RDWR | O_CREAT);
+    }
+    default:
+      return -1;
+  }
+}
+
+void require_size(std::size_t have, std::size_t want) {
+  if (have != want) throw std::logic_error("record of the wrong size for this file");
+}
+
+}  // namespace
+
+std::filesystem::path work_file_path(const Context& ctx, const std::filesystem::path& name) {
+  const std::filesystem::path full = ctx.path_of(name);
+  return resolve_fixed_name(full.parent_path(), full.filename().string());
+}
+
+RecordFile RecordFile::open(Context& ctx, const std::filesystem::path& path,
+                            std::size_t record_size, char mode) {
+  const int fd = open_in_mode(work_file_path(ctx, path), mode);
+  if (fd < 0) {
+    ctx.console.printf(sjis(kCannotOpen), path.string().c_str());
+    ctx.console.print("\n");
+    shutdown(ctx);
+  }
+  return RecordFile(fd, record_size);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), record_size_(other.record_size_) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    record_size_ = other.record_size_;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void RecordFile::read_record(std::uint32_t n, void* buffer) {
+  const off_t at = static_cast<off_t>(n) * static_cast<off_t>(record_size_);
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  // Stops at the end of the file or on an error; what was not read stays as it was.
+  while (done < record_size_) {
+    const ssize_t got =
+        ::pread(fd_, out + done, record_size_ - done, at + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+void RecordFile::write_record(std::uint32_t n, const void* buffer) {
+  const off_t at = static_cast<off_t>(n) * static_cast<off_t>(record_size_);
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < record_size_) {
+    const ssize_t put =
+        ::pwrite(fd_, in + done, record_size_ - done, at + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void RecordFile::read_record(std::uint32_t n, HeaderRecord& record) {
+  require_size(record_size_, kHeaderRecordSize);
+  auto bytes = encode(record);
+  read_record(n, bytes.data());
+  record = decode_header(bytes);
+}
+
+void RecordFile::write_record(std::uint32_t n, const HeaderRecord& record) {
+  require_size(record_size_, kHeaderRecordSize);
+  const auto bytes = encode(record);
+  write_record(n, bytes.data());
+}
+
+void RecordFile::read_record(std::uint32_t n, TextRecord& record) {
+  require_size(record_size_, kTextRecordSize);
+  auto bytes = encode(record);
+  read_record(n, bytes.data());
+  record = decode_text(bytes);
+}
+
+void RecordFile::write_record(std::uint32_t n, const TextRecord& record) {
+  require_size(record_size_, kTextRecordSize);
+  const auto bytes = encode(record);
+  write_record(n, bytes.data());
+}
+
+void delete_work_file(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+void delete_work_file(const Context& ctx, const std::filesystem::path& name) {
+  delete_work_file(work_file_path(ctx, name));
+}
+
+}  // namespace vantro

@@ -1,0 +1,152 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/scenario.h"
+
+namespace vantro {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(ResolveFixedName, FindsTheNameInAnyCase) {
+  struct Case {
+    std::vector<std::string> present;
+    const char* asked;
+    const char* found;
+  };
+  const std::vector<Case> cases = {
+      {{"VANTRO.HST"}, "VANTRO.HST", "VANTRO.HST"},
+      {{"vantro.hst"}, "VANTRO.HST", "vantro.hst"},
+      {{"Vantro3.Hst", "other"}, "VANTRO3.HST", "Vantro3.Hst"},
+      {{"vantro.lst", "VANTRO.LST"}, "vantro.lst", "vantro.lst"},  // the exact spelling wins
+      {{"vantro.sco", "Vantro.SCO"}, "VANTRO.SCO", "Vantro.SCO"},  // else the first in byte order
+      {{}, "vantro.sco", "VANTRO.SCO"},                            // a new file: upper case
+      {{"VANTRO.HST.bak"}, "VANTRO.HST", "VANTRO.HST"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const std::string& name : c.present) write_file(dir / name, "x");
+    EXPECT_EQ(resolve_fixed_name(dir.path(), c.asked), dir / c.found) << c.asked;
+  }
+}
+
+TEST(WriteFileAtomically, ReplacesTheFileAndKeepsItsMode) {
+  TempDir dir;
+  write_file(dir / "VANTRO.HST", "old contents, longer than the new");
+  ::chmod((dir / "VANTRO.HST").c_str(), 0604);
+  EXPECT_EQ(write_file_atomically(dir / "VANTRO.HST", "new"), "");
+  EXPECT_EQ(read_file(dir / "VANTRO.HST"), "new");
+  EXPECT_EQ(mode_of(dir / "VANTRO.HST"), 0604U);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"VANTRO.HST"});
+
+  EXPECT_EQ(write_file_atomically(dir / "NEW.HST", std::string(1 << 20, 'z')), "");
+  EXPECT_EQ(read_file(dir / "NEW.HST"), std::string(1 << 20, 'z'));
+}
+
+TEST(WriteFileAtomically, FollowsLinksToTheRealFile) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "a" / "b");
+  write_file(dir / "a" / "b" / "real.hst", "old");
+  std::filesystem::create_symlink("b/real.hst", dir / "a" / "middle");
+  std::filesystem::create_symlink(dir / "a" / "middle", dir / "VANTRO.HST");
+  EXPECT_EQ(write_file_atomically(dir / "VANTRO.HST", "new"), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "VANTRO.HST"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "a" / "middle"));
+  EXPECT_EQ(read_file(dir / "a" / "b" / "real.hst"), "new");
+  EXPECT_EQ(names_in(dir / "a" / "b"), std::vector<std::string>{"real.hst"});
+
+  // A link that points nowhere yet gets its file.
+  std::filesystem::create_symlink("later.hst", dir / "VANTRO1.HST");
+  EXPECT_EQ(write_file_atomically(dir / "VANTRO1.HST", "first"), "");
+  EXPECT_EQ(read_file(dir / "later.hst"), "first");
+
+  std::filesystem::create_symlink("loop2", dir / "loop1");
+  std::filesystem::create_symlink("loop1", dir / "loop2");
+  EXPECT_NE(write_file_atomically(dir / "loop1", "x"), "");
+}
+
+TEST(WriteFileAtomically, ReportsEveryFailureAndLeavesNothingBehind) {
+  TempDir dir;
+  write_file(dir / "readonly.hst", "keep me");
+  ::chmod((dir / "readonly.hst").c_str(), 0444);
+  std::filesystem::create_directory(dir / "folder.hst");
+  struct Case {
+    std::filesystem::path target;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {dir / "readonly.hst", "Permission denied"},
+      {dir / "folder.hst", "Is a directory"},
+      {dir / "missing" / "x.hst", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(write_file_atomically(c.target, "new"), c.reason) << c.target;
+  }
+  EXPECT_EQ(read_file(dir / "readonly.hst"), "keep me");
+  EXPECT_EQ(mode_of(dir / "readonly.hst"), 0444U);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.hst", "readonly.hst"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.hst"));
+}
+
+// Runs `body` in a child process with `dir` mounted as a 64 KB tmpfs; its exit status back,
+// or nothing when this machine does not allow a private mount.
+std::optional<int> on_small_disk(const std::filesystem::path& dir,
+                                 int (*body)(const std::filesystem::path&)) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0) ::_exit(77);
+    ::_exit(body(dir));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  if (WEXITSTATUS(status) == 77) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
+TEST(WriteFileAtomically, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::optional<int> result = on_small_disk(dir.path(), [](const std::filesystem::path& d) {
+    write_file(d / "VANTRO.HST", "old");
+    if (write_file_atomically(d / "VANTRO.HST", std::string(256 * 1024, 'n')) !=
+        "No space left on device") {
+      return 1;
+    }
+    if (read_file(d / "VANTRO.HST") != "old") return 2;
+    if (names_in(d) != std::vector<std::string>{"VANTRO.HST"}) return 3;
+    return 0;
+  });
+  if (!result) GTEST_SKIP() << "no private mounts here";
+  EXPECT_EQ(*result, 0);
+}
+
+}  // namespace
+}  // namespace vantro

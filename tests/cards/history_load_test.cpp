@@ -1,0 +1,220 @@
+#include "cards/history_load.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cards/records.h"
+#include "console/text.h"
+#include "editions/desktop/desktop_edition.h"
+#include "platform/screen/screen.h"
+#include "platform/sim/sim_machine.h"
+#include "startup/context.h"
+#include "tests/support/scenario.h"
+
+namespace vantro {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+std::vector<HeaderRecord> header_records(const std::filesystem::path& path) {
+  const std::string bytes = read_file(path);
+  std::vector<HeaderRecord> out;
+  for (std::size_t at = 0; at + kHeaderRecordSize <= bytes.size(); at += kHeaderRecordSize) {
+    std::array<std::byte, kHeaderRecordSize> record;
+    std::memcpy(record.data(), bytes.data() + at, kHeaderRecordSize);
+    out.push_back(decode_header(record));
+  }
+  return out;
+}
+
+std::vector<TextRecord> text_records(const std::filesystem::path& path) {
+  const std::string bytes = read_file(path);
+  std::vector<TextRecord> out;
+  for (std::size_t at = 0; at + kTextRecordSize <= bytes.size(); at += kTextRecordSize) {
+    std::array<std::byte, kTextRecordSize> record;
+    std::memcpy(record.data(), bytes.data() + at, kTextRecordSize);
+    out.push_back(decode_text(record));
+  }
+  return out;
+}
+
+int count_of(const std::string& haystack, const std::string& needle) {
+  int count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+class LoadHistory : public ::testing::Test {
+ protected:
+  int load(const std::string& name = "VANTRO.HST") {
+    ctx.deck_files.history = name;
+    return load_history(ctx);
+  }
+
+  TempDir dir;
+  SimMachine sim;
+  Context ctx{sim, desktop_edition(), dir.path()};
+};
+
+TEST_F(LoadHistory, WritesTheCardsInRegistrationOrder) {
+  // Nine cards, blank lines between them, LF and CR LF ends, one over-long line.
+  const std::string long_item3(200, 'w');
+  std::string file =
+      "M[]T[]L[]D[][\x82\xe8\x82\xf1\x82\xb2][][apple]\r\n"
+      "\r\n"
+      "M[0]T[0]L[7]D[100][a][b][c]\n"
+      "M[1]T[  12]L[6]D[32000][a][b][c]\r\n"
+      "   \r\n"
+      "M[2]T[3]L[2]D[-25536][a][b][c]\r\n"
+      "M[2]T[3]L[2]D[9000][" +
+      std::string(29, 'x') +
+      "\x82\xa9yyyy][b][c][fourth]\r\n"
+      "M[2]T[3]L[2]D[9000][a][b][" +
+      long_item3 +
+      "]\r\n"
+      "M[1]T[4]L[3]D[300000][a][b][c]\r\n"
+      "M[1]T[4]L[3]D[9000][a][b][c]\r\n"
+      "M[1]T[4]L[3]D[9000][a][b][last";
+  write_file(dir / "vantro.hst", file);
+
+  ASSERT_EQ(load(), 9);
+  const std::vector<HeaderRecord> headers = header_records(dir / "VANTRO2.$$$");
+  const std::vector<HeaderRecord> expected = {
+      {0, 8000, 1, 1, kNotMarked}, {1, 8000, 1, 1, kNotMarked}, {2, 32000, 12, 6, kMarked},
+      {3, 8000, 3, 2, kNotMarked}, {4, 9000, 3, 2, kNotMarked}, {5, 9000, 3, 2, kNotMarked},
+      {6, 300000, 4, 3, kMarked},  {7, 9000, 4, 3, kMarked},    {8, 9000, 4, 3, kMarked},
+  };
+  EXPECT_EQ(headers, expected);
+  const std::vector<TextRecord> texts = text_records(dir / "VANTRO1.$$$");
+  ASSERT_EQ(texts.size(), 9U);
+  EXPECT_EQ(item_text(texts[0].item1), "\x82\xe8\x82\xf1\x82\xb2");
+  EXPECT_EQ(item_text(texts[0].item2), "");
+  EXPECT_EQ(item_text(texts[0].item3), "apple");
+  EXPECT_EQ(item_text(texts[4].item1), std::string(29, 'x'));
+  EXPECT_EQ(item_text(texts[5].item3), std::string(50, 'w'));
+  EXPECT_EQ(item_text(texts[8].item3), "last");
+  EXPECT_EQ(ctx.level_counts, (LevelCounts{2, 3, 3, 0, 0, 1}));
+  // One mark for cards 0, 4 and 8.
+  EXPECT_EQ(count_of(sim.console_output(), sjis("→")), 3);
+  EXPECT_NE(sim.screen().dump().find(
+                "【  データファイル VANTRO.HST を読み込んで作業ファイルを生成中です。 】"),
+            std::string::npos);
+}
+
+TEST_F(LoadHistory, ReplacesLeftoverWorkFiles) {
+  write_file(dir / "VANTRO1.$$$", std::string(kTextRecordSize * 4, 'O'));
+  write_file(dir / "VANTRO2.$$$", std::string(kHeaderRecordSize * 4, 'O'));
+  write_file(dir / "VANTRO.HST", "M[1]T[1]L[1]D[9000][a][b][c]\r\n");
+  ASSERT_EQ(load(), 1);
+  EXPECT_EQ(read_file(dir / "VANTRO1.$$$").size(), kTextRecordSize);
+  EXPECT_EQ(header_records(dir / "VANTRO2.$$$"),
+            (std::vector<HeaderRecord>{{0, 9000, 1, 1, kMarked}}));
+}
+
+TEST_F(LoadHistory, AnEmptyOrUnreadableFileLoadsNoCardsAndSaysNothing) {
+  write_file(dir / "VANTRO3.HST", "\r\n\r\n");
+  std::filesystem::create_directory(dir / "VANTRO4.HST");
+  for (const char* name : {"VANTRO3.HST", "VANTRO4.HST"}) {
+    write_file(dir / "VANTRO1.$$$", "stale");
+    EXPECT_EQ(load(name), 0) << name;
+    EXPECT_EQ(read_file(dir / "VANTRO1.$$$"), "") << name;
+    EXPECT_EQ(read_file(dir / "VANTRO2.$$$"), "") << name;
+    EXPECT_EQ(sim.screen().row_text(4), "                      <<<< 　しばらくお待ち下さい  >>>>") << sim.screen().dump();
+    EXPECT_EQ(sim.screen().row_text(5), "") << name;
+  }
+}
+
+TEST_F(LoadHistory, RefusesAFileItCouldNotSaveBackWhole) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string message;
+  };
+  std::string too_many;
+  for (int i = 0; i < 5001; ++i) too_many += "M[2]T[1]L[1]D[9000][a][b][c]\r\n";
+  const std::vector<Case> cases = {
+      {"a line without seven fields",
+       "M[1]T[1]L[1]D[9000][a][b][c]\r\n\r\nM[1]T[1]L[1]D[9000][a][b]\r\nM[1]T[1]L[1]D[9000][a][b]["
+       "c]\r\n",
+       "【  データファイル VANTRO.HST の 3 行目は、カードの形になっていません。 】"},
+      {"a line of plain text", "just a note\r\n",
+       "【  データファイル VANTRO.HST の 1 行目は、カードの形になっていません。 】"},
+      {"more than 5000 cards", too_many,
+       "【  データファイル VANTRO.HST は 5001 行目で 5000 枚を超えています。 】"},
+  };
+  for (const Case& c : cases) {
+    TempDir here;
+    SimMachine machine;
+    Context run{machine, desktop_edition(), here.path()};
+    write_file(here / "VANTRO.HST", c.file);
+    machine.type(" ");
+    run.deck_files.history = "VANTRO.HST";
+    EXPECT_EQ(load_history(run), 0) << c.name;
+    const std::string screen = machine.screen().dump();
+    EXPECT_NE(screen.find(c.message), std::string::npos) << c.name << "\n" << screen;
+    EXPECT_NE(screen.find("確認したら、何かキーを押して下さい。"), std::string::npos) << c.name;
+    EXPECT_EQ(read_file(here / "VANTRO.HST"), c.file) << c.name;
+    EXPECT_EQ(run.level_counts, LevelCounts{}) << c.name;
+    // The key was taken: the script is used up, and the program goes on.
+    EXPECT_FALSE(machine.key_waiting());
+  }
+}
+
+TEST_F(LoadHistory, AFileOf5000CardsLoads) {
+  std::string file;
+  for (int i = 0; i < 5000; ++i) file += "M[2]T[1]L[2]D[9000][a][b][c]\r\n";
+  write_file(dir / "VANTRO.HST", file + "\r\n");
+  EXPECT_EQ(load(), 5000);
+  EXPECT_EQ(ctx.level_counts[1], 5000);
+}
+
+TEST_F(LoadHistory, MissingFileListsTheHistoryFilesThatExist) {
+  write_file(dir / "VANTRO.HST", std::string(1234, 'a'));
+  write_file(dir / "words.hSt", std::string(1234567, 'b'));
+  write_file(dir / "VANTRO.LST", "titles");
+  write_file(dir / "list", "a user's file");
+  std::filesystem::create_directory(dir / "folder.hst");
+  // 2026-12-19 16:04 in Japan.
+  for (const char* name : {"VANTRO.HST", "words.hSt"}) {
+    const struct timespec times[2] = {{1797663840, 0}, {1797663840, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+  }
+  sim.type_at(5, "x");
+
+  EXPECT_EQ(load("VANTRO7.HST"), 0);
+  const std::string expected =
+      "VANTRO.HST                    1,234  2026-12-19  16:04\n"
+      "words.hSt                 1,234,567  2026-12-19  16:04\n"
+      "         2 個のファイル\n"
+      "    *--------         確認したら、何かキーを押して下さい。        -------*\n";
+  EXPECT_EQ(sim.screen().dump(), expected + std::string(21, '\n'));
+  EXPECT_NE(sim.console_output().find(sjis(
+                "           【    カレントディレクトリーに VANTRO7.HST が見つかりません。   】\n"
+                "               <<<  存在するファイルの中から選択してください >>>\n")),
+            std::string::npos);
+  EXPECT_GE(sim.elapsed(), 1.0);
+  EXPECT_EQ(read_file(dir / "list"), "a user's file");
+  EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO1.$$$"));
+  EXPECT_EQ(ctx.level_counts, LevelCounts{});
+}
+
+TEST_F(LoadHistory, MissingFileWithNoHistoryFilesAtAll) {
+  sim.type("x");
+  EXPECT_EQ(load("VANTRO10.HST"), 0);
+  EXPECT_EQ(sim.screen().row_text(1), "     履歴ファイル (*.HST) はありません。");
+  EXPECT_EQ(sim.screen().row_text(2),
+            "    *--------         確認したら、何かキーを押して下さい。        -------*");
+}
+
+}  // namespace
+}  // namespace vantro
