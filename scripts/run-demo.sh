@@ -7,7 +7,7 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/d
 cmake --build "$root/build" -j "$(nproc)" --target "${VANTRO_PROGRAM:-vantro}"
 scratch="${VANTRO_DEMO_DIR:-${TMPDIR:-/tmp}/vantro-demo}"
 mkdir -p "$scratch"
-for f in "$root"/data/demo/*; do
+for f in "$root"/data/demo/VANTRO.*; do
   [ -e "$scratch/$(basename "$f")" ] || cp "$f" "$scratch/"
 done
 cd "$scratch"
