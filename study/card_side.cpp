@@ -1,0 +1,41 @@
+#include "study/card_side.h"
+
+#include <string>
+#include <string_view>
+
+#include "cards/records.h"
+#include "console/console.h"
+#include "console/text.h"
+#include "study/centring_indent.h"
+
+namespace vantro {
+
+namespace {
+
+// The texts are user data: they go out as they are, never through a format.
+std::string boxed(std::string_view item) { return sjis("【 ") + std::string(item) + sjis(" 】"); }
+std::string bracketed(std::string_view item) { return "[ " + std::string(item) + " ]"; }
+
+int length(std::string_view item) { return static_cast<int>(item.size()); }
+
+}  // namespace
+
+void show_item2_side(Console& console, const TextRecord& text) {
+  const std::string_view item1 = item_text(text.item1);
+  const std::string_view item2 = item_text(text.item2);
+  if (item1.empty()) {
+    centring_indent(console, length(item2) + 8);
+    console.print(boxed(item2));
+    return;
+  }
+  centring_indent(console, length(item2) + length(item1) + 10);
+  console.print(boxed(item2) + bracketed(item1));
+}
+
+void show_item3_side(Console& console, const TextRecord& text) {
+  const std::string_view item3 = item_text(text.item3);
+  centring_indent(console, length(item3) + 8);
+  console.print(boxed(item3));
+}
+
+}  // namespace vantro

@@ -1,0 +1,121 @@
+#include "study/study_drill.h"
+
+#include "cards/date_stamp.h"
+#include "console/text.h"
+#include "editions/edition.h"
+#include "startup/context.h"
+#include "study/card_side.h"
+#include "study/drill.h"
+#include "study/instructions_page.h"
+#include "study/interval_rules.h"
+#include "study/status_line.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kKeyHelp1 =
+    " [ 1(未熟)～ 6 or SPC(熟知)][ RET--次 ][ BS-- 前 ][ TAB-- ﾏｰｸ ][ ESC -- 終了 ]\n";
+// The flip interval goes into the blanks after 間隔.
+constexpr std::string_view kKeyHelp2 =
+    " [ P-- 一時停止 / R-- 再開 ][ (+)加速 ][ (-)減速 ][ (*)--手動 ][ 間隔     秒 ]\n";
+constexpr std::string_view kLevelUpdated = "                  （ LEVEL %d ）として更新されました。";
+
+}  // namespace
+
+void study_drill(Context& ctx, int n, bool j_direction) {
+  ctx.console.clear_screen();
+  if (ctx.edition.instructions_page) {
+    show_instructions_page(ctx);
+    ctx.console.clear_screen();
+  }
+  Drill drill(ctx, n, j_direction);
+  drill.run();
+}
+
+Drill::Drill(Context& ctx, int n, bool j_direction)
+    : ctx_(ctx),
+      n_(n),
+      j_direction_(j_direction),
+      header_file_(RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'w')),
+      text_file_(RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'r')) {
+  // A resume position left over from a longer deck starts from the top.
+  position_ = ctx.settings.resume_position;
+  if (position_ < 0 || position_ >= n_) position_ = 0;
+}
+
+void Drill::run() {
+  for (;;) {
+    show_card();
+    question_phase();
+    ctx_.console.locate(7, 1);
+    ctx_.console.clear_to_eol();
+    if (j_direction_) {
+      show_item3_side(ctx_.console, text_);
+    } else {
+      show_item2_side(ctx_.console, text_);
+    }
+    const CardResult result = answer_phase();
+    // The card shown when the drill ends is not written: it was not graded.
+    if (result == CardResult::end) break;
+    leave_card(result);
+  }
+  ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
+  ctx_.console.clear_screen();
+}
+
+void Drill::show_card() {
+  Console& console = ctx_.console;
+  console.flush_keys();
+  level_set_ = false;
+  mark_shown_ = false;
+  card_position_ = position_;
+  header_file_.read_record(static_cast<std::uint32_t>(card_position_), header_);
+  text_file_.read_record(header_.card_number, text_);
+
+  console.cursor_home();
+  print_status_line(ctx_, card_position_, n_ - 1, header_);
+  review_count_read_ = header_.review_count;
+  level_ = header_.level;
+
+  console.locate(3, 1);
+  console.print(sjis(kKeyHelp1));
+  console.locate(4, 1);
+  console.print(sjis(kKeyHelp2));
+  show_flip_interval(ctx_);
+
+  console.locate(5, 1);
+  console.clear_to_eol();
+  if (j_direction_) {
+    show_item2_side(console, text_);
+  } else {
+    show_item3_side(console, text_);
+  }
+}
+
+void Drill::leave_card(CardResult result) {
+  header_.date_stamp = date_stamp_at(ctx_.machine.calendar_seconds());
+  header_.review_count = static_cast<std::uint16_t>(review_count_read_ + 1);
+  header_.level = level_;
+  header_file_.write_record(static_cast<std::uint32_t>(card_position_), header_);
+
+  if (result == CardResult::next) {
+    ++position_;
+    if (position_ >= n_) position_ = 0;
+  } else {
+    --position_;
+    if (position_ < 0) position_ = n_ - 1;
+  }
+
+  Console& console = ctx_.console;
+  if (level_set_) {
+    console.locate(7, 1);
+    console.clear_to_eol();
+    console.printf(sjis(kLevelUpdated), static_cast<int>(level_));
+    console.wait_seconds(1);
+  }
+  console.locate(7, 1);
+  console.clear_to_eol();
+}
+
+}  // namespace vantro
