@@ -19,13 +19,31 @@ constexpr std::string_view kUpdating =
 constexpr int kProgressSteps = 38;
 
 // The user must learn that nothing was saved, why, and that nothing was lost either.
-constexpr std::string_view kCannotWrite = "    【  データファイル %s に書き込めませんでした。 】\n";
-constexpr std::string_view kReason = "        理由: %s\n";
+constexpr std::string_view kCannotWrite = "    【  データファイル %s に書き込めませんでした。 】";
+constexpr std::string_view kReason = "        理由: %s";
 constexpr std::string_view kWorkKept =
-    "        学習の記録は作業ファイルに残っています。原因を取り除いてから、\n"
-    "        もう一度終了または別のデータファイルを選択すると保存されます。\n";
+    "        学習の記録は作業ファイルに残っています。原因を取り除いてから、";
+constexpr std::string_view kSaveAgain =
+    "        もう一度終了または別のデータファイルを選択すると保存されます。";
 constexpr std::string_view kPressAnyKey =
-    "    *--------         確認したら、何かキーを押して下さい。        -------*\n";
+    "    *--------         確認したら、何かキーを押して下さい。        -------*";
+
+// The message goes over the lines of the menu page below the marks: each of its rows is
+// cleared to its end, so that nothing of the menu shows through.
+void report_failure(Console& console, const std::string& name, const std::string& reason) {
+  console.print("\n");
+  console.printf(sjis(kCannotWrite), name.c_str());
+  console.clear_to_eol();
+  console.print("\n");
+  console.printf(sjis(kReason), reason.c_str());
+  console.clear_to_eol();
+  for (std::string_view line : {kWorkKept, kSaveAgain, kPressAnyKey}) {
+    console.print("\n");
+    console.print(sjis(line));
+    console.clear_to_eol();
+  }
+  console.get_key();
+}
 
 }  // namespace
 
@@ -53,12 +71,7 @@ bool save_history(Context& ctx, int n) {
   }
 
   if (!reason.empty()) {
-    console.print("\n");
-    console.printf(sjis(kCannotWrite), name.c_str());
-    console.printf(sjis(kReason), reason.c_str());
-    console.print(sjis(kWorkKept));
-    console.print(sjis(kPressAnyKey));
-    console.get_key();
+    report_failure(console, name, reason);
     return false;
   }
   delete_work_file(ctx, ctx.work_files.text);

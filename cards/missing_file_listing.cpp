@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cards/history_line.h"
+#include "console/console.h"
 #include "console/text.h"
 #include "platform/cp932.h"
 #include "platform/machine.h"
@@ -37,11 +38,27 @@ bool has_history_extension(std::string_view name) {
 
 // File names are UTF-8 on today's disks; the screen shows CP932. Names that do not convert
 // are shown as their bytes.
-std::string display_name(const std::string& name) {
+std::string cp932_name(const std::string& name) {
   const bool ascii = std::all_of(name.begin(), name.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) return name;
   return utf8_to_cp932(name).value_or(name);
+}
+
+// Control characters are dropped, as the line reader of the old listing dropped them: a
+// file name may hold an escape sequence, and it must not reach the console.
+std::string display_name(const std::string& name) {
+  const std::string bytes = cp932_name(name);
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (is_sjis_lead_byte(bytes[i]) && i + 1 < bytes.size()) {
+      out += bytes[i];
+      out += bytes[++i];
+    } else if (static_cast<unsigned char>(bytes[i]) >= 0x20) {
+      out += bytes[i];
+    }
+  }
+  return out;
 }
 
 std::string with_thousands(unsigned long long value) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cards/missing_file_listing.h"
 #include "cards/records.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
@@ -206,6 +208,24 @@ TEST_F(LoadHistory, MissingFileListsTheHistoryFilesThatExist) {
   EXPECT_EQ(read_file(dir / "list"), "a user's file");
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO1.$$$"));
   EXPECT_EQ(ctx.level_counts, LevelCounts{});
+}
+
+// Regression: control characters of a file name went to the console as they were, so a
+// name holding an escape sequence could clear the screen or move the cursor.
+TEST_F(LoadHistory, MissingFileListingDropsControlCharactersOfNames) {
+  write_file(dir / "a\x1b[2J\tb.hst", "");
+  write_file(dir / "c\nd.HST", "");
+  std::vector<std::string> names;
+  for (const std::string& line : history_file_listing(dir.path(), sim)) {
+    names.push_back(line.substr(0, line.find(' ')));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a[2Jb.hst", "cd.HST", ""}));
+  for (const std::string& line : history_file_listing(dir.path(), sim)) {
+    EXPECT_EQ(std::count_if(line.begin(), line.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+              0)
+        << line;
+  }
 }
 
 TEST_F(LoadHistory, MissingFileWithNoHistoryFilesAtAll) {

@@ -146,6 +146,39 @@ TEST_F(SaveHistory, AReadOnlyFileIsKeptAndSoIsTheWork) {
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO2.$$$"));
 }
 
+// Regression: the failure message was printed over the second page of the sub menu without
+// clearing its rows, so the ends of the menu lines showed behind it.
+TEST_F(SaveHistory, TheFailureMessageClearsTheMenuRowsItCovers) {
+  write_file(dir / "VANTRO.HST", "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n");
+  ASSERT_EQ(load(), 1);
+  ::chmod((dir / "VANTRO.HST").c_str(), 0444);
+  Console& console = ctx.console;
+  console.clear_screen();
+  for (int row = 1; row <= 20; ++row) {
+    console.locate(row, 1);
+    console.print(std::string(79, 'm'));
+  }
+  console.clear_message_lines();
+  sim.type(" ");
+
+  EXPECT_FALSE(save_history(ctx, 1));
+  const Screen& screen = sim.screen();
+  EXPECT_EQ(screen.row_text(11),
+            "    *-------  [ VANTRO.HST ]を更新中です。 しばらくお待ち下さい。-------*");
+  EXPECT_EQ(screen.row_text(12), "");
+  const std::vector<std::string> message = {
+      "    【  データファイル VANTRO.HST に書き込めませんでした。 】",
+      "        理由: Permission denied",
+      "        学習の記録は作業ファイルに残っています。原因を取り除いてから、",
+      "        もう一度終了または別のデータファイルを選択すると保存されます。",
+      "    *--------         確認したら、何かキーを押して下さい。        -------*",
+  };
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    EXPECT_EQ(screen.row_text(13 + static_cast<int>(i)), message[i]) << "row " << 13 + i;
+  }
+  EXPECT_EQ(screen.row_text(18), std::string(79, 'm'));
+}
+
 TEST_F(SaveHistory, ALinkedFileIsReplacedWhereItLivesWithItsMode) {
   std::filesystem::create_directory(dir / "decks");
   write_file(dir / "decks" / "english.hst", "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n");

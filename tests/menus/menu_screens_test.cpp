@@ -170,7 +170,7 @@ TEST(SubMenuScreen, DesktopSecondPageFollowsAnyKeyAndNamesTheHistoryFile) {
   }
 }
 
-TEST(SubMenuScreen, ExitLineWidensForAnElevenLetterName) {
+TEST(SubMenuScreen, ExitLineWidensForANameLongerThanElevenColumns) {
   MenuScene scene(desktop_edition());
   scene.ctx().deck_files.history = "VANTRO10.HST";
   EXPECT_FALSE(scene.sub_menu("\r"));
