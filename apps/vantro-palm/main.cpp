@@ -1,0 +1,16 @@
+#include <filesystem>
+
+#include "editions/palm/palm_edition.h"
+#include "platform/host/terminal_main.h"
+#include "startup/entry.h"
+#include "startup/program_exit.h"
+
+int main() {
+  return vantro::run_on_terminal("vantro-palm", [](vantro::Machine& machine) {
+    try {
+      return vantro::run_program(machine, vantro::palm_edition(), std::filesystem::current_path());
+    } catch (const vantro::ProgramExit& exit) {
+      return exit.status;
+    }
+  });
+}

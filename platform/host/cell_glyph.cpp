@@ -1,0 +1,97 @@
+#include "platform/host/cell_glyph.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/cp932.h"
+
+namespace vantro {
+namespace {
+
+constexpr std::string_view kNarrowPlaceholder = "?";
+constexpr std::string_view kWidePlaceholder = "\xEF\xBC\x9F";  // U+FF1F FULLWIDTH QUESTION MARK
+
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+
+// The East Asian Wide and Fullwidth blocks; everything else CP932 holds as a double-byte
+// character (Greek, Cyrillic, box drawing, circled digits, most symbols) is Ambiguous.
+constexpr CodeRange kAlwaysWide[] = {
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6},
+};
+
+// Half-width katakana: narrow in every terminal.
+constexpr CodeRange kHalfwidthKatakana = {0xFF61, 0xFF9F};
+
+// The one code point of a UTF-8 character of up to three bytes (CP932 stays in the BMP).
+char32_t code_point_of(std::string_view utf8) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<std::uint8_t>(utf8[i]));
+  };
+  switch (utf8.size()) {
+    case 1:
+      return byte(0);
+    case 2:
+      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default:
+      return 0;
+  }
+}
+
+bool in(const CodeRange& range, char32_t c) { return c >= range.first && c <= range.last; }
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+Glyph placeholder(int columns) {
+  return columns == 2 ? Glyph{std::string(kWidePlaceholder), 2, true}
+                      : Glyph{std::string(kNarrowPlaceholder), 1, true};
+}
+
+Glyph single_glyph(std::uint8_t byte) {
+  if (byte >= 0x20 && byte < 0x7F) return Glyph{std::string(1, static_cast<char>(byte)), 1, true};
+  const char raw = static_cast<char>(byte);
+  const std::optional<std::string> utf8 = cp932_char_to_utf8(std::string_view(&raw, 1));
+  // Only ASCII and half-width katakana are one column everywhere; anything else in one cell
+  // could spill into the next one.
+  if (!utf8 || !in(kHalfwidthKatakana, code_point_of(*utf8))) return placeholder(1);
+  return Glyph{*utf8, 1, true};
+}
+
+Glyph double_glyph(std::uint8_t lead, std::uint8_t trail) {
+  const char raw[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  const std::optional<std::string> utf8 = cp932_char_to_utf8(std::string_view(raw, 2));
+  if (!utf8) return placeholder(2);
+  const char32_t c = code_point_of(*utf8);
+  if (is_control(c)) return placeholder(2);
+  return Glyph{*utf8, 2, always_wide(c)};
+}
+
+}  // namespace
+
+bool always_wide(char32_t code_point) {
+  for (const CodeRange& range : kAlwaysWide) {
+    if (in(range, code_point)) return true;
+  }
+  return false;
+}
+
+Glyph cell_glyph(const Cell& cell, bool room_for_trail) {
+  switch (cell.kind) {
+    case CellKind::single:
+      return single_glyph(cell.first);
+    case CellKind::lead:
+      return room_for_trail ? double_glyph(cell.first, cell.second) : placeholder(1);
+    case CellKind::trail:
+      break;
+  }
+  return placeholder(1);
+}
+
+}  // namespace vantro

@@ -1,0 +1,26 @@
+#pragma once
+// What the terminal is sent for one character of the grid, and how sure its width is.
+
+#include <string>
+
+#include "platform/screen/grid.h"
+
+namespace vantro {
+
+struct Glyph {
+  std::string utf8;
+  int columns = 1;  // grid cells the character covers: 1, or 2 for a double-width one
+  // False when terminals disagree on the width (East Asian Ambiguous and the like): the
+  // renderer then blanks both cells first and positions the cursor itself afterwards.
+  bool width_certain = true;
+};
+
+// The glyph of a single or lead cell. A trail cell, a lead cell without room for its trail
+// and bytes that do not decode (or decode to private use or control codes) get a placeholder.
+Glyph cell_glyph(const Cell& cell, bool room_for_trail);
+
+// True when every terminal shows the code point two columns wide (East Asian Wide or
+// Fullwidth, in the blocks CP932 reaches).
+bool always_wide(char32_t code_point);
+
+}  // namespace vantro

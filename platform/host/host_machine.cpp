@@ -1,0 +1,256 @@
+#include "platform/host/host_machine.h"
+
+#include <poll.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/host/renderer.h"
+#include "platform/host/size_notice.h"
+#include "platform/host/terminfo_keys.h"
+
+namespace vantro {
+namespace {
+
+// How long a poll for keys sleeps when none is waiting: short enough for the timed screens,
+// long enough that a waiting screen costs next to nothing.
+constexpr int kKeyPollMs = 20;
+// The pause of one turn of a busy-wait loop.
+constexpr int kIdleMs = 2;
+constexpr std::uint8_t kCursorOffBit = 0x20;
+constexpr std::size_t kReadChunk = 4096;
+constexpr int kReadsPerService = 16;
+
+KeyTable terminal_key_table() {
+  KeyTable table;
+  table.add(terminal_key_sequences());
+  return table;
+}
+
+// Terminals that speak the xterm mouse protocol; the linux console and "dumb" do not.
+bool mouse_capable_terminal() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  const std::string_view name = term;
+  return !name.empty() && name != "dumb" && !name.starts_with("linux");
+}
+
+Tint tint_of_colour(std::uint8_t colour) {
+  switch (colour) {
+    case 1:
+      return Tint::blue;
+    case 5:
+      return Tint::red;
+    default:
+      return Tint::none;
+  }
+}
+
+// Local time is Japan's unless the user names another zone.
+void default_time_zone() {
+  if (std::getenv("TZ") == nullptr) ::setenv("TZ", "JST-9", 1);
+  ::tzset();
+}
+
+}  // namespace
+
+HostMachine::HostMachine(HostOptions options)
+    : session_(options.input_fd, options.output_fd),
+      decoder_(terminal_key_table()),
+      mouse_terminal_(mouse_capable_terminal()),
+      last_pass_(std::chrono::steady_clock::now()) {
+  default_time_zone();
+}
+
+HostMachine::~HostMachine() {
+  speaker_.stop();
+  render();
+}
+
+void HostMachine::console_write(std::string_view bytes) {
+  screen_.feed(bytes);
+  dirty_ = true;
+}
+
+bool HostMachine::key_waiting() {
+  if (decoder_.has_key()) return true;
+  // Input wakes the poll at once, so only the clock-watching screens notice the pause.
+  service(kKeyPollMs);
+  slept_ = std::chrono::steady_clock::now();
+  return decoder_.has_key();
+}
+
+int HostMachine::read_key_byte() {
+  while (!decoder_.has_key()) {
+    const std::optional<double> expiry = decoder_.ms_until_expiry();
+    service(expiry ? static_cast<int>(std::ceil(*expiry)) : -1);
+  }
+  return decoder_.next_key();
+}
+
+void HostMachine::flush_keys() {
+  service(0);
+  decoder_.flush();
+}
+
+std::int64_t HostMachine::calendar_seconds() {
+  render();
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+LocalTime HostMachine::local_time(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (::localtime_r(&time, &parts) == nullptr) return LocalTime{};
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                   parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+TickReading HostMachine::read_tick_counter() {
+  render();
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return ticks_.read(local_time(now.tv_sec), static_cast<double>(now.tv_nsec) / 1e9);
+}
+
+void HostMachine::idle() {
+  // A turn of a busy loop that has just slept in key_waiting needs no second pause: every
+  // wake-up costs more than the work of a turn.
+  if (std::chrono::steady_clock::now() - slept_ < std::chrono::milliseconds(1)) {
+    render();
+    return;
+  }
+  service(kIdleMs);
+}
+
+void HostMachine::set_cursor_shape(std::uint8_t start_line, std::uint8_t /*end_line*/) {
+  bios_cursor_hidden_ = (start_line & kCursorOffBit) != 0;
+  dirty_ = true;
+}
+
+void HostMachine::set_video_mode(std::uint8_t /*mode*/) {
+  screen_.reset();
+  dirty_ = true;
+}
+
+void HostMachine::set_background_colour(std::uint8_t colour) {
+  screen_.set_tint(tint_of_colour(colour));
+  dirty_ = true;
+}
+
+std::uint16_t HostMachine::mouse_reset(MouseDriver /*driver*/) { return mouse_terminal_ ? 3 : 0; }
+
+MouseRegisters HostMachine::mouse_button_state(MouseDriver driver) {
+  service(0);
+  const MouseButtons buttons = decoder_.buttons();
+  MouseRegisters registers;
+  if (driver == MouseDriver::ibm) {
+    registers.bx = static_cast<std::uint16_t>((buttons.left ? 1 : 0) | (buttons.right ? 2 : 0));
+  } else {
+    registers.ax = buttons.left ? 0xFFFF : 0;
+    registers.bx = buttons.right ? 0xFFFF : 0;
+  }
+  return registers;
+}
+
+void HostMachine::set_mouse_reporting(bool on) {
+  session_.set_mouse_reporting(on);
+  if (!on) decoder_.release_buttons();
+}
+
+void HostMachine::speaker_start(double hertz) { speaker_.start(hertz); }
+
+void HostMachine::speaker_stop() { speaker_.stop(); }
+
+std::optional<std::filesystem::path> HostMachine::drive_directory(int drive) {
+  if (drive < 1 || drive > 8) return std::nullopt;
+  const std::string variable = std::string("VANTRO_DRIVE_") + static_cast<char>('A' + drive - 1);
+  const char* value = std::getenv(variable.c_str());
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path directory(value);
+  if (!std::filesystem::is_directory(directory, error)) return std::nullopt;
+  return directory;
+}
+
+std::optional<DiskSpace> HostMachine::disk_free_space(const std::filesystem::path& directory) {
+  struct statvfs fs {};
+  if (::statvfs(directory.c_str(), &fs) != 0) return std::nullopt;
+  const std::uint64_t block = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+  return DiskSpace{std::uint64_t{fs.f_bavail} * block};
+}
+
+void HostMachine::service(int timeout_ms) {
+  render();
+  pollfd fds[2] = {{session_.input_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeout_ms);
+  pass_time();
+  if (ready <= 0) return;
+  if ((fds[1].revents & POLLIN) != 0) session_.drain_wake();
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input();
+}
+
+void HostMachine::read_input() {
+  char buffer[kReadChunk];
+  for (int i = 0; i < kReadsPerService; ++i) {
+    const ssize_t got = ::read(session_.input_fd(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0 || (got < 0 && errno != EAGAIN)) {
+      // The terminal has gone: end as a hangup would.
+      ::raise(SIGHUP);
+      return;
+    }
+    if (got < 0) return;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    pollfd more{session_.input_fd(), POLLIN, 0};
+    if (::poll(&more, 1, 0) <= 0) return;
+  }
+}
+
+void HostMachine::pass_time() {
+  const auto now = std::chrono::steady_clock::now();
+  decoder_.elapse(std::chrono::duration<double, std::milli>(now - last_pass_).count());
+  last_pass_ = now;
+}
+
+Grid HostMachine::wanted_grid() const {
+  Grid grid = screen_.grid();
+  grid.cursor_visible = grid.cursor_visible && !bios_cursor_hidden_;
+  return grid;
+}
+
+void HostMachine::render() {
+  if (session_.take_redraw_request()) display_ = Display::stale;
+  if (screen_.bells() > bells_rung_) {
+    bells_rung_ = screen_.bells();
+    session_.write("\a");
+  }
+  if (display_ == Display::stale) {
+    const std::optional<TerminalSize> size = session_.size();
+    if (!screen_fits(size)) {
+      // Ask once; a terminal that obeys reports its new size, and the notice goes.
+      if (!resize_asked_) session_.write(kResizeRequest);
+      resize_asked_ = true;
+      session_.write(size_notice(*size));
+      display_ = Display::notice;
+      return;
+    }
+    shown_ = wanted_grid();
+    session_.write(render_full(shown_));
+    display_ = Display::screen;
+    dirty_ = false;
+    return;
+  }
+  if (display_ == Display::notice || !dirty_) return;
+  const Grid wanted = wanted_grid();
+  session_.write(render_update(shown_, wanted));
+  shown_ = wanted;
+  dirty_ = false;
+}
+
+}  // namespace vantro

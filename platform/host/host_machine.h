@@ -1,0 +1,80 @@
+#pragma once
+// The real machine: the user's terminal (screen model rendered to it, keys decoded from it),
+// the system clock, the sound card as the speaker, and the file system's free space.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "platform/host/key_decoder.h"
+#include "platform/host/speaker.h"
+#include "platform/host/terminal_session.h"
+#include "platform/host/tick_counter.h"
+#include "platform/machine.h"
+#include "platform/screen/screen.h"
+
+namespace vantro {
+
+struct HostOptions {
+  int input_fd = STDIN_FILENO;
+  int output_fd = STDOUT_FILENO;
+};
+
+class HostMachine : public Machine {
+ public:
+  // Takes over the terminal; throws std::system_error when the descriptors are no terminal.
+  explicit HostMachine(HostOptions options = {});
+  ~HostMachine() override;
+
+  void console_write(std::string_view bytes) override;
+  const Screen& screen() const override { return screen_; }
+  bool key_waiting() override;
+  int read_key_byte() override;
+  void flush_keys() override;
+  std::int64_t calendar_seconds() override;
+  LocalTime local_time(std::int64_t seconds) override;
+  TickReading read_tick_counter() override;
+  void idle() override;
+  void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) override;
+  void set_video_mode(std::uint8_t mode) override;
+  void set_background_colour(std::uint8_t colour) override;
+  std::uint16_t mouse_reset(MouseDriver driver) override;
+  MouseRegisters mouse_button_state(MouseDriver driver) override;
+  void set_mouse_reporting(bool on) override;
+  void speaker_start(double hertz) override;
+  void speaker_stop() override;
+  std::optional<std::filesystem::path> drive_directory(int drive) override;
+  std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
+
+ private:
+  // What the terminal shows: nothing known, the too-small notice, or the grid `shown_`.
+  enum class Display { stale, notice, screen };
+
+  // Renders, waits up to `timeout_ms` (-1: until input) for input, and decodes what came.
+  void service(int timeout_ms);
+  void render();
+  Grid wanted_grid() const;
+  void read_input();
+  void pass_time();
+
+  TerminalSession session_;
+  Screen screen_;
+  KeyDecoder decoder_;
+  Speaker speaker_;
+  TickCounter ticks_;
+  Grid shown_;
+  Display display_ = Display::stale;
+  bool dirty_ = true;
+  bool resize_asked_ = false;
+  bool bios_cursor_hidden_ = false;
+  bool mouse_terminal_ = false;
+  int bells_rung_ = 0;
+  std::chrono::steady_clock::time_point last_pass_;
+  std::chrono::steady_clock::time_point slept_;  // when key_waiting last slept
+};
+
+}  // namespace vantro

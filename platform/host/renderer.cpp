@@ -1,0 +1,202 @@
+#include "platform/host/renderer.h"
+
+#include <string_view>
+
+#include "platform/host/cell_glyph.h"
+
+namespace vantro {
+namespace {
+
+constexpr std::string_view kHideCursor = "\033[?25l";
+constexpr std::string_view kShowCursor = "\033[?25h";
+// Erase two cells without moving the cursor: both halves of a character of unknown width.
+constexpr std::string_view kEraseTwoCells = "\033[2X";
+constexpr std::string_view kEraseLine = "\033[K";
+constexpr std::string_view kEraseScreen = "\033[2J";
+// Unchanged cells rewritten rather than jumped over: a cursor move costs six bytes or more.
+constexpr int kLongestBridge = 4;
+// Changed blank cells at the end of a row worth an erase instead of spaces.
+constexpr int kShortestErase = 3;
+
+struct TintSequence {
+  Tint tint;
+  std::string_view sgr;
+};
+
+constexpr TintSequence kTintSequences[] = {
+    {Tint::none, "\033[0m"},
+    {Tint::blue, "\033[44m"},
+    {Tint::red, "\033[41m"},
+};
+
+std::string_view sgr_of(Tint tint) {
+  for (const TintSequence& entry : kTintSequences) {
+    if (entry.tint == tint) return entry.sgr;
+  }
+  return kTintSequences[0].sgr;
+}
+
+// The cells of one character starting at `column`: two for a lead cell with room for its trail.
+int width_at(const Grid& grid, int row, int column) {
+  return grid.at(row, column).kind == CellKind::lead && column < kScreenColumns ? 2 : 1;
+}
+
+bool same_cells(const Grid& a, const Grid& b, int row, int column, int width) {
+  for (int c = column; c < column + width; ++c) {
+    if (!(a.at(row, c) == b.at(row, c))) return false;
+  }
+  return true;
+}
+
+bool is_blank(const Cell& cell) { return cell == Cell{}; }
+
+bool all_blank(const Grid& grid) {
+  for (const Cell& cell : grid.cells) {
+    if (!is_blank(cell)) return false;
+  }
+  return true;
+}
+
+// The first column from which the row is blank to its end (81 when its last cell is not).
+int blank_tail(const Grid& grid, int row) {
+  int column = kScreenColumns;
+  while (column >= 1 && is_blank(grid.at(row, column))) --column;
+  return column + 1;
+}
+
+// Emits characters of `wanted` while tracking where the terminal's cursor and attributes are.
+class Painter {
+ public:
+  Painter(std::string& out, const Grid& wanted, int row, int column)
+      : out_(out), wanted_(wanted), row_(row), column_(column) {}
+
+  void move_to(int row, int column) {
+    if (row_ == row && column_ == column) return;
+    if (row_ == row && column_ < column && bridge(column)) return;
+    out_ += "\033[";
+    out_ += std::to_string(row);
+    out_ += ';';
+    out_ += std::to_string(column);
+    out_ += 'H';
+    row_ = row;
+    column_ = column;
+  }
+
+  void paint(int row, int column) {
+    const Cell& cell = wanted_.at(row, column);
+    const Glyph glyph = cell_glyph(cell, column < kScreenColumns);
+    move_to(row, column);
+    set_tint(cell.tint);
+    if (!glyph.width_certain) out_ += kEraseTwoCells;
+    out_ += glyph.utf8;
+    column_ += glyph.columns;
+    // After an uncertain width, or in the last column with its deferred wrap, the terminal's
+    // cursor is not known: the next move is always written out.
+    if (!glyph.width_certain || column_ > kScreenColumns) forget_position();
+  }
+
+  // Blanks the row from `column` to its end.
+  void erase_line(int row, int column) {
+    move_to(row, column);
+    set_tint(Tint::none);
+    out_ += kEraseLine;
+  }
+
+  // Blanks the whole screen; the cursor stays where it is.
+  void erase_screen() {
+    set_tint(Tint::none);
+    out_ += kEraseScreen;
+  }
+
+  void set_tint(Tint tint) {
+    if (tint == tint_) return;
+    out_ += sgr_of(tint);
+    tint_ = tint;
+  }
+
+ private:
+  // Instead of a cursor move over a few unchanged cells, writes those cells again.
+  bool bridge(int column) {
+    if (column - column_ > kLongestBridge) return false;
+    for (int c = column_; c < column; ++c) {
+      const Cell& cell = wanted_.at(row_, c);
+      if (cell.kind != CellKind::single || cell.tint != tint_ || cell.first < 0x20 ||
+          cell.first >= 0x7F) {
+        return false;
+      }
+    }
+    for (int c = column_; c < column; ++c) out_ += static_cast<char>(wanted_.at(row_, c).first);
+    column_ = column;
+    return true;
+  }
+
+  void forget_position() { row_ = 0; }
+
+  std::string& out_;
+  const Grid& wanted_;
+  int row_;  // 0: unknown
+  int column_;
+  Tint tint_ = Tint::none;
+};
+
+// Paints every character of `wanted` that differs from `shown`, then puts the cursor in place.
+void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
+  Painter painter(out, wanted, shown.cursor_row, shown.cursor_column);
+  const Grid cleared;
+  const Grid* before = &shown;
+  if (all_blank(wanted) && !all_blank(shown)) {
+    painter.erase_screen();
+    before = &cleared;
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const int tail = blank_tail(wanted, row);
+    int column = 1;
+    while (column < tail) {
+      const int width = width_at(wanted, row, column);
+      if (!same_cells(*before, wanted, row, column, width)) painter.paint(row, column);
+      column += width;
+    }
+    // The blank end of the row: erased in one go when more than a few cells changed there.
+    int first_changed = 0;
+    int last_changed = 0;
+    for (int c = tail; c <= kScreenColumns; ++c) {
+      if (before->at(row, c) == wanted.at(row, c)) continue;
+      if (first_changed == 0) first_changed = c;
+      last_changed = c;
+    }
+    if (first_changed == 0) continue;
+    if (last_changed - first_changed >= kShortestErase) {
+      painter.erase_line(row, first_changed);
+      continue;
+    }
+    for (int c = first_changed; c <= last_changed; ++c) {
+      if (!(before->at(row, c) == wanted.at(row, c))) painter.paint(row, c);
+    }
+  }
+  painter.set_tint(Tint::none);
+  painter.move_to(wanted.cursor_row, wanted.cursor_column);
+}
+
+}  // namespace
+
+std::string render_update(const Grid& shown, const Grid& wanted) {
+  std::string out;
+  if (shown.cursor_visible && !wanted.cursor_visible) out += kHideCursor;
+  paint_changes(out, shown, wanted);
+  if (!shown.cursor_visible && wanted.cursor_visible) out += kShowCursor;
+  return out;
+}
+
+std::string render_full(const Grid& wanted) {
+  std::string out = "\033[0m";
+  out += kHideCursor;
+  out += "\033[H";
+  out += kEraseScreen;
+  // A terminal just cleared holds the blank grid with its cursor at home.
+  const Grid blank;
+  paint_changes(out, blank, wanted);
+  if (wanted.cursor_visible) out += kShowCursor;
+  return out;
+}
+
+}  // namespace vantro

@@ -1,0 +1,20 @@
+#pragma once
+// The terminal display as a pure difference of two frames: the bytes (UTF-8 and VT
+// sequences) that turn what the terminal shows into what it should show.
+
+#include <string>
+
+#include "platform/screen/grid.h"
+
+namespace vantro {
+
+// Bytes that take a terminal showing `shown` (cursor where `shown` has it, attributes off) to
+// `wanted`, writing only the cells that changed. Afterwards the terminal shows `wanted`, its
+// cursor is at `wanted`'s cursor and attributes are off again; the caller keeps `wanted`.
+std::string render_update(const Grid& shown, const Grid& wanted);
+
+// Bytes that draw `wanted` whole on a terminal in any state: the first frame, and after a
+// resize or anything else that may have disturbed the terminal.
+std::string render_full(const Grid& wanted);
+
+}  // namespace vantro

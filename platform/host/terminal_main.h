@@ -1,0 +1,16 @@
+#pragma once
+// The body of each program's main(): the program run on the user's terminal.
+
+#include <functional>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace vantro {
+
+// Runs `program` on a HostMachine over standard input and output and returns its status.
+// Without a terminal, or when the program fails, a message goes to stderr (after the
+// terminal has been restored) and the status is 1.
+int run_on_terminal(std::string_view program_name, const std::function<int(Machine&)>& program);
+
+}  // namespace vantro

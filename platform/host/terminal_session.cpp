@@ -1,0 +1,284 @@
+#include "platform/host/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace vantro {
+namespace {
+
+constexpr char kEnter[] = "\033[?1049h";
+// Mouse reporting off, attributes off, cursor shown, main screen back.
+constexpr char kLeave[] = "\033[?1000l\033[?1006l\033[0m\033[?25h\033[?1049l";
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1000l\033[?1006l";
+
+// Signals that end the process: the terminal is restored and the status is 128 + signal.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals of a fault: the terminal is restored and the signal's own action follows (a core).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                 SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// What the signal handlers need. A handler can reach nothing but process-wide state, so this
+// is the one such state of the program; it is set while a session is open.
+struct SignalState {
+  int input_fd = -1;
+  int output_fd = -1;
+  termios saved{};
+  termios raw{};
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t mouse_on = 0;
+  volatile sig_atomic_t redraw = 0;
+  volatile sig_atomic_t given_back = 0;  // handed back to the shell for a stop
+  int wake_read = -1;
+  int wake_write = -1;
+  std::array<struct sigaction, 65> previous{};
+  stack_t previous_stack{};
+  // Room to run a handler when the fault was a stack overflow.
+  alignas(16) std::array<char, 64 * 1024> alternate_stack{};
+};
+
+SignalState& state() {
+  static SignalState instance;
+  return instance;
+}
+
+void write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd out{fd, POLLOUT, 0};
+        if (::poll(&out, 1, 100) >= 0) continue;
+      }
+      return;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: only write(2) and tcsetattr(3).
+void leave_terminal() {
+  SignalState& s = state();
+  write_all(s.output_fd, kLeave, sizeof kLeave - 1);
+  ::tcsetattr(s.input_fd, TCSANOW, &s.saved);
+}
+
+void enter_terminal() {
+  SignalState& s = state();
+  ::tcsetattr(s.input_fd, TCSANOW, &s.raw);
+  write_all(s.output_fd, kEnter, sizeof kEnter - 1);
+  if (s.mouse_on != 0) write_all(s.output_fd, kMouseOn, sizeof kMouseOn - 1);
+}
+
+void wake() {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(state().wake_write, &byte, 1);
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void on_ending_signal(int signal) {
+  if (state().active != 0) {
+    state().active = 0;
+    leave_terminal();
+  }
+  ::_exit(128 + signal);
+}
+
+void on_crash_signal(int signal) {
+  if (state().active != 0) {
+    state().active = 0;
+    leave_terminal();
+  }
+  install(signal, SIG_DFL, 0);
+  ::raise(signal);  // delivered with the default action as the handler returns
+}
+
+// Takes the terminal over again after a stop, or after a stop that never happened.
+void take_back() {
+  if (state().active == 0 || state().given_back == 0) return;
+  state().given_back = 0;
+  enter_terminal();
+  state().redraw = 1;
+  wake();
+}
+
+void on_stop_signal(int signal) {
+  const int saved_errno = errno;
+  if (state().active != 0) {
+    state().given_back = 1;
+    leave_terminal();
+  }
+  install(signal, SIG_DFL, 0);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // The process stops here until SIGCONT; in an orphaned process group the stop is dropped.
+  ::raise(signal);
+  install(signal, on_stop_signal, SA_RESTART);
+  take_back();
+  errno = saved_errno;
+}
+
+void on_continue_signal(int /*signal*/) {
+  const int saved_errno = errno;
+  // Also after a stop this program did not see (SIGSTOP), a shell may have reset the modes.
+  if (state().active != 0) state().given_back = 1;
+  take_back();
+  errno = saved_errno;
+}
+
+void on_resize_signal(int /*signal*/) {
+  const int saved_errno = errno;
+  state().redraw = 1;
+  wake();
+  errno = saved_errno;
+}
+
+termios raw_mode(termios mode) {
+  mode.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // ISIG off: Ctrl-C arrives as byte 3, and the console decides what a break does.
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  mode.c_cflag |= CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+template <std::size_t N>
+void save_and_install(const int (&signals)[N], void (*handler)(int), int flags) {
+  for (const int signal : signals) {
+    ::sigaction(signal, nullptr, &state().previous[static_cast<std::size_t>(signal)]);
+    install(signal, handler, flags);
+  }
+}
+
+template <std::size_t N>
+void put_back(const int (&signals)[N]) {
+  for (const int signal : signals) {
+    ::sigaction(signal, &state().previous[static_cast<std::size_t>(signal)], nullptr);
+  }
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(int input_fd, int output_fd)
+    : input_fd_(input_fd), output_fd_(output_fd) {
+  SignalState& s = state();
+  if (s.active != 0) throw std::logic_error("a terminal session is already open");
+  if (::isatty(input_fd) == 0 || ::isatty(output_fd) == 0) {
+    throw std::system_error(ENOTTY, std::generic_category(), "standard input and output");
+  }
+  termios saved{};
+  if (::tcgetattr(input_fd, &saved) != 0) {
+    throw std::system_error(errno, std::generic_category(), "reading the terminal modes");
+  }
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category(), "creating the wake pipe");
+  }
+  s.input_fd = input_fd;
+  s.output_fd = output_fd;
+  s.saved = saved;
+  s.raw = raw_mode(saved);
+  s.mouse_on = 0;
+  s.redraw = 0;
+  s.given_back = 0;
+  s.wake_read = pipe_fds[0];
+  s.wake_write = pipe_fds[1];
+
+  stack_t stack{};
+  stack.ss_sp = s.alternate_stack.data();
+  stack.ss_size = s.alternate_stack.size();
+  ::sigaltstack(&stack, &s.previous_stack);
+  save_and_install(kEndingSignals, on_ending_signal, 0);
+  save_and_install(kCrashSignals, on_crash_signal, SA_ONSTACK);
+  ::sigaction(SIGWINCH, nullptr, &s.previous[SIGWINCH]);
+  install(SIGWINCH, on_resize_signal, SA_RESTART);
+  ::sigaction(SIGTSTP, nullptr, &s.previous[SIGTSTP]);
+  install(SIGTSTP, on_stop_signal, SA_RESTART);
+  ::sigaction(SIGCONT, nullptr, &s.previous[SIGCONT]);
+  install(SIGCONT, on_continue_signal, SA_RESTART);
+
+  s.active = 1;
+  enter_terminal();
+}
+
+TerminalSession::~TerminalSession() {
+  SignalState& s = state();
+  if (s.active != 0) {
+    s.active = 0;
+    write_all(s.output_fd, kLeave, sizeof kLeave - 1);
+    // TCSAFLUSH: keys and mouse reports still unread do not spill into the shell.
+    ::tcsetattr(s.input_fd, TCSAFLUSH, &s.saved);
+  }
+  put_back(kEndingSignals);
+  put_back(kCrashSignals);
+  put_back(kOtherSignals);
+  ::sigaltstack(&s.previous_stack, nullptr);
+  ::close(s.wake_read);
+  ::close(s.wake_write);
+  s.wake_read = -1;
+  s.wake_write = -1;
+}
+
+void TerminalSession::write(std::string_view bytes) {
+  write_all(output_fd_, bytes.data(), bytes.size());
+}
+
+void TerminalSession::set_mouse_reporting(bool on) {
+  state().mouse_on = on ? 1 : 0;
+  if (on) {
+    write(kMouseOn);
+  } else {
+    write(kMouseOff);
+  }
+}
+
+bool TerminalSession::take_redraw_request() {
+  if (state().redraw == 0) return false;
+  state().redraw = 0;
+  return true;
+}
+
+std::optional<TerminalSize> TerminalSession::size() const {
+  winsize window{};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0) {
+    return std::nullopt;
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
+
+int TerminalSession::wake_fd() const { return state().wake_read; }
+
+void TerminalSession::drain_wake() {
+  char buffer[64];
+  while (::read(state().wake_read, buffer, sizeof buffer) > 0) {
+  }
+}
+
+}  // namespace vantro

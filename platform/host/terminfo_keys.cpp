@@ -1,0 +1,148 @@
+#include "platform/host/terminfo_keys.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vantro {
+namespace {
+
+constexpr int kLegacyMagic = 0432;  // 16-bit numbers
+constexpr int kWideMagic = 01036;   // 32-bit numbers
+constexpr std::size_t kHeaderBytes = 12;
+constexpr std::streamsize kLargestEntry = 1 << 16;
+
+struct Capability {
+  int index;  // position among the string capabilities of the compiled format
+  DosKey key;
+};
+
+constexpr DosKey extended(int scan_code) {
+  return DosKey{static_cast<std::uint8_t>(scan_code), true};
+}
+
+// key_dc, key_down, key_f1, key_f10, key_f2..key_f9, key_home, key_ic, key_left, key_npage,
+// key_ppage, key_right, key_up, key_end.
+constexpr Capability kCapabilities[] = {
+    {59, extended(scan::del)},       {61, extended(scan::down)},    {66, extended(scan::f1)},
+    {67, extended(scan::f1 + 9)},    {68, extended(scan::f1 + 1)},  {69, extended(scan::f1 + 2)},
+    {70, extended(scan::f1 + 3)},    {71, extended(scan::f1 + 4)},  {72, extended(scan::f1 + 5)},
+    {73, extended(scan::f1 + 6)},    {74, extended(scan::f1 + 7)},  {75, extended(scan::f1 + 8)},
+    {76, extended(scan::home)},      {77, extended(scan::insert)},  {79, extended(scan::left)},
+    {81, extended(scan::page_down)}, {82, extended(scan::page_up)}, {83, extended(scan::right)},
+    {87, extended(scan::up)},        {164, extended(scan::end)},
+};
+
+int short_at(std::string_view data, std::size_t offset) {
+  const auto low = static_cast<std::uint8_t>(data[offset]);
+  const auto high = static_cast<std::uint8_t>(data[offset + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+bool safe_name(std::string_view term) {
+  return !term.empty() && term.size() < 256 && term.front() != '.' &&
+         term.find('/') == std::string_view::npos && term.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> read_small_file(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data(static_cast<std::size_t>(kLargestEntry), '\0');
+  in.read(data.data(), kLargestEntry);
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
+}
+
+}  // namespace
+
+std::vector<KeySequence> parse_terminfo_keys(std::string_view compiled) {
+  if (compiled.size() < kHeaderBytes) return {};
+  const int magic = short_at(compiled, 0);
+  const int name_bytes = short_at(compiled, 2);
+  const int bool_count = short_at(compiled, 4);
+  const int number_count = short_at(compiled, 6);
+  const int string_count = short_at(compiled, 8);
+  const int table_bytes = short_at(compiled, 10);
+  if (magic != kLegacyMagic && magic != kWideMagic) return {};
+  if (name_bytes < 0 || bool_count < 0 || number_count < 0 || string_count < 0 || table_bytes < 0) {
+    return {};
+  }
+  std::size_t offsets =
+      kHeaderBytes + static_cast<std::size_t>(name_bytes) + static_cast<std::size_t>(bool_count);
+  offsets += offsets % 2;  // numbers start on an even byte
+  offsets += static_cast<std::size_t>(number_count) * (magic == kWideMagic ? 4 : 2);
+  const std::size_t table = offsets + static_cast<std::size_t>(string_count) * 2;
+  if (table + static_cast<std::size_t>(table_bytes) > compiled.size()) return {};
+  const std::string_view strings = compiled.substr(table, static_cast<std::size_t>(table_bytes));
+
+  std::vector<KeySequence> keys;
+  for (const Capability& capability : kCapabilities) {
+    if (capability.index >= string_count) continue;
+    const int offset = short_at(compiled, offsets + static_cast<std::size_t>(capability.index) * 2);
+    if (offset < 0 || static_cast<std::size_t>(offset) >= strings.size()) continue;
+    const std::string_view rest = strings.substr(static_cast<std::size_t>(offset));
+    const std::size_t end = rest.find('\0');
+    if (end == std::string_view::npos) continue;
+    const std::string_view bytes = rest.substr(0, end);
+    if (bytes.size() >= 2 && bytes.front() == '\033') {
+      keys.push_back(KeySequence{std::string(bytes), capability.key});
+    }
+  }
+  return keys;
+}
+
+std::vector<std::filesystem::path> terminfo_directories() {
+  std::vector<std::filesystem::path> directories;
+  if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0') {
+    directories.emplace_back(own);
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    directories.push_back(std::filesystem::path(home) / ".terminfo");
+  }
+  if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr) {
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view entry = rest.substr(0, colon);
+      if (!entry.empty()) directories.emplace_back(std::string(entry));
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  for (const char* system : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    directories.emplace_back(system);
+  }
+  return directories;
+}
+
+std::optional<std::string> read_terminfo(std::string_view term,
+                                         const std::vector<std::filesystem::path>& directories) {
+  if (!safe_name(term)) return std::nullopt;
+  const std::string name(term);
+  char hex[3];
+  static constexpr char kDigits[] = "0123456789abcdef";
+  hex[0] = kDigits[(static_cast<std::uint8_t>(name[0]) >> 4) & 0xF];
+  hex[1] = kDigits[static_cast<std::uint8_t>(name[0]) & 0xF];
+  hex[2] = '\0';
+  for (const std::filesystem::path& directory : directories) {
+    // Most systems file entries under their first letter, some under its hex code.
+    for (const std::string& folder : {std::string(1, name[0]), std::string(hex)}) {
+      if (std::optional<std::string> data = read_small_file(directory / folder / name)) {
+        return data;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<KeySequence> terminal_key_sequences() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return {};
+  const std::optional<std::string> compiled = read_terminfo(term, terminfo_directories());
+  return compiled ? parse_terminfo_keys(*compiled) : std::vector<KeySequence>{};
+}
+
+}  // namespace vantro

@@ -1,0 +1,30 @@
+#pragma once
+// The key strings of the running terminal, read from its compiled terminfo description.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/key_table.h"
+
+namespace vantro {
+
+// The key strings a compiled terminfo entry (legacy or 32-bit format) holds for the keys the
+// program knows; only strings that start with ESC are kept. Nothing for a malformed entry.
+std::vector<KeySequence> parse_terminfo_keys(std::string_view compiled);
+
+// The folders searched for descriptions, in order: TERMINFO, ~/.terminfo, TERMINFO_DIRS and
+// the system folders.
+std::vector<std::filesystem::path> terminfo_directories();
+
+// The compiled description of `term` in `directories`; nothing for a name that could step out
+// of them (a "/" or a leading ".") or when none is found.
+std::optional<std::string> read_terminfo(std::string_view term,
+                                         const std::vector<std::filesystem::path>& directories);
+
+// The key strings of the terminal TERM names; empty when it has no readable description.
+std::vector<KeySequence> terminal_key_sequences();
+
+}  // namespace vantro

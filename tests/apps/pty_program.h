@@ -1,0 +1,228 @@
+#pragma once
+// A built program running in a pseudo-terminal, its screen read through libvterm: the test
+// plays the user at a real terminal.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantro::test {
+
+struct ProgramEnd {
+  std::optional<int> status;  // exited with this status
+  std::optional<int> signal;  // or was ended by this signal
+  double cpu_seconds = 0;     // user and system time of the whole run
+};
+
+class PtyProgram {
+ public:
+  PtyProgram(const std::string& binary, const std::filesystem::path& directory, int rows = 25,
+             int columns = 80, const char* term = "xterm-256color")
+      : vterm_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vterm_, 1);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_reset(screen_, 1);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
+    ::tcgetattr(slave_, &modes_before_);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      ::dup2(slave_, 0);
+      ::dup2(slave_, 1);
+      ::dup2(slave_, 2);
+      ::close(master_);
+      ::close(slave_);
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      if (::chdir(directory.c_str()) != 0) ::_exit(126);
+      ::setenv("TERM", term, 1);
+      ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+
+  ~PtyProgram() {
+    if (!ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+    vterm_free(vterm_);
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  void type(std::string_view bytes) {
+    if (::write(master_, bytes.data(), bytes.size()) < 0) std::abort();
+  }
+
+  // Reads what the program writes for `ms` milliseconds.
+  void pump_for(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) pump(10);
+  }
+
+  // Reads what the program writes until it has been quiet for `ms` milliseconds.
+  void pump(int ms) {
+    char buffer[8192];
+    pollfd fd{master_, POLLIN, 0};
+    while (::poll(&fd, 1, ms) > 0) {
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      output_.append(buffer, static_cast<std::size_t>(got));
+      vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+    }
+  }
+
+  // Reads the output until `text` shows on the screen; false when it does not within `seconds`.
+  bool wait_for(std::string_view text, double seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (screen_text().find(text) != std::string::npos) return true;
+      pump(50);
+    }
+    return screen_text().find(text) != std::string::npos;
+  }
+
+  std::string row_text(int row) const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    VTermRect rect{row - 1, row, 0, columns};
+    std::string text(static_cast<std::size_t>(columns) * 4 + 8, '\0');
+    text.resize(vterm_screen_get_text(screen_, text.data(), text.size(), rect));
+    return text;
+  }
+
+  std::string screen_text() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    std::string text;
+    for (int row = 1; row <= rows; ++row) text += row_text(row) + "\n";
+    return text;
+  }
+
+  // Resizes the terminal; the kernel tells the program with SIGWINCH.
+  void resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+    vterm_set_size(vterm_, rows, columns);
+  }
+
+  // Waits for the program to end (reading its output meanwhile); nothing after `seconds`.
+  std::optional<ProgramEnd> wait_end(double seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      rusage usage{};
+      const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
+      if (done == pid_) {
+        ended_ = true;
+        pump(20);
+        ProgramEnd end;
+        if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+        end.cpu_seconds =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        return end;
+      }
+      pump(20);
+    }
+    return std::nullopt;
+  }
+
+  // Waits until the program has been stopped by a signal.
+  bool wait_stopped(double seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
+      pump(20);
+    }
+    return false;
+  }
+
+  // The terminal modes now equal those the terminal had before the program started.
+  bool modes_restored() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    const termios& was = modes_before_;
+    return now.c_iflag == was.c_iflag && now.c_oflag == was.c_oflag && now.c_cflag == was.c_cflag &&
+           now.c_lflag == was.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc), was.c_cc);
+  }
+
+  // Whether the terminal is in raw mode now (the program has taken it over).
+  bool raw_mode() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  }
+
+  const std::string& output() const { return output_; }
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios modes_before_{};
+  std::string output_;
+};
+
+// CPU seconds (user and system) the running process `pid` has used so far.
+inline double cpu_seconds_of(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return 0;
+  char buffer[1024] = {};
+  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  std::string_view stat(buffer, got);
+  // Fields after the command name in parentheses: state is field 3, utime 14, stime 15.
+  stat.remove_prefix(stat.rfind(')') + 2);
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (start < stat.size()) {
+    const std::size_t end = stat.find(' ', start);
+    fields.emplace_back(stat.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (fields.size() < 13) return 0;
+  const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace vantro::test

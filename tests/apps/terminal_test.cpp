@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "startup/program_exit.h"
+#include "tests/apps/pty_program.h"
+#include "tests/support/scenario.h"
+
+namespace vantro {
+namespace {
+
+using test::PtyProgram;
+
+constexpr char kTitleMark[] = "ルミナレクサス";
+
+struct Binary {
+  const char* name;
+  const char* path;
+};
+
+constexpr Binary kBinaries[] = {{"vantro", VANTRO_BINARY}, {"vantro-palm", VANTRO_PALM_BINARY}};
+
+TEST(Terminal, TitleScreenAppearsAndEscEndsWithTheTerminalAsItWas) {
+  for (const Binary& binary : kBinaries) {
+    test::TempDir dir;
+    PtyProgram program(binary.path, dir.path());
+    ASSERT_TRUE(program.wait_for(kTitleMark)) << binary.name << "\n" << program.screen_text();
+    EXPECT_TRUE(program.raw_mode()) << binary.name;
+    program.type("\033");
+    const std::optional<test::ProgramEnd> end = program.wait_end();
+    ASSERT_TRUE(end) << binary.name << " did not end on ESC";
+    EXPECT_EQ(end->status, 0) << binary.name;
+    EXPECT_TRUE(program.modes_restored()) << binary.name;
+    EXPECT_TRUE(program.output().ends_with("\033[?25h\033[?1049l")) << binary.name;
+  }
+}
+
+TEST(Terminal, EndingSignalsRestoreTheTerminalAndEndWith128PlusTheSignal) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    test::TempDir dir;
+    PtyProgram program(VANTRO_BINARY, dir.path());
+    ASSERT_TRUE(program.wait_for(kTitleMark));
+    ::kill(program.pid(), signal);
+    const std::optional<test::ProgramEnd> end = program.wait_end();
+    ASSERT_TRUE(end) << signal;
+    EXPECT_EQ(end->status, 128 + signal);
+    EXPECT_TRUE(program.modes_restored()) << signal;
+    EXPECT_NE(program.output().find("\033[?1049l"), std::string::npos) << signal;
+  }
+}
+
+TEST(Terminal, CrashRestoresTheTerminalAndKeepsItsSignal) {
+  for (const int signal : {SIGSEGV, SIGABRT}) {
+    test::TempDir dir;
+    PtyProgram program(VANTRO_BINARY, dir.path());
+    ASSERT_TRUE(program.wait_for(kTitleMark));
+    ::kill(program.pid(), signal);
+    const std::optional<test::ProgramEnd> end = program.wait_end();
+    ASSERT_TRUE(end) << signal;
+    EXPECT_EQ(end->signal, signal);
+    EXPECT_TRUE(program.modes_restored()) << signal;
+  }
+}
+
+TEST(Terminal, CtrlCIsAByteNotASignal) {
+  test::TempDir dir;
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  ASSERT_TRUE(program.wait_for(kTitleMark));
+  program.type("\x03");
+  const std::optional<test::ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end);
+  // The break of the key prompt ends the program itself, with the terminal restored.
+  EXPECT_EQ(end->status, kBreakExitStatus);
+  EXPECT_TRUE(program.modes_restored());
+}
+
+// A stop hands the terminal back to the shell and a continue takes it again. The program runs
+// here in a process group of its own session, where the kernel drops the stop itself: the
+// terminal must then be taken back at once.
+TEST(Terminal, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
+  test::TempDir dir;
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  ASSERT_TRUE(program.wait_for(kTitleMark));
+  std::size_t before = program.output().size();
+  ::kill(program.pid(), SIGTSTP);
+  if (program.wait_stopped(1)) {
+    EXPECT_TRUE(program.modes_restored());
+    ::kill(program.pid(), SIGCONT);
+  }
+  for (const int signal : {0, SIGCONT}) {
+    if (signal != 0) ::kill(program.pid(), signal);
+    program.pump(300);
+    EXPECT_TRUE(program.raw_mode()) << signal;
+    // The screen is drawn whole again on the alternate screen.
+    EXPECT_NE(program.output().find("\033[?1049h", before), std::string::npos) << signal;
+    EXPECT_NE(program.output().find("\033[2J", before), std::string::npos) << signal;
+    EXPECT_TRUE(program.wait_for(kTitleMark));
+    before = program.output().size();
+  }
+  program.type("\033");
+  const std::optional<test::ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 0);
+  EXPECT_TRUE(program.modes_restored());
+}
+
+TEST(Terminal, SmallTerminalShowsTheNeededSizeUntilItIsResized) {
+  test::TempDir dir;
+  PtyProgram program(VANTRO_BINARY, dir.path(), 24, 80);
+  ASSERT_TRUE(program.wait_for("Needs 80x25")) << program.screen_text();
+  EXPECT_NE(program.output().find("\033[8;25;80t"), std::string::npos);
+  program.resize(25, 80);
+  ASSERT_TRUE(program.wait_for(kTitleMark)) << program.screen_text();
+  program.type("\033");
+  ASSERT_TRUE(program.wait_end());
+}
+
+TEST(Terminal, WithoutATerminalTheProgramSaysSoAndFails) {
+  test::TempDir dir;
+  for (const Binary& binary : kBinaries) {
+    const std::string command =
+        std::string(binary.path) + " </dev/null >/dev/null 2>" + (dir / "stderr").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << binary.name;
+    EXPECT_NE(test::read_file(dir / "stderr").find("needs a terminal"), std::string::npos);
+  }
+}
+
+// A measurement, not a check: the share of one core the program takes while a screen waits.
+TEST(Terminal, MeasureCpuWhileWaitingTenSecondsForAKey) {
+  test::TempDir dir;
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  ASSERT_TRUE(program.wait_for(kTitleMark));
+  const double before = test::cpu_seconds_of(program.pid());
+  program.pump_for(10000);
+  const double window = test::cpu_seconds_of(program.pid()) - before;
+  program.type("\033");
+  const std::optional<test::ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end);
+  std::printf(
+      "[ figure ] CPU while waiting 10 s for a key: %.3f s = %.2f %% of one core "
+      "(whole run %.3f s)\n",
+      window, window * 10.0, end->cpu_seconds);
+}
+
+// The same figure for a screen that polls the keyboard and the clock: the study drill flipping
+// cards every nine seconds.
+TEST(Terminal, MeasureCpuWhileTheDrillPollsTenSeconds) {
+  test::TempDir dir;
+  test::write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
+  test::write_file(dir / "VANTRO.HST", "M[]T[]L[]D[][a][b][apple]\r\nM[]T[]L[]D[][c][d][dog]\r\n");
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  ASSERT_TRUE(program.wait_for(kTitleMark));
+  // Title, work files here, flip every 9 s, file 0, sub menu, its second page, J, the two
+  // pages of instructions.
+  for (const char* key : {"\r", "\r", "9", "0", " ", "\r", "j", "\r", "\r"}) {
+    program.type(key);
+    program.pump(300);
+  }
+  if (!program.wait_for("[No    0 /"))
+    GTEST_SKIP() << "drill not reached:\n" << program.screen_text();
+  const double before = test::cpu_seconds_of(program.pid());
+  program.pump_for(10000);
+  const double window = test::cpu_seconds_of(program.pid()) - before;
+  std::printf("[ figure ] CPU while the drill polls for 10 s: %.3f s = %.2f %% of one core\n",
+              window, window * 10.0);
+}
+
+}  // namespace
+}  // namespace vantro

@@ -1,0 +1,318 @@
+#include "platform/host/host_machine.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "tests/support/scenario.h"
+
+namespace vantro {
+namespace {
+
+// An environment variable set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A pseudo-terminal: the machine runs on its slave side, the test plays the user on the master.
+class Pty {
+ public:
+  explicit Pty(int rows = 25, int columns = 80) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
+  }
+  ~Pty() {
+    ::close(slave_);
+    ::close(master_);
+  }
+  HostOptions options() const { return HostOptions{slave_, slave_}; }
+  int slave() const { return slave_; }
+
+  void type(std::string_view bytes) const {
+    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      std::abort();
+    }
+  }
+  // Everything the machine has written to the terminal so far.
+  std::string output() const {
+    std::string out;
+    char buffer[4096];
+    pollfd fd{master_, POLLIN, 0};
+    while (::poll(&fd, 1, 50) > 0) {
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(got));
+    }
+    return out;
+  }
+  void resize(int rows, int columns) const {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  // Waits until the typed bytes have reached the slave side.
+  void settle() const {
+    pollfd fd{slave_, POLLIN, 0};
+    ::poll(&fd, 1, 1000);
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+TEST(HostMachine, OutputIsRenderedWhenTheProgramNextPolls) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  EXPECT_EQ(pty.output(), "\033[?1049h");
+  machine.console_write("\033[3;5Hhello");
+  EXPECT_EQ(pty.output(), "");
+  EXPECT_FALSE(machine.key_waiting());
+  const std::string first = pty.output();
+  EXPECT_NE(first.find("\033[2J"), std::string::npos);  // the first frame is whole
+  EXPECT_NE(first.find("\033[3;5Hhello"), std::string::npos);
+  machine.console_write("\033[3;6HE");
+  machine.console_write("\a");
+  machine.idle();
+  EXPECT_EQ(pty.output(), "\a\033[3;6HE");  // the cursor ends after the E, as in the grid
+}
+
+TEST(HostMachine, KeysArriveAsDosCodes) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  pty.type("\033[Ax\x7F\xE3\x81\x82");
+  EXPECT_EQ(machine.read_key_byte(), 0);
+  EXPECT_EQ(machine.read_key_byte(), 72);
+  EXPECT_EQ(machine.read_key_byte(), 'x');
+  EXPECT_EQ(machine.read_key_byte(), 8);
+  EXPECT_EQ(machine.read_key_byte(), 0x82);
+  EXPECT_EQ(machine.read_key_byte(), 0xA0);
+  EXPECT_FALSE(machine.key_waiting());
+  pty.type("\033");
+  EXPECT_EQ(machine.read_key_byte(), 27);  // once the sequence timeout has passed
+}
+
+TEST(HostMachine, FlushDropsTypedAheadKeys) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  pty.type("abc\033[B");
+  pty.settle();
+  machine.flush_keys();
+  EXPECT_FALSE(machine.key_waiting());
+  pty.type("d");
+  EXPECT_EQ(machine.read_key_byte(), 'd');
+}
+
+TEST(HostMachine, TerminalModesAreRawWhileRunningAndRestoredExactly) {
+  Pty pty;
+  termios before{};
+  ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+  {
+    HostMachine machine(pty.options());
+    termios during{};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &during), 0);
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0U);
+    machine.set_mouse_reporting(true);
+    pty.output();
+  }
+  termios after{};
+  ASSERT_EQ(::tcgetattr(pty.slave(), &after), 0);
+  EXPECT_TRUE(same_modes(before, after));
+  const std::string last = pty.output();
+  EXPECT_NE(last.find("\033[?1000l\033[?1006l"), std::string::npos);
+  EXPECT_TRUE(last.ends_with("\033[?25h\033[?1049l")) << testing::PrintToString(last);
+}
+
+TEST(HostMachine, BiosCursorShapeAndGridBothDecideTheCursor) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  machine.idle();
+  pty.output();
+  machine.set_cursor_shape(0x20, 0);
+  machine.idle();
+  EXPECT_EQ(pty.output(), "\033[?25l");
+  machine.console_write("\033[>5l");  // the grid's own switch cannot show it
+  machine.idle();
+  EXPECT_EQ(pty.output(), "");
+  machine.set_cursor_shape(0x0D, 0x0E);
+  machine.idle();
+  EXPECT_EQ(pty.output(), "\033[?25h");
+}
+
+TEST(HostMachine, BackgroundColourTintsAndVideoModeClears) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  machine.console_write("text");
+  machine.set_background_colour(1);
+  EXPECT_EQ(machine.screen().grid().at(25, 80).tint, Tint::blue);
+  machine.set_background_colour(5);
+  EXPECT_EQ(machine.screen().grid().at(1, 1).tint, Tint::red);
+  machine.set_video_mode(3);
+  EXPECT_EQ(machine.screen().row_text(1), "");
+  EXPECT_EQ(machine.screen().grid().at(1, 1).tint, Tint::none);
+}
+
+TEST(HostMachine, MouseIsPresentOnXtermLikeTerminalsAndReportsHeldButtons) {
+  for (const char* term : {"dumb", "linux", ""}) {
+    ScopedEnv env("TERM", term);
+    Pty pty;
+    HostMachine machine(pty.options());
+    EXPECT_EQ(machine.mouse_reset(MouseDriver::ibm), 0) << term;
+  }
+  ScopedEnv env("TERM", "xterm-256color");
+  Pty pty;
+  HostMachine machine(pty.options());
+  EXPECT_EQ(machine.mouse_reset(MouseDriver::ibm), 3);
+  EXPECT_EQ(machine.mouse_reset(MouseDriver::pc98), 3);
+  machine.set_mouse_reporting(true);
+  EXPECT_NE(pty.output().find("\033[?1000h\033[?1006h"), std::string::npos);
+  pty.type("\033[<0;5;5M\033[<2;5;5M");
+  pty.settle();
+  const MouseRegisters ibm = machine.mouse_button_state(MouseDriver::ibm);
+  EXPECT_EQ(ibm.bx, 3);
+  const MouseRegisters pc98 = machine.mouse_button_state(MouseDriver::pc98);
+  EXPECT_EQ(pc98.ax, 0xFFFF);
+  EXPECT_EQ(pc98.bx, 0xFFFF);
+  pty.type("\033[<0;5;5m");
+  pty.settle();
+  EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 2);
+  EXPECT_FALSE(machine.key_waiting());  // reports are never keys
+  machine.set_mouse_reporting(false);
+  EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 0);
+}
+
+TEST(HostMachine, SmallTerminalIsAskedOnceToGrowAndShowsANoticeUntilItFits) {
+  Pty pty(24, 80);
+  HostMachine machine(pty.options());
+  machine.console_write("\033[25;1Hbottom line");
+  machine.idle();
+  const std::string notice = pty.output();
+  EXPECT_NE(notice.find("\033[8;25;80t"), std::string::npos);
+  EXPECT_NE(notice.find("(80x24)"), std::string::npos);
+  EXPECT_EQ(notice.find("bottom"), std::string::npos);
+  machine.console_write("more");
+  machine.idle();
+  EXPECT_EQ(pty.output(), "");  // the notice stays while the program goes on
+
+  pty.resize(25, 80);
+  ::raise(SIGWINCH);
+  machine.idle();
+  EXPECT_NE(pty.output().find("bottom linemore"), std::string::npos);
+
+  pty.resize(20, 70);
+  ::raise(SIGWINCH);
+  machine.idle();
+  const std::string again = pty.output();
+  EXPECT_NE(again.find("(70x20)"), std::string::npos);
+  EXPECT_EQ(again.find("\033[8;25;80t"), std::string::npos);
+}
+
+TEST(HostMachine, WorkDrivesComeFromTheEnvironmentAndFreeSpaceFromStatvfs) {
+  test::TempDir dir;
+  test::write_file(dir / "file", "x");
+  Pty pty;
+  HostMachine machine(pty.options());
+  {
+    ScopedEnv existing("VANTRO_DRIVE_C", dir.path().c_str());
+    ScopedEnv file("VANTRO_DRIVE_D", (dir / "file").c_str());
+    ScopedEnv missing("VANTRO_DRIVE_E", (dir / "missing").c_str());
+    ScopedEnv none("VANTRO_DRIVE_F", nullptr);
+    EXPECT_EQ(machine.drive_directory(3), dir.path());
+    for (const int drive : {0, 4, 5, 6, 9}) EXPECT_EQ(machine.drive_directory(drive), std::nullopt);
+  }
+  struct statvfs fs {};
+  ASSERT_EQ(::statvfs(dir.path().c_str(), &fs), 0);
+  const std::optional<DiskSpace> space = machine.disk_free_space(dir.path());
+  ASSERT_TRUE(space);
+  // Free space moves while the test runs, so only the computation is checked: 64-bit bytes.
+  EXPECT_EQ(space->free_bytes % fs.f_frsize, 0U);
+  EXPECT_GT(space->free_bytes, 0U);
+  EXPECT_EQ(machine.disk_free_space(dir / "missing"), std::nullopt);
+}
+
+TEST(HostMachine, LocalTimeIsJapanWhenNoZoneIsSet) {
+  {
+    ScopedEnv tz("TZ", nullptr);
+    {
+      Pty pty;
+      HostMachine machine(pty.options());
+      const LocalTime epoch = machine.local_time(0);
+      EXPECT_EQ(epoch.year, 1970);
+      EXPECT_EQ(epoch.hour, 9);
+      const std::int64_t now = machine.calendar_seconds();
+      EXPECT_LE(std::abs(now - static_cast<std::int64_t>(::time(nullptr))), 1);
+      EXPECT_LT(machine.read_tick_counter().ticks, 1573041U);
+    }
+    ScopedEnv utc("TZ", "UTC0");
+    ::tzset();
+    Pty pty;
+    HostMachine machine(pty.options());
+    EXPECT_EQ(machine.local_time(0).hour, 0);
+  }
+  ::tzset();  // the zone of the environment again, for the tests that follow
+}
+
+// Whether or not a sound device opens, tones come and go without a word on stderr, which
+// shares the user's terminal.
+TEST(HostMachine, SpeakerNeverWritesToStderr) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const int saved_stderr = ::dup(STDERR_FILENO);
+  ::dup2(pipe_fds[1], STDERR_FILENO);
+  {
+    ScopedEnv device("ALSA_CONFIG_PATH", nullptr);
+    Speaker speaker;
+    speaker.start(880);
+    speaker.start(1108);
+    speaker.stop();
+    speaker.start(440);
+    speaker.stop();
+    speaker.stop();
+  }
+  ::dup2(saved_stderr, STDERR_FILENO);
+  ::close(saved_stderr);
+  ::close(pipe_fds[1]);
+  char buffer[256];
+  const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+  ::close(pipe_fds[0]);
+  EXPECT_EQ(got, 0) << std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0U);
+}
+
+}  // namespace
+}  // namespace vantro
