@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,33 +16,10 @@
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "startup/context.h"
+#include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantro-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void put(const std::filesystem::path& path, const std::string& bytes, bool sync) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -74,8 +50,8 @@ struct Deck {
     history = sample_history(n);
     put(folder.path() / "VANTRO.HST", history, false);
     if (load_history(ctx) != n) std::abort();
-    text_work = slurp(folder.path() / "VANTRO1.$$$");
-    header_work = slurp(folder.path() / "VANTRO2.$$$");
+    text_work = test::read_file(folder.path() / "VANTRO1.$$$");
+    header_work = test::read_file(folder.path() / "VANTRO2.$$$");
   }
   void restore_work_files() const {
     put(folder.path() / "VANTRO1.$$$", text_work, false);
@@ -83,7 +59,7 @@ struct Deck {
   }
 
   int n;
-  Folder folder;
+  test::TempDir folder;
   SimMachine sim;
   Context ctx;
   std::string history, text_work, header_work;
@@ -106,7 +82,7 @@ void BM_LoadFloor(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Deck deck(n);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(slurp(deck.folder.path() / "VANTRO.HST"));
+    benchmark::DoNotOptimize(test::read_file(deck.folder.path() / "VANTRO.HST"));
     put(deck.folder.path() / "VANTRO1.$$$", deck.text_work, false);
     put(deck.folder.path() / "VANTRO2.$$$", deck.header_work, false);
   }
@@ -122,7 +98,7 @@ void BM_SaveHistory(benchmark::State& state) {
     state.ResumeTiming();
     if (!save_history(deck.ctx, n)) std::abort();
   }
-  if (slurp(deck.folder.path() / "VANTRO.HST") != deck.history) std::abort();
+  if (test::read_file(deck.folder.path() / "VANTRO.HST") != deck.history) std::abort();
   per_card(state, n);
 }
 
@@ -131,8 +107,8 @@ void BM_SaveFloor(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Deck deck(n);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(slurp(deck.folder.path() / "VANTRO1.$$$"));
-    benchmark::DoNotOptimize(slurp(deck.folder.path() / "VANTRO2.$$$"));
+    benchmark::DoNotOptimize(test::read_file(deck.folder.path() / "VANTRO1.$$$"));
+    benchmark::DoNotOptimize(test::read_file(deck.folder.path() / "VANTRO2.$$$"));
     put(deck.folder.path() / "VANTRO.HST", deck.history, true);
   }
   per_card(state, n);

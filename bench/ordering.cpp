@@ -4,7 +4,6 @@
 #include "cards/ordering.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,28 +20,10 @@
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "startup/context.h"
+#include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantro-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A deck of n cards in a scrambled order with many equal keys, as a user's deck has.
 std::vector<HeaderRecord> sample_deck(int n) {
@@ -82,7 +63,7 @@ struct Bench {
 
   int n;
   std::vector<HeaderRecord> deck;
-  Folder folder;
+  test::TempDir folder;
   SimMachine sim;
   Context ctx;
 };

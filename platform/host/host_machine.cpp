@@ -40,17 +40,6 @@ bool mouse_capable_terminal() {
   return !name.empty() && name != "dumb" && !name.starts_with("linux");
 }
 
-Tint tint_of_colour(std::uint8_t colour) {
-  switch (colour) {
-    case 1:
-      return Tint::blue;
-    case 5:
-      return Tint::red;
-    default:
-      return Tint::none;
-  }
-}
-
 // Local time is Japan's unless the user names another zone.
 void default_time_zone() {
   if (std::getenv("TZ") == nullptr) ::setenv("TZ", "JST-9", 1);

@@ -16,6 +16,11 @@ enum class CellKind : std::uint8_t { single, lead, trail };
 // Background tint of a cell: the IBM background colour or the PC-98 graphics dots behind it.
 enum class Tint : std::uint8_t { none, blue, red };
 
+// The tint of a BIOS background colour: 1 is blue, 5 magenta (shown red), others none.
+constexpr Tint tint_of_colour(std::uint8_t colour) {
+  return colour == 1 ? Tint::blue : colour == 5 ? Tint::red : Tint::none;
+}
+
 struct Cell {
   std::uint8_t first = ' ';  // single byte, or the lead byte of a double-width character
   std::uint8_t second = 0;   // the trail byte of a double-width character (lead cells only)

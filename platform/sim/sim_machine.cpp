@@ -39,17 +39,6 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
   year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-Tint tint_of_colour(std::uint8_t colour) {
-  switch (colour) {
-    case 1:
-      return Tint::blue;
-    case 5:
-      return Tint::red;
-    default:
-      return Tint::none;
-  }
-}
-
 }  // namespace
 
 SimMachine::SimMachine(SimOptions options) : options_(options) {}
