@@ -18,11 +18,11 @@ inline constexpr std::uint8_t kMarked = 1;
 inline constexpr std::uint8_t kNotMarked = 2;
 
 struct HeaderRecord {
-  std::uint16_t card_number = 0;   // registration number: line index in the history file
-  std::uint32_t date_stamp = 0;    // hours since 1990-01-01 00:00
+  std::uint16_t card_number = 0;  // registration number: line index in the history file
+  std::uint32_t date_stamp = 0;   // hours since 1990-01-01 00:00
   std::uint16_t review_count = 0;
-  std::uint8_t level = 0;          // 1..6
-  std::uint8_t marker = 0;         // kMarked or kNotMarked
+  std::uint8_t level = 0;   // 1..6
+  std::uint8_t marker = 0;  // kMarked or kNotMarked
 
   friend bool operator==(const HeaderRecord&, const HeaderRecord&) = default;
 };

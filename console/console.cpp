@@ -15,7 +15,8 @@ constexpr int kCtrlC = 3;
 // The banner's second line names the program and its version.
 constexpr std::string_view kBannerLine1 =
     " *******************　ルミナレクサス　電子暗記カードシステム *****************";
-constexpr std::string_view kBannerLine2 = "  記憶力増進トレーニングチューター　Vantro " VANTRO_VERSION;
+constexpr std::string_view kBannerLine2 =
+    "  記憶力増進トレーニングチューター　Vantro " VANTRO_VERSION;
 
 }  // namespace
 

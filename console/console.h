@@ -20,8 +20,8 @@ inline constexpr int tab = 9;
 inline constexpr int ret = 13;
 inline constexpr int esc = 27;
 inline constexpr int space = 32;
-inline constexpr int extended = 256;       // read_key: 256 + scan code
-inline constexpr int del_scan = 83;        // scan code of DEL
+inline constexpr int extended = 256;             // read_key: 256 + scan code
+inline constexpr int del_scan = 83;              // scan code of DEL
 inline constexpr int del = extended + del_scan;  // read_key result for DEL (339)
 }  // namespace key
 

@@ -1,11 +1,11 @@
 // Reads arbitrary bytes as the system file of either edition: the values always come out in
 // range, and what the program writes for them reads back as the same values.
 
+#include "startup/system_file.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "startup/system_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

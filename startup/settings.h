@@ -14,8 +14,8 @@ struct Settings {
   bool pc98_graphics_flag = false;   // machine types 0, 2
   bool mouse_flag = false;           // the mouse stands in for two keys in the drill
   std::int16_t game_sound_switch = 0;
-  std::int16_t hp100_mode = 0;       // keypad variant
-  std::int64_t start_time = 0;       // calendar seconds at start-up; seeds the random generator
+  std::int16_t hp100_mode = 0;  // keypad variant
+  std::int64_t start_time = 0;  // calendar seconds at start-up; seeds the random generator
 };
 
 }  // namespace vantro

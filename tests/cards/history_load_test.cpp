@@ -131,7 +131,8 @@ TEST_F(LoadHistory, AnEmptyOrUnreadableFileLoadsNoCardsAndSaysNothing) {
     EXPECT_EQ(load(name), 0) << name;
     EXPECT_EQ(read_file(dir / "VANTRO1.$$$"), "") << name;
     EXPECT_EQ(read_file(dir / "VANTRO2.$$$"), "") << name;
-    EXPECT_EQ(sim.screen().row_text(4), "                      <<<< 　しばらくお待ち下さい  >>>>") << sim.screen().dump();
+    EXPECT_EQ(sim.screen().row_text(4), "                      <<<< 　しばらくお待ち下さい  >>>>")
+        << sim.screen().dump();
     EXPECT_EQ(sim.screen().row_text(5), "") << name;
   }
 }

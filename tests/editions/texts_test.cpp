@@ -34,9 +34,15 @@ std::string unescape(const std::string& body) {
     }
     const char c = body[++i];
     switch (c) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         int value = 0;
         while (i + 1 < body.size() && std::isxdigit(static_cast<unsigned char>(body[i + 1]))) {
@@ -48,7 +54,8 @@ std::string unescape(const std::string& body) {
       default:
         if (c >= '0' && c <= '7') {
           int value = c - '0';
-          for (int k = 0; k < 2 && i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '7'; ++k) {
+          for (int k = 0; k < 2 && i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '7';
+               ++k) {
             value = value * 8 + (body[++i] - '0');
           }
           out += static_cast<char>(value);
@@ -129,8 +136,8 @@ TEST(ScreenTexts, ConversionGivesTheStatedByteLengths) {
   };
   const Case cases[] = {
       {" *******************　ルミナレクサス　電子暗記カードシステム *****************", 78},
-      {"ｽﾍﾟｰｽ", 5},         // half-width katakana: one byte each
-      {"§☆★∞○→", 12},      // ambiguous-width symbols: two bytes each in CP932
+      {"ｽﾍﾟｰｽ", 5},    // half-width katakana: one byte each
+      {"§☆★∞○→", 12},  // ambiguous-width symbols: two bytes each in CP932
       {"ＮＥＣ", 6},
   };
   for (const Case& c : cases) {
