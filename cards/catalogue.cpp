@@ -107,12 +107,8 @@ void choose_data_file(Context& ctx) {
     console.print("\n");
   }
   for (;;) {
-    int c = console.get_key();
-    // An extended key is read whole, so that F7 (scan code 65) never passes for the letter A.
-    if (c == 0) {
-      (void)console.get_key();
-      continue;
-    }
+    int c = console.get_whole_key();
+    if (c == 0) continue;
     if (c >= 'A' && c <= 'Z') c += 32;
     if (c == key::esc) {
       console.clear_screen();

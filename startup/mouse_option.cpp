@@ -6,7 +6,6 @@
 #include "console/sound_effects.h"
 #include "console/text.h"
 #include "startup/context.h"
-#include "startup/menu_key.h"
 #include "startup/shutdown.h"
 
 namespace vantro {
@@ -40,7 +39,7 @@ constexpr std::string_view kEnding =
 // True when the user asks for the mouse (M), false for RET; every other key is ignored.
 bool wants_mouse(Console& console) {
   for (;;) {
-    const int key = get_menu_key(console);
+    const int key = console.get_whole_key();
     if (key == 'M' || key == 'm') return true;
     if (key == key::ret) return false;
   }

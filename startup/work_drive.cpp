@@ -7,7 +7,6 @@
 #include "console/sound_effects.h"
 #include "console/text.h"
 #include "startup/context.h"
-#include "startup/menu_key.h"
 #include "startup/shutdown.h"
 
 namespace vantro {
@@ -66,7 +65,7 @@ void work_drive_screen(Context& ctx) {
   Console& console = ctx.console;
   for (;;) {
     ask(console);
-    const int key = get_menu_key(console);
+    const int key = console.get_whole_key();
     if (key == key::esc) {
       console.clear_screen();
       shutdown(ctx);
