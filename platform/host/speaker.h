@@ -1,8 +1,10 @@
 #pragma once
-// The PC speaker on the sound card: a square wave through the default ALSA device, played by
-// a small writer thread while a tone sounds. Without a device the tones pass in silence.
+// The PC speaker on the sound card: a square wave through the default ALSA device. A writer
+// thread owns the device and does every call to it, so the program never waits on a sound
+// server; the stream plays on in silence for a moment after a tone, so the notes and pauses
+// of an effect keep their lengths. Without a device the tones pass in silence.
 
-#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -15,23 +17,18 @@ class Speaker {
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  // Starts a square wave of `hertz` (a running tone changes its pitch); opens the device the
-  // first time it is asked.
+  // Starts a square wave of `hertz` (a running tone changes its pitch). The device opens the
+  // first time it is asked, which waits a little for it; after that neither call waits.
   void start(double hertz);
   void stop();
 
-  // True when a device is open and tones are heard.
-  bool audible() const { return device_ != nullptr; }
+  // Waits up to `wait` for the device to open; true when it is open and tones are heard.
+  bool audible(std::chrono::milliseconds wait = {}) const;
 
  private:
-  struct Device;
-  void play();  // the writer thread
-
-  bool tried_ = false;
-  std::unique_ptr<Device> device_;
+  struct State;  // shared with the writer, which may outlive the speaker on a stuck device
+  std::shared_ptr<State> state_;
   std::thread writer_;
-  std::atomic<bool> sounding_{false};
-  std::atomic<double> hertz_{0};
 };
 
 }  // namespace vantro
