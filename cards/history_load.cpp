@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards/confirm_prompt.h"
 #include "cards/history_line.h"
 #include "cards/missing_file_listing.h"
 #include "cards/read_line.h"
@@ -34,8 +35,6 @@ constexpr std::string_view kTooManyHint =
     "        １つのデータファイルに登録できるカードは %d 枚までです。\n";
 constexpr std::string_view kNotLoaded =
     "        このファイルは読み込まずに、データファイルの選択に戻ります。\n";
-constexpr std::string_view kPressAnyKey =
-    "    *--------         確認したら、何かキーを押して下さい。        -------*\n";
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -43,7 +42,8 @@ struct FileCloser {
 
 void refuse(Context& ctx) {
   ctx.console.print(sjis(kNotLoaded));
-  ctx.console.print(sjis(kPressAnyKey));
+  ctx.console.print(sjis(kConfirmPrompt));
+  ctx.console.print("\n");
   ctx.console.get_key();
 }
 

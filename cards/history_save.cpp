@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards/confirm_prompt.h"
 #include "cards/history_line.h"
 #include "cards/progress_marks.h"
 #include "cards/record_file.h"
@@ -25,8 +26,6 @@ constexpr std::string_view kWorkKept =
     "        学習の記録は作業ファイルに残っています。原因を取り除いてから、";
 constexpr std::string_view kSaveAgain =
     "        もう一度終了または別のデータファイルを選択すると保存されます。";
-constexpr std::string_view kPressAnyKey =
-    "    *--------         確認したら、何かキーを押して下さい。        -------*";
 
 // The message goes over the lines of the menu page below the marks: each of its rows is
 // cleared to its end, so that nothing of the menu shows through.
@@ -37,7 +36,7 @@ void report_failure(Console& console, const std::string& name, const std::string
   console.print("\n");
   console.printf(sjis(kReason), reason.c_str());
   console.clear_to_eol();
-  for (std::string_view line : {kWorkKept, kSaveAgain, kPressAnyKey}) {
+  for (std::string_view line : {kWorkKept, kSaveAgain, kConfirmPrompt}) {
     console.print("\n");
     console.print(sjis(line));
     console.clear_to_eol();

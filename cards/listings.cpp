@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cards/card_store.h"
+#include "cards/confirm_prompt.h"
 #include "cards/date_stamp.h"
 #include "cards/progress_marks.h"
 #include "cards/record_file.h"
@@ -20,8 +21,6 @@ constexpr std::string_view kFullHeading =
 constexpr std::string_view kBilingualHeading =
     "    *------- 対訳型の定型書式ファイル[ %s ]を生成中です。-------*\n";
 constexpr std::string_view kCannotWrite = "    【  ファイル %s に書き込めませんでした：%s  】\n";
-constexpr std::string_view kPressAKey =
-    "    *--------         確認したら、何かキーを押して下さい。        -------*";
 
 struct Card {
   HeaderRecord header;
@@ -53,7 +52,7 @@ void write_listing(Context& ctx, const std::string& name, const std::string& byt
   ctx.console.clear_to_eol();
   ctx.console.printf(sjis(kCannotWrite), name.c_str(), reason.c_str());
   ctx.console.clear_to_eol();
-  ctx.console.print(sjis(kPressAKey));
+  ctx.console.print(sjis(kConfirmPrompt));
   ctx.console.get_key();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cards/confirm_prompt.h"
 #include "cards/history_line.h"
 #include "console/console.h"
 #include "console/text.h"
@@ -21,8 +22,6 @@ constexpr std::string_view kNotFound =
     "           【    カレントディレクトリーに %s が見つかりません。   】\n";
 constexpr std::string_view kChooseExisting =
     "               <<<  存在するファイルの中から選択してください >>>\n";
-constexpr std::string_view kPressAnyKey =
-    "    *--------         確認したら、何かキーを押して下さい。        -------*\n";
 constexpr std::string_view kFileCount = "%10d 個のファイル";
 constexpr std::string_view kNoFiles = "     履歴ファイル (*.HST) はありません。";
 
@@ -131,7 +130,8 @@ void show_missing_file_listing(Context& ctx) {
     console.print(line);
     console.print("\n");
   }
-  console.print(sjis(kPressAnyKey));
+  console.print(sjis(kConfirmPrompt));
+  console.print("\n");
   console.get_key();
 }
 
