@@ -10,7 +10,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 
@@ -45,6 +47,7 @@ struct SignalState {
   int wake_write = -1;
   std::array<struct sigaction, 65> previous{};
   stack_t previous_stack{};
+  std::terminate_handler previous_terminate = nullptr;
   // Room to run a handler when the fault was a stack overflow.
   alignas(16) std::array<char, 64 * 1024> alternate_stack{};
 };
@@ -112,6 +115,17 @@ void on_crash_signal(int signal) {
   }
   install(signal, SIG_DFL, 0);
   ::raise(signal);  // delivered with the default action as the handler returns
+}
+
+// The runtime reports an unhandled error on stderr, which shares the terminal: the terminal is
+// put back first, so the report stays on the user's screen instead of vanishing with ours.
+[[noreturn]] void on_terminate() {
+  if (state().active != 0) {
+    state().active = 0;
+    leave_terminal();
+  }
+  if (state().previous_terminate != nullptr) state().previous_terminate();
+  std::abort();
 }
 
 // Takes the terminal over again after a stop, or after a stop that never happened.
@@ -223,6 +237,7 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
   install(SIGTSTP, on_stop_signal, SA_RESTART);
   ::sigaction(SIGCONT, nullptr, &s.previous[SIGCONT]);
   install(SIGCONT, on_continue_signal, SA_RESTART);
+  s.previous_terminate = std::set_terminate(on_terminate);
 
   s.active = 1;
   enter_terminal();
@@ -239,6 +254,7 @@ TerminalSession::~TerminalSession() {
   put_back(kEndingSignals);
   put_back(kCrashSignals);
   put_back(kOtherSignals);
+  std::set_terminate(s.previous_terminate);
   ::sigaltstack(&s.previous_stack, nullptr);
   ::close(s.wake_read);
   ::close(s.wake_write);

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/host/terminal_session.h"
+
+namespace vantro {
+namespace {
+
+// Regression: an unhandled exception had the runtime print its report while the alternate
+// screen was still up; the abort then switched the screen back and the report was lost.
+TEST(HostTerminalSession, UnhandledErrorIsReportedAfterTheTerminalIsPutBack) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::dup2(slave, STDERR_FILENO);
+    TerminalSession session(slave, slave);
+    try {
+      throw std::runtime_error("the report");
+    } catch (...) {
+      std::terminate();
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::string output;
+  char buffer[4096];
+  pollfd fd{master, POLLIN, 0};
+  while (::poll(&fd, 1, 50) > 0) {
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(slave);
+  ::close(master);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  const std::size_t leave = output.find("\033[?1049l");
+  const std::size_t report = output.find("the report");
+  ASSERT_NE(leave, std::string::npos) << output;
+  ASSERT_NE(report, std::string::npos) << output;
+  EXPECT_LT(leave, report) << output;
+}
+
+}  // namespace
+}  // namespace vantro
