@@ -16,6 +16,7 @@
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_machine.h"
 #include "startup/context.h"
+#include "tests/cards/history_fixture.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
@@ -56,17 +57,7 @@ int count_of(const std::string& haystack, const std::string& needle) {
   return count;
 }
 
-class LoadHistory : public ::testing::Test {
- protected:
-  int load(const std::string& name = "VANTRO.HST") {
-    ctx.deck_files.history = name;
-    return load_history(ctx);
-  }
-
-  TempDir dir;
-  SimMachine sim;
-  Context ctx{sim, desktop_edition(), dir.path()};
-};
+class LoadHistory : public test::HistoryFolder {};
 
 TEST_F(LoadHistory, WritesTheCardsInRegistrationOrder) {
   // Nine cards, blank lines between them, LF and CR LF ends, one over-long line.

@@ -12,6 +12,7 @@
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_machine.h"
 #include "startup/context.h"
+#include "tests/cards/history_fixture.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
@@ -35,17 +36,7 @@ mode_t mode_of(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-class SaveHistory : public ::testing::Test {
- protected:
-  int load(const std::string& name = "VANTRO.HST") {
-    ctx.deck_files.history = name;
-    return load_history(ctx);
-  }
-
-  TempDir dir;
-  SimMachine sim;
-  Context ctx{sim, desktop_edition(), dir.path()};
-};
+class SaveHistory : public test::HistoryFolder {};
 
 // Lines as the program writes them: every width of every number, two-byte characters with
 // bracket bytes, "[" inside items, items at their limits, stamps past 16 bits.
