@@ -99,7 +99,7 @@ void Console::flush_keys() { machine_.flush_keys(); }
 
 void Console::wait_seconds(int n) {
   const std::int64_t start = machine_.calendar_seconds();
-  while (machine_.calendar_seconds() <= start + static_cast<std::int16_t>(n)) machine_.idle();
+  machine_.idle_until(start + static_cast<std::int16_t>(n) + 1);
 }
 
 }  // namespace vantro

@@ -37,6 +37,9 @@ class Console {
     print(format_bytes(format.c_str(), args...));
   }
 
+  // What has been printed reaches the user's screen now (long passes show their progress).
+  void present() { machine_.present(); }
+
   void clear_screen();
   void cursor_home();
   void clear_to_eol();

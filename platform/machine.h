@@ -9,7 +9,15 @@
 
 namespace vantro {
 
+class FileSystem;
 class Screen;
+
+// A hangup or a termination request (SIGHUP, SIGTERM). The waits of a machine throw it once
+// such a signal has come, and again at every later wait: the program acts on it where it
+// waits for the user, never in the middle of a pass over the deck or a save.
+struct EndingSignal {
+  int signal = 0;
+};
 
 // Calendar time broken down into local time, as the C library's localtime gives it.
 struct LocalTime {
@@ -49,6 +57,12 @@ class Machine {
   virtual void console_write(std::string_view bytes) = 0;
   // The screen model the console bytes are fed into.
   virtual const Screen& screen() const = 0;
+  // What has been written so far reaches the user's screen now, not at the next wait: long
+  // passes over the deck show their heading and progress marks as they print them.
+  virtual void present() = 0;
+  // A message for the user (CP932) that must outlive the screen: shown once the terminal has
+  // been given back, as the program ends.
+  virtual void set_parting_message(std::string_view cp932) = 0;
 
   // --- Keyboard, as DOS codes: an extended key arrives as 0 followed by its scan code.
   // True when a key byte is waiting. May sleep a few milliseconds when none is.
@@ -67,6 +81,9 @@ class Machine {
   virtual TickReading read_tick_counter() = 0;
   // Called by every busy-wait loop on each turn; a real machine may sleep briefly here.
   virtual void idle() = 0;
+  // Returns once the calendar clock reads `calendar_second` or later; keys typed meanwhile
+  // are kept. A real machine sleeps instead of polling.
+  virtual void idle_until(std::int64_t calendar_second) = 0;
 
   // --- BIOS video (IBM type).
   // Cursor shape: bit 5 of `start_line` set hides the cursor.
@@ -91,6 +108,8 @@ class Machine {
   virtual std::optional<std::filesystem::path> drive_directory(int drive) = 0;
   // Free space of the disk holding `directory`; nothing when it cannot be measured.
   virtual std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) = 0;
+  // The file operations every data file and work file of the program goes through.
+  virtual FileSystem& files() = 0;
 };
 
 }  // namespace vantro

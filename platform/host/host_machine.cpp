@@ -117,6 +117,15 @@ void HostMachine::idle() {
   service(kIdleMs);
 }
 
+void HostMachine::present() { render(); }
+
+// TODO(host): keep the message and show it once the terminal is given back.
+void HostMachine::set_parting_message(std::string_view /*cp932*/) {}
+
+void HostMachine::idle_until(std::int64_t calendar_second) {
+  while (calendar_seconds() < calendar_second) idle();
+}
+
 void HostMachine::set_cursor_shape(std::uint8_t start_line, std::uint8_t /*end_line*/) {
   bios_cursor_hidden_ = (start_line & kCursorOffBit) != 0;
   dirty_ = true;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/host/key_decoder.h"
 #include "platform/host/speaker.h"
 #include "platform/host/terminal_session.h"
@@ -32,6 +33,8 @@ class HostMachine : public Machine {
 
   void console_write(std::string_view bytes) override;
   const Screen& screen() const override { return screen_; }
+  void present() override;
+  void set_parting_message(std::string_view cp932) override;
   bool key_waiting() override;
   int read_key_byte() override;
   void flush_keys() override;
@@ -39,6 +42,7 @@ class HostMachine : public Machine {
   LocalTime local_time(std::int64_t seconds) override;
   TickReading read_tick_counter() override;
   void idle() override;
+  void idle_until(std::int64_t calendar_second) override;
   void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) override;
   void set_video_mode(std::uint8_t mode) override;
   void set_background_colour(std::uint8_t colour) override;
@@ -49,6 +53,7 @@ class HostMachine : public Machine {
   void speaker_stop() override;
   std::optional<std::filesystem::path> drive_directory(int drive) override;
   std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
+  FileSystem& files() override { return files_; }
 
  private:
   // What the terminal shows: nothing known, the too-small notice, or the grid `shown_`.
@@ -66,6 +71,7 @@ class HostMachine : public Machine {
   KeyDecoder decoder_;
   Speaker speaker_;
   TickCounter ticks_;
+  PosixFileSystem files_;
   Grid shown_;
   Display display_ = Display::stale;
   bool dirty_ = true;

@@ -121,6 +121,10 @@ void SimMachine::console_write(std::string_view bytes) {
 
 const Screen& SimMachine::screen() const { return screen_; }
 
+void SimMachine::present() { ++presents_; }
+
+void SimMachine::set_parting_message(std::string_view cp932) { parting_message_.assign(cp932); }
+
 bool SimMachine::key_waiting() {
   tick();
   return !typed_.empty();
@@ -176,6 +180,14 @@ TickReading SimMachine::read_tick_counter() {
 }
 
 void SimMachine::idle() { tick(); }
+
+void SimMachine::idle_until(std::int64_t calendar_second) {
+  // Nothing happens while the program sleeps, so the clock jumps to the time it waits for.
+  tick();
+  micros_ = std::max(micros_, (calendar_second - options_.start_time) * kMicrosPerSecond);
+  release_due_keys();
+  if (micros_ > to_micros(last_scripted_ + options_.idle_limit_seconds)) out_of_input();
+}
 
 void SimMachine::set_cursor_shape(std::uint8_t start_line, std::uint8_t /*end_line*/) {
   cursor_hidden_ = (start_line & 0x20) != 0;

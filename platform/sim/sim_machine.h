@@ -13,6 +13,7 @@
 
 #include "platform/machine.h"
 #include "platform/screen/screen.h"
+#include "platform/sim/sim_files.h"
 
 namespace vantro {
 
@@ -69,10 +70,18 @@ class SimMachine : public Machine {
   // How many console writes there were, and the bytes of the last one.
   int console_writes() const;
   const std::string& last_console_write() const;
+  // How many times the program asked for its output to be shown at once.
+  int presents() const { return presents_; }
+  // The message the program left for the user as it ended (CP932), if any.
+  const std::string& parting_message() const { return parting_message_; }
+  // The file operations, where a test arms its faults.
+  SimFiles& sim_files() { return files_; }
 
   // --- Machine.
   void console_write(std::string_view bytes) override;
   const Screen& screen() const override;
+  void present() override;
+  void set_parting_message(std::string_view cp932) override;
   bool key_waiting() override;
   int read_key_byte() override;
   void flush_keys() override;
@@ -80,6 +89,7 @@ class SimMachine : public Machine {
   LocalTime local_time(std::int64_t seconds) override;
   TickReading read_tick_counter() override;
   void idle() override;
+  void idle_until(std::int64_t calendar_second) override;
   void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) override;
   void set_video_mode(std::uint8_t mode) override;
   void set_background_colour(std::uint8_t colour) override;
@@ -90,6 +100,7 @@ class SimMachine : public Machine {
   void speaker_stop() override;
   std::optional<std::filesystem::path> drive_directory(int drive) override;
   std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
+  FileSystem& files() override { return files_; }
 
  private:
   struct ScriptedByte {
@@ -127,6 +138,9 @@ class SimMachine : public Machine {
   std::optional<std::uint8_t> background_colour_;
   bool mouse_reporting_ = false;
   std::optional<std::int64_t> last_tick_day_;  // local day of the previous tick reading
+  int presents_ = 0;
+  std::string parting_message_;
+  SimFiles files_;
 };
 
 }  // namespace vantro
