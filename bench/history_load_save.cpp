@@ -53,9 +53,9 @@ struct Deck {
     text_work = test::read_file(folder.path() / "VANTRO1.$$$");
     header_work = test::read_file(folder.path() / "VANTRO2.$$$");
   }
-  void restore_work_files() const {
-    put(folder.path() / "VANTRO1.$$$", text_work, false);
-    put(folder.path() / "VANTRO2.$$$", header_work, false);
+  // A save ends the deck: the next one needs it loaded again.
+  void reload() {
+    if (load_history(ctx) != n) std::abort();
   }
 
   int n;
@@ -94,9 +94,9 @@ void BM_SaveHistory(benchmark::State& state) {
   Deck deck(n);
   for (auto _ : state) {
     state.PauseTiming();
-    deck.restore_work_files();
+    deck.reload();
     state.ResumeTiming();
-    if (!save_history(deck.ctx, n)) std::abort();
+    if (save_history(deck.ctx, n).outcome != SaveOutcome::saved) std::abort();
   }
   if (test::read_file(deck.folder.path() / "VANTRO.HST") != deck.history) std::abort();
   per_card(state, n);

@@ -15,12 +15,12 @@
 
 #include "cards/listings.h"
 #include "cards/permute.h"
-#include "cards/record_file.h"
 #include "cards/records.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "startup/context.h"
 #include "tests/support/scenario.h"
+#include "tests/support/work_deck.h"
 
 namespace vantro {
 namespace {
@@ -50,14 +50,14 @@ TextRecord sample_text(int c) {
 struct Bench {
   explicit Bench(int n_in)
       : n(n_in), deck(sample_deck(n_in)), ctx(sim, desktop_edition(), folder.path()) {
-    RecordFile text = RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'c');
-    for (int c = 0; c < n; ++c) text.write_record(static_cast<std::uint32_t>(c), sample_text(c));
+    std::vector<TextRecord> texts;
+    for (int c = 0; c < n; ++c) texts.push_back(sample_text(c));
+    test::install_deck(ctx, texts, deck);
     reset();
   }
   // Puts the scrambled deck back into the header work file.
   void reset() {
-    RecordFile header = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'c');
-    for (int p = 0; p < n; ++p) header.write_record(static_cast<std::uint32_t>(p), deck[p]);
+    if (!ctx.work->replace_headers(deck).ok()) std::abort();
     std::iota(ctx.card_order_table.begin(), ctx.card_order_table.end(), std::uint16_t{0});
   }
 

@@ -26,6 +26,7 @@ struct DeckFileNames {
 
 // The three work files: text records, header records, and the scratch file of a reordering.
 struct WorkFileNames {
+  int drive = 0;  // the work drive they are on: 0 the current directory, 1..8 drives A..H
   std::filesystem::path text = "VANTRO1.$$$";
   std::filesystem::path header = "VANTRO2.$$$";
   std::filesystem::path scratch = "VANTRO3.$$$";

@@ -18,6 +18,8 @@ constexpr std::string_view kHeading =
 constexpr std::string_view kTitleList = "VANTRO.LST";
 constexpr std::string_view kNoTitleList = "NO TITLE( not exist VANTRO.LST )";
 constexpr int kTitleLineSize = 80;
+// Far more than eleven titles need, however the lines are cut.
+constexpr std::size_t kTitleListLimit = 64 * 1024;
 
 // The three forms put the title's bracket in the same column.
 struct LineForm {
@@ -33,10 +35,6 @@ constexpr LineForm kOneDigit = {
 constexpr LineForm kTen = {
     "(  %c  ) VANTRO%d.HST [ %-50s ]",
     "(  %c  ) VANTRO%d.HST [                                                    ]"};
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 std::string formatted(const char* format, auto... args) {
   const int size = std::snprintf(nullptr, 0, format, args...);
@@ -75,15 +73,17 @@ std::string catalogue_line(int k, std::optional<std::string_view> title) {
   return title ? formatted(kTen.titled, key, k, t.c_str()) : formatted(kTen.untitled, key, k);
 }
 
-std::array<std::string, kDataFileCount> catalogue_lines(const Context& ctx) {
+std::array<std::string, kDataFileCount> catalogue_lines(Context& ctx) {
   std::array<std::string, kDataFileCount> lines;
-  const std::filesystem::path path = resolve_fixed_name(ctx.current_dir, kTitleList);
-  std::error_code ec;
+  const DataFile file = read_data_file(
+      ctx.machine.files(), resolve_fixed_name(ctx.current_dir, kTitleList), kTitleListLimit);
   std::vector<std::string> titles;
-  if (!std::filesystem::exists(path, ec)) {
+  if (file.status == DataFile::Status::missing) {
     titles.assign(kDataFileCount, std::string(kNoTitleList));
-  } else if (const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb")); in) {
-    titles = read_titles(in.get());
+  } else if (file.status != DataFile::Status::unreadable) {
+    // Eleven titles are all the catalogue shows: a longer file is read only that far.
+    const MemoryStream in(file.bytes);
+    if (in.get() != nullptr) titles = read_titles(in.get());
   }
   for (int k = 0; k < kDataFileCount; ++k) {
     const auto index = static_cast<std::size_t>(k);

@@ -25,7 +25,7 @@ std::vector<std::string> read_titles(std::FILE* stream);
 std::string catalogue_line(int k, std::optional<std::string_view> title);
 
 // The eleven catalogue lines, titled from VANTRO.LST (any case) in the current directory.
-std::array<std::string, kDataFileCount> catalogue_lines(const Context& ctx);
+std::array<std::string, kDataFileCount> catalogue_lines(Context& ctx);
 
 // The four file names of data file number k (0..10).
 DeckFileNames deck_file_names(int k);

@@ -1,5 +1,6 @@
 #include "cards/history_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cards/date_stamp.h"
@@ -57,7 +58,7 @@ ParsedLine parse_history_line(std::string_view line) {
     }
     const std::size_t end = close < line.size() ? close : line.size();
     field[k] = line.substr(open + 1, end - open - 1);
-    at = close + 1;
+    at = close < line.size() ? close + 1 : line.size();
   }
 
   HistoryFields& f = parsed.fields;
@@ -76,23 +77,30 @@ ParsedLine parse_history_line(std::string_view line) {
   f.item2 = field[5];
   f.item3 = field[6];
   parsed.kind = LineKind::card;
+  parsed.loses_text = clipped_length(f.item1, kItem1Limit) < f.item1.size() ||
+                      clipped_length(f.item2, kItem2Limit) < f.item2.size() ||
+                      clipped_length(f.item3, kItem3Limit) < f.item3.size() ||
+                      line.find_first_not_of(' ', at) != std::string_view::npos;
   return parsed;
 }
 
-void clip_copy(std::string_view source, std::size_t limit, char* destination) {
+std::size_t clipped_length(std::string_view source, std::size_t limit) {
   std::size_t i = 0;
   while (i < limit && i < source.size() && source[i] != '\0') {
     if (is_sjis_lead_byte(source[i])) {
       if (i + 1 >= limit || i + 1 >= source.size() || source[i + 1] == '\0') break;
-      destination[i] = source[i];
-      destination[i + 1] = source[i + 1];
       i += 2;
     } else {
-      destination[i] = source[i];
       ++i;
     }
   }
-  destination[i] = '\0';
+  return i;
+}
+
+void clip_copy(std::string_view source, std::size_t limit, char* destination) {
+  const std::size_t length = clipped_length(source, limit);
+  std::copy_n(source.data(), length, destination);
+  destination[length] = '\0';
 }
 
 void fill_records(const HistoryFields& fields, std::uint16_t card_number, HeaderRecord& header,

@@ -37,6 +37,9 @@ enum class LineKind {
 struct ParsedLine {
   LineKind kind = LineKind::blank;
   HistoryFields fields;
+  // A card whose line holds text the format cannot keep: an item longer than its field, or
+  // more than spaces after the seventh "]" (a second card on the same line, say).
+  bool loses_text = false;
 };
 
 // Finds the seven fields (stepping over two-byte characters, so their second byte never
@@ -51,6 +54,8 @@ std::uint32_t field_number(std::string_view text);
 // destination, which holds limit + 1 bytes. A two-byte character is copied whole or not
 // at all, so a lead byte whose second byte would not fit, or is missing, is left out.
 void clip_copy(std::string_view source, std::size_t limit, char* destination);
+// How many bytes of `source` clip_copy keeps.
+std::size_t clipped_length(std::string_view source, std::size_t limit);
 
 template <std::size_t N>
 void clip_copy(std::string_view source, std::array<char, N>& destination) {

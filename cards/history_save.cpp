@@ -1,12 +1,16 @@
 #include "cards/history_save.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "cards/confirm_prompt.h"
+#include "cards/deck_check.h"
+#include "cards/failure_report.h"
 #include "cards/history_line.h"
 #include "cards/progress_marks.h"
-#include "cards/record_file.h"
+#include "cards/work_files.h"
+#include "console/failure_reason.h"
 #include "console/text.h"
 #include "platform/files.h"
 #include "startup/context.h"
@@ -27,55 +31,98 @@ constexpr std::string_view kWorkKept =
 constexpr std::string_view kSaveAgain =
     "        もう一度終了または別のデータファイルを選択すると保存されます。";
 
-// The message goes over the lines of the menu page below the marks: each of its rows is
-// cleared to its end, so that nothing of the menu shows through.
-void report_failure(Console& console, const std::string& name, const std::string& reason) {
-  console.print("\n");
-  console.printf(sjis(kCannotWrite), name.c_str());
-  console.clear_to_eol();
-  console.print("\n");
-  console.printf(sjis(kReason), reason.c_str());
-  console.clear_to_eol();
-  for (std::string_view line : {kWorkKept, kSaveAgain, kConfirmPrompt}) {
-    console.print("\n");
-    console.print(sjis(line));
-    console.clear_to_eol();
+// A deck that is not whole cannot be saved again later: the message says what stays.
+constexpr std::string_view kNotWhole =
+    "    【  作業ファイルが壊れているため、%s には書き込みませんでした。 】";
+constexpr std::string_view kOldFileKept =
+    "        %s は元のまま残っています。この回の学習の記録は保存できません。";
+
+struct ProblemText {
+  DeckProblem::Kind kind;
+  std::string_view text;  // formatted with the deck position, card number and value
+};
+
+constexpr ProblemText kProblemTexts[] = {
+    {DeckProblem::Kind::card_number, "        %d 番目の記録が、ないカード番号 %d を指しています。"},
+    {DeckProblem::Kind::repeated_card, "        %d 番目の記録のカード番号 %d は、既に出ています。"},
+    {DeckProblem::Kind::level, "        %d 番目の記録（カード番号 %d）のレベルが %d です。"},
+    {DeckProblem::Kind::marker, "        %d 番目の記録（カード番号 %d）のマーカーが %d です。"},
+};
+
+constexpr std::string_view kWrongSize = "        作業ファイル %s の大きさが %d 枚分ではありません。";
+
+std::string problem_line(const DeckProblem& problem) {
+  for (const ProblemText& text : kProblemTexts) {
+    if (text.kind == problem.kind) {
+      return format_text(sjis(text.text), problem.position + 1, problem.card_number,
+                         problem.value);
+    }
   }
-  console.get_key();
+  return {};
+}
+
+SaveResult failed(Context& ctx, std::vector<std::string> lines, std::string reason) {
+  lines.push_back(sjis(kWorkKept));
+  lines.push_back(sjis(kSaveAgain));
+  report_failure(ctx.console, lines);
+  return {SaveOutcome::failed, std::move(reason)};
+}
+
+// The deck is given up: its work files go, the history file stays as it was.
+SaveResult not_whole(Context& ctx, const std::string& detail) {
+  const std::string& name = ctx.deck_files.history;
+  report_failure(ctx.console, {format_text(sjis(kNotWhole), name.c_str()), detail,
+                               format_text(sjis(kOldFileKept), name.c_str())});
+  ctx.work->remove();
+  ctx.work.reset();
+  return {SaveOutcome::not_whole, detail};
 }
 
 }  // namespace
 
-bool save_history(Context& ctx, int n) {
+SaveResult save_history(Context& ctx, int n) {
   Console& console = ctx.console;
   const std::string& name = ctx.deck_files.history;
   console.printf(sjis(kUpdating), name.c_str());
+  console.present();
+  if (!ctx.work) return {SaveOutcome::failed, {}};
+  WorkFiles& work = *ctx.work;
 
-  std::string reason;
-  {
-    RecordFile text_file = RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'r');
-    RecordFile header_file = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'r');
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(n > 0 ? n : 0) * 64);
-    ProgressMarks marks(console, n, kProgressSteps);
-    for (int i = 0; i < n; ++i) {
-      TextRecord text;
-      HeaderRecord header;
-      text_file.read_record(static_cast<std::uint32_t>(i), text);
-      header_file.read_record(static_cast<std::uint32_t>(i), header);
-      bytes += format_history_line(header, text);
-      marks.after(i);
+  std::vector<HeaderRecord> headers;
+  std::vector<TextRecord> texts;
+  for (FileStatus status : {work.read_headers(headers), work.read_texts(texts)}) {
+    if (status.ok()) continue;
+    if (status.error == kFileWrongSize) {
+      return not_whole(ctx, format_text(sjis(kWrongSize), status.path.filename().c_str(), n));
     }
-    reason = write_file_atomically(resolve_fixed_name(ctx.current_dir, name), bytes);
+    return failed(ctx, work_file_failure_lines(status), failure_reason(status.error));
+  }
+  if (const std::optional<DeckProblem> problem = find_deck_problem(headers)) {
+    return not_whole(ctx, problem_line(*problem));
   }
 
-  if (!reason.empty()) {
-    report_failure(console, name, reason);
-    return false;
+  // Each card goes to the line of its card number, whatever the deck order.
+  std::vector<std::string> lines(headers.size());
+  ProgressMarks marks(console, n, kProgressSteps);
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const HeaderRecord& header = headers[i];
+    lines[header.card_number] = format_history_line(header, texts[header.card_number]);
+    marks.after(static_cast<int>(i));
   }
-  delete_work_file(ctx, ctx.work_files.text);
-  delete_work_file(ctx, ctx.work_files.header);
-  return true;
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line;
+
+  const int error = write_file_atomically(ctx.machine.files(),
+                                          resolve_fixed_name(ctx.current_dir, name), bytes);
+  if (error != 0) {
+    return failed(ctx,
+                  {format_text(sjis(kCannotWrite), name.c_str()),
+                   format_text(sjis(kReason), failure_reason(error).c_str())},
+                  failure_reason(error));
+  }
+  work.remove();
+  ctx.work.reset();
+  return {SaveOutcome::saved, {}};
 }
 
 }  // namespace vantro

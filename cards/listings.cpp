@@ -1,14 +1,16 @@
 #include "cards/listings.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "cards/card_store.h"
-#include "cards/confirm_prompt.h"
 #include "cards/date_stamp.h"
 #include "cards/progress_marks.h"
-#include "cards/record_file.h"
+#include "cards/failure_report.h"
+#include "cards/work_files.h"
+#include "console/failure_reason.h"
 #include "console/text.h"
 #include "platform/files.h"
 #include "startup/context.h"
@@ -20,7 +22,8 @@ constexpr std::string_view kFullHeading =
     "    *-------  全項目の定型書式ファイル[ %s ]を生成中です。 -------*\n";
 constexpr std::string_view kBilingualHeading =
     "    *------- 対訳型の定型書式ファイル[ %s ]を生成中です。-------*\n";
-constexpr std::string_view kCannotWrite = "    【  ファイル %s に書き込めませんでした：%s  】\n";
+constexpr std::string_view kCannotWrite = "    【  ファイル %s に書き込めませんでした。 】";
+constexpr std::string_view kReason = "        理由: %s";
 
 struct Card {
   HeaderRecord header;
@@ -28,16 +31,25 @@ struct Card {
 };
 
 // The deck in its current order, read through the two work files; a pass with marks.
-std::vector<Card> read_deck(Context& ctx, int n, int steps) {
-  RecordFile text_file = RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'r');
-  RecordFile header_file = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'r');
-  std::vector<Card> deck(static_cast<std::size_t>(n));
+// Nothing when they could not be read: the user has been told, and no listing is written.
+std::optional<std::vector<Card>> read_deck(Context& ctx, int steps) {
+  if (!ctx.work) return std::nullopt;
+  std::vector<HeaderRecord> headers;
+  std::vector<TextRecord> texts;
+  for (const FileStatus& status : {ctx.work->read_headers(headers), ctx.work->read_texts(texts)}) {
+    if (!status.ok()) {
+      report_failure(ctx.console, work_file_failure_lines(status));
+      return std::nullopt;
+    }
+  }
+  const int n = static_cast<int>(headers.size());
+  std::vector<Card> deck(headers.size());
   ProgressMarks marks(ctx.console, n, steps);
-  for (int j = 0; j < n; ++j) {
-    Card& card = deck[static_cast<std::size_t>(j)];
-    header_file.read_record(static_cast<std::uint32_t>(j), card.header);
-    text_file.read_record(card.header.card_number, card.text);
-    marks.after(j);
+  for (std::size_t j = 0; j < headers.size(); ++j) {
+    deck[j].header = headers[j];
+    // A record naming no card of the deck lists an empty card rather than another's text.
+    if (headers[j].card_number < texts.size()) deck[j].text = texts[headers[j].card_number];
+    marks.after(static_cast<int>(j));
   }
   return deck;
 }
@@ -45,24 +57,23 @@ std::vector<Card> read_deck(Context& ctx, int n, int steps) {
 // Replaces the listing file; the user is told when it cannot be written, so that a stale
 // or missing listing is never mistaken for a fresh one.
 void write_listing(Context& ctx, const std::string& name, const std::string& bytes) {
-  const std::string reason =
-      write_file_atomically(resolve_fixed_name(ctx.current_dir, name), bytes);
-  if (reason.empty()) return;
-  ctx.console.print("\n");
-  ctx.console.clear_to_eol();
-  ctx.console.printf(sjis(kCannotWrite), name.c_str(), reason.c_str());
-  ctx.console.clear_to_eol();
-  ctx.console.print(sjis(kConfirmPrompt));
-  ctx.console.get_key();
+  const int error = write_file_atomically(ctx.machine.files(),
+                                          resolve_fixed_name(ctx.current_dir, name), bytes);
+  if (error == 0) return;
+  report_failure(ctx.console, {format_text(sjis(kCannotWrite), name.c_str()),
+                               format_text(sjis(kReason), failure_reason(error).c_str())});
 }
 
 }  // namespace
 
-void export_full_listing(Context& ctx, int n) {
-  n = std::clamp(n, 0, kMaxCards);
+void export_full_listing(Context& ctx, int /*n*/) {
   const std::string& name = ctx.deck_files.full_listing;
   ctx.console.printf(sjis(kFullHeading), name.c_str());
-  const std::vector<Card> deck = read_deck(ctx, n, 20);
+  ctx.console.present();
+  const std::optional<std::vector<Card>> read = read_deck(ctx, 20);
+  if (!read) return;
+  const std::vector<Card>& deck = *read;
+  const int n = static_cast<int>(deck.size());
 
   std::string listing = full_listing_card_heading();
   for (int j = 0; j < n; ++j) {
@@ -80,11 +91,14 @@ void export_full_listing(Context& ctx, int n) {
   write_listing(ctx, name, listing);
 }
 
-void export_bilingual_listing(Context& ctx, int n) {
-  n = std::clamp(n, 0, kMaxCards);
+void export_bilingual_listing(Context& ctx, int /*n*/) {
   const std::string& name = ctx.deck_files.bilingual_listing;
   ctx.console.printf(sjis(kBilingualHeading), name.c_str());
-  const std::vector<Card> deck = read_deck(ctx, n, 40);
+  ctx.console.present();
+  const std::optional<std::vector<Card>> read = read_deck(ctx, 40);
+  if (!read) return;
+  const std::vector<Card>& deck = *read;
+  const int n = static_cast<int>(deck.size());
 
   std::string listing;
   for (int i = 0; i < n; ++i) {

@@ -1,11 +1,12 @@
 #include "cards/ordering.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "cards/ordering_passes.h"
 #include "cards/permute.h"
-#include "cards/progress_marks.h"
 #include "cards/records.h"
 #include "console/text.h"
 #include "startup/context.h"
@@ -23,55 +24,58 @@ constexpr std::string_view kClearMarkersHeading =
 constexpr std::string_view kArrow = "→";
 constexpr std::string_view kCircle = "○";
 
+void print_heading(Context& ctx, std::string_view heading) {
+  ctx.console.print(sjis(heading));
+  ctx.console.present();
+}
+
 }  // namespace
 
-void shuffle_deck(Context& ctx, int n) {
-  n = deck_size(n);
-  ctx.console.print(sjis(kShuffleHeading));
+bool shuffle_deck(Context& ctx, int /*n*/) {
+  print_heading(ctx, kShuffleHeading);
+  std::optional<std::vector<HeaderRecord>> headers = read_for_reordering(ctx);
+  if (!headers) return false;
+  const int n = static_cast<int>(headers->size());
   ctx.random.seed(run_time_seed(ctx.machine.calendar_seconds(), ctx.settings.start_time));
-  // The table carries over from the last shuffle, so each shuffle permutes the one before.
-  std::span<std::uint16_t> order(ctx.card_order_table.data(), static_cast<std::size_t>(n));
+  // The table carries over from the last shuffle, so each shuffle permutes the one before;
+  // it changes only when the deck does.
+  CardOrderTable table = ctx.card_order_table;
+  std::span<std::uint16_t> order(table.data(), static_cast<std::size_t>(n));
   permute_randomly(order, ctx.random);
 
-  ReorderFiles files(ctx);
-  ctx.level_counts.fill(0);
-  ProgressMarks marks(ctx.console, n, 20, kArrow);
-  HeaderRecord record;
-  for (int j = 0; j < n; ++j) {
-    files.header().read_record(static_cast<std::uint32_t>(j), record);
-    files.scratch().write_record(order[static_cast<std::size_t>(j)], record);
-    marks.after(j);
-    count_level(ctx.level_counts, record.level);
-  }
-  files.copy_back(n, kArrow, 20);
+  std::vector<HeaderRecord> shuffled(headers->size());
+  for (std::size_t j = 0; j < headers->size(); ++j) shuffled[order[j]] = (*headers)[j];
+  mark_pass(ctx.console, n, 20, kArrow);
+  mark_pass(ctx.console, n, 20, kArrow);
+  if (!commit_reordering(ctx, shuffled)) return false;
+  ctx.card_order_table = table;
+  ctx.level_counts = count_levels(shuffled);
+  return true;
 }
 
-void restore_registration_order(Context& ctx, int n) {
-  n = deck_size(n);
-  ctx.console.print(sjis(kRestoreHeading));
-  ReorderFiles files(ctx);
-  ProgressMarks marks(ctx.console, n, 20, kCircle);
-  HeaderRecord record;
-  for (int j = 0; j < n; ++j) {
-    files.header().read_record(static_cast<std::uint32_t>(j), record);
-    files.scratch().write_record(record.card_number, record);
-    marks.after(j);
+bool restore_registration_order(Context& ctx, int /*n*/) {
+  print_heading(ctx, kRestoreHeading);
+  std::optional<std::vector<HeaderRecord>> headers = read_for_reordering(ctx);
+  if (!headers) return false;
+  const int n = static_cast<int>(headers->size());
+  // A record naming a card the deck does not have is left where it stands; the save's check
+  // then refuses the deck.
+  std::vector<HeaderRecord> restored = *headers;
+  for (const HeaderRecord& header : *headers) {
+    if (header.card_number < restored.size()) restored[header.card_number] = header;
   }
-  files.copy_back(n, kCircle, 20);
+  mark_pass(ctx.console, n, 20, kCircle);
+  mark_pass(ctx.console, n, 20, kCircle);
+  return commit_reordering(ctx, restored);
 }
 
-void clear_markers(Context& ctx, int n) {
-  n = deck_size(n);
-  ctx.console.print(sjis(kClearMarkersHeading));
-  RecordFile header = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'w');
-  ProgressMarks marks(ctx.console, n, 40, kArrow);
-  HeaderRecord record;
-  for (int j = 0; j < n; ++j) {
-    header.read_record(static_cast<std::uint32_t>(j), record);
-    record.marker = kNotMarked;
-    header.write_record(static_cast<std::uint32_t>(j), record);
-    marks.after(j);
-  }
+bool clear_markers(Context& ctx, int /*n*/) {
+  print_heading(ctx, kClearMarkersHeading);
+  std::optional<std::vector<HeaderRecord>> headers = read_for_reordering(ctx);
+  if (!headers) return false;
+  for (HeaderRecord& header : *headers) header.marker = kNotMarked;
+  mark_pass(ctx.console, static_cast<int>(headers->size()), 40, kArrow);
+  return commit_reordering(ctx, *headers);
 }
 
 }  // namespace vantro

@@ -1,38 +1,55 @@
 #include "cards/ordering_passes.h"
 
-#include <algorithm>
-
+#include "cards/failure_report.h"
 #include "cards/progress_marks.h"
-#include "cards/records.h"
+#include "cards/work_files.h"
+#include "console/text.h"
 #include "startup/context.h"
 
 namespace vantro {
 
-ReorderFiles::ReorderFiles(Context& ctx)
-    : ctx_(ctx),
-      header_(RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'w')),
-      scratch_(RecordFile::open(ctx, ctx.work_files.scratch, kHeaderRecordSize, 'c')) {}
+namespace {
 
-ReorderFiles::~ReorderFiles() {
-  header_.reset();
-  scratch_.reset();
-  delete_work_file(ctx_, ctx_.work_files.scratch);
+constexpr std::string_view kOrderKept = "        カードの並びは元のままです。";
+
+bool report(Context& ctx, const FileStatus& status) {
+  std::vector<std::string> lines = work_file_failure_lines(status);
+  lines.push_back(sjis(kOrderKept));
+  report_failure(ctx.console, lines);
+  return false;
 }
 
-void ReorderFiles::copy_back(int n, std::string_view mark_utf8, int steps) {
-  ProgressMarks marks(ctx_.console, n, steps, mark_utf8);
-  HeaderRecord record;
-  for (int j = 0; j < n; ++j) {
-    scratch_->read_record(static_cast<std::uint32_t>(j), record);
-    header_->write_record(static_cast<std::uint32_t>(j), record);
-    marks.after(j);
+}  // namespace
+
+std::optional<std::vector<HeaderRecord>> read_for_reordering(Context& ctx) {
+  if (!ctx.work) return std::nullopt;
+  std::vector<HeaderRecord> headers;
+  if (const FileStatus status = ctx.work->read_headers(headers); !status.ok()) {
+    report(ctx, status);
+    return std::nullopt;
   }
+  return headers;
 }
 
-int deck_size(int n) { return std::clamp(n, 0, kMaxCards); }
+bool commit_reordering(Context& ctx, const std::vector<HeaderRecord>& headers) {
+  if (const FileStatus status = ctx.work->replace_headers(headers); !status.ok()) {
+    return report(ctx, status);
+  }
+  return true;
+}
 
-void count_level(LevelCounts& counts, std::uint8_t level) {
-  if (level >= 1 && level <= counts.size()) ++counts[level - 1U];
+void mark_pass(Console& console, int n, int steps, std::string_view mark_utf8) {
+  ProgressMarks marks(console, n, steps, mark_utf8);
+  for (int j = 0; j < n; ++j) marks.after(j);
+}
+
+LevelCounts count_levels(const std::vector<HeaderRecord>& headers) {
+  LevelCounts counts{};
+  for (const HeaderRecord& header : headers) {
+    // A level outside 1..6 is not counted.
+    if (header.level >= 1 && header.level <= counts.size()) ++counts[header.level - 1U];
+  }
+  return counts;
 }
 
 }  // namespace vantro

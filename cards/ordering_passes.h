@@ -1,42 +1,32 @@
 #pragma once
-// The steps every reordering of the deck shares.
+// The steps every reordering of the deck shares: the header records read in one call, the
+// new order written in one, and the progress marks of the passes between.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "cards/card_store.h"
-#include "cards/record_file.h"
+#include "cards/records.h"
 
 namespace vantro {
 
+class Console;
 struct Context;
 
-// The two work files of a reordering: the header records and the scratch copy of them in
-// their new order. The scratch file is deleted once both are closed.
-class ReorderFiles {
- public:
-  explicit ReorderFiles(Context& ctx);
-  ReorderFiles(const ReorderFiles&) = delete;
-  ReorderFiles& operator=(const ReorderFiles&) = delete;
-  ~ReorderFiles();
+// The deck's header records in deck order; nothing when they could not be read (the user has
+// been told, and the deck is as it was).
+std::optional<std::vector<HeaderRecord>> read_for_reordering(Context& ctx);
 
-  RecordFile& header() { return *header_; }
-  RecordFile& scratch() { return *scratch_; }
+// Makes `headers` the deck order; false when it could not (the user has been told, and the
+// deck is as it was).
+bool commit_reordering(Context& ctx, const std::vector<HeaderRecord>& headers);
 
-  // The last pass: scratch record j becomes header record j, for j = 0 .. n - 1.
-  void copy_back(int n, std::string_view mark_utf8, int steps);
+// The marks of one pass over n cards in `steps` steps.
+void mark_pass(Console& console, int n, int steps, std::string_view mark_utf8 = "→");
 
- private:
-  Context& ctx_;
-  std::optional<RecordFile> header_;
-  std::optional<RecordFile> scratch_;
-};
-
-// n cut to what the resident tables hold: 0 to 5000 cards.
-int deck_size(int n);
-
-// Counts one card of `level`; a level outside 1..6 is not counted.
-void count_level(LevelCounts& counts, std::uint8_t level);
+// The level counts of a deck.
+LevelCounts count_levels(const std::vector<HeaderRecord>& headers);
 
 }  // namespace vantro

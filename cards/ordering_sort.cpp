@@ -1,12 +1,11 @@
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "cards/ordering.h"
 #include "cards/ordering_passes.h"
-#include "cards/progress_marks.h"
 #include "cards/records.h"
 #include "cards/sort_keys.h"
 #include "console/text.h"
@@ -44,35 +43,27 @@ constexpr int kSortSteps = 14;
 
 }  // namespace
 
-void sort_deck(Context& ctx, int n, int selector) {
-  if (selector < 1 || selector > static_cast<int>(kSortOrders.size())) return;
+bool sort_deck(Context& ctx, int /*n*/, int selector) {
+  if (selector < 1 || selector > static_cast<int>(kSortOrders.size())) return false;
   const SortOrder& order = kSortOrders[static_cast<std::size_t>(selector - 1)];
-  n = deck_size(n);
   ctx.console.print(sjis(order.heading));
+  ctx.console.present();
 
-  ReorderFiles files(ctx);
-  ctx.level_counts.fill(0);
-  std::vector<std::uint32_t> keys(static_cast<std::size_t>(n));
-  HeaderRecord record;
-  {
-    ProgressMarks marks(ctx.console, n, kSortSteps);
-    for (int j = 0; j < n; ++j) {
-      files.header().read_record(static_cast<std::uint32_t>(j), record);
-      keys[static_cast<std::size_t>(j)] = order.key(record);
-      marks.after(j);
-      count_level(ctx.level_counts, record.level);
-    }
-  }
+  const std::optional<std::vector<HeaderRecord>> headers = read_for_reordering(ctx);
+  if (!headers) return false;
+  const int n = static_cast<int>(headers->size());
+  std::vector<std::uint32_t> keys(headers->size());
+  for (std::size_t j = 0; j < keys.size(); ++j) keys[j] = order.key((*headers)[j]);
+  mark_pass(ctx.console, n, kSortSteps);
+
   const std::vector<std::uint16_t> targets = sort_keys(keys, order.direction);
-  {
-    ProgressMarks marks(ctx.console, n, kSortSteps);
-    for (int j = 0; j < n; ++j) {
-      files.header().read_record(static_cast<std::uint32_t>(j), record);
-      files.scratch().write_record(targets[static_cast<std::size_t>(j)], record);
-      marks.after(j);
-    }
-  }
-  files.copy_back(n, "→", kSortSteps);
+  std::vector<HeaderRecord> sorted(headers->size());
+  for (std::size_t j = 0; j < headers->size(); ++j) sorted[targets[j]] = (*headers)[j];
+  mark_pass(ctx.console, n, kSortSteps);
+  mark_pass(ctx.console, n, kSortSteps);
+  if (!commit_reordering(ctx, sorted)) return false;
+  ctx.level_counts = count_levels(sorted);
+  return true;
 }
 
 }  // namespace vantro

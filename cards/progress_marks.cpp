@@ -13,6 +13,7 @@ void ProgressMarks::after(int j) {
   const long long step = static_cast<long long>(j) * steps_ / n_;
   if (step != last_) {
     console_.print(mark_);
+    console_.present();
     last_ = step;
   }
 }

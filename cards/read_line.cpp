@@ -4,6 +4,16 @@
 
 namespace vantro {
 
+MemoryStream::MemoryStream(std::string_view bytes) : bytes_(bytes) {
+  // An empty buffer is no memory stream to the C library: /dev/null reads as empty.
+  stream_ = bytes_.empty() ? std::fopen("/dev/null", "rb")
+                           : ::fmemopen(bytes_.data(), bytes_.size(), "rb");
+}
+
+MemoryStream::~MemoryStream() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
 int read_line(char* buffer, int size, std::FILE* stream) {
   int i = 0;
   bool at_end = false;
@@ -35,18 +45,23 @@ int read_line(char* buffer, int size, std::FILE* stream) {
   return (at_end && i == 0) ? 0 : i + 1;
 }
 
-bool read_whole_line(std::FILE* stream, std::string& line) {
+bool read_whole_line(std::string_view bytes, std::size_t& at, std::string& line) {
   line.clear();
-  int c = std::fgetc(stream);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::fgetc(stream)) {
+  if (at >= bytes.size()) return false;
+  while (at < bytes.size()) {
+    const char c = bytes[at++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      // CR LF is one line end; a CR alone (old Macintosh files) is one too.
+      if (at < bytes.size() && bytes[at] == '\n') ++at;
+      break;
+    }
     if (is_sjis_lead_byte(c)) {
-      const int second = std::fgetc(stream);
-      if (second == EOF || second == '\n') break;
-      line += static_cast<char>(c);
-      line += static_cast<char>(second);
-    } else if (c >= 0x20) {
-      line += static_cast<char>(c);
+      if (at >= bytes.size() || bytes[at] == '\n') continue;
+      line += c;
+      line += bytes[at++];
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      line += c;
     }
   }
   return true;

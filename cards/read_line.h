@@ -3,17 +3,33 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vantro {
+
+// Bytes read into memory, as the stream read_line reads from.
+class MemoryStream {
+ public:
+  explicit MemoryStream(std::string_view bytes);
+  ~MemoryStream();
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+  std::FILE* get() const { return stream_; }
+
+ private:
+  std::string bytes_;
+  std::FILE* stream_ = nullptr;
+};
 
 // Reads one line into buffer (size bytes, at most size - 2 of text, NUL-terminated),
 // keeping the two bytes of a Shift-JIS character together and dropping control characters.
 // Returns the bytes stored + 1, or 0 at the end of the stream with nothing stored.
 int read_line(char* buffer, int size, std::FILE* stream);
 
-// Reads one physical line whole, however long, by the same rules, except that a line feed
-// always ends the line (a lead byte before it is dropped), so lines are never cut or joined.
-// False at the end of the stream with nothing read.
-bool read_whole_line(std::FILE* stream, std::string& line);
+// Reads the physical line of `bytes` that starts at `at` whole, however long, by the same
+// rules, except that a line feed always ends the line (a lead byte before it is dropped), and
+// so does a CR that no line feed follows: lines are never cut or joined. `at` moves past the
+// line. False at the end of the bytes with nothing read.
+bool read_whole_line(std::string_view bytes, std::size_t& at, std::string& line);
 
 }  // namespace vantro

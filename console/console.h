@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/text.h"
 #include "platform/machine.h"
 
 namespace vantro {
@@ -34,7 +35,7 @@ class Console {
   // printf-style formatting over CP932 bytes: widths count bytes, as the old screens do.
   template <typename... Args>
   void printf(const std::string& format, Args... args) {
-    print(format_bytes(format.c_str(), args...));
+    print(format_text(format, args...));
   }
 
   // What has been printed reaches the user's screen now (long passes show their progress).
@@ -69,14 +70,6 @@ class Console {
   Machine& machine() { return machine_; }
 
  private:
-  template <typename... Args>
-  static std::string format_bytes(const char* format, Args... args) {
-    int size = std::snprintf(nullptr, 0, format, args...);
-    std::string out(size > 0 ? static_cast<std::size_t>(size) : 0U, '\0');
-    if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
-    return out;
-  }
-
   Machine& machine_;
   const Settings& settings_;
   std::optional<std::uint8_t> pushed_back_;

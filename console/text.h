@@ -1,6 +1,7 @@
 #pragma once
 // Screen texts are written in the source as UTF-8 and used as Shift-JIS (CP932) bytes.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,14 @@ struct Text {
 // when the text has a character CP932 cannot hold (a bug the text test catches).
 const std::string& sjis(std::string_view utf8);
 inline const std::string& sjis(const Text& text) { return sjis(text.utf8); }
+
+// printf-style formatting over CP932 bytes: widths count bytes, as the old screens do.
+template <typename... Args>
+std::string format_text(const std::string& format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format.c_str(), args...);
+  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0U, '\0');
+  if (size > 0) std::snprintf(out.data(), out.size() + 1, format.c_str(), args...);
+  return out;
+}
 
 }  // namespace vantro

@@ -38,16 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(stream);
 
   // The whole-line reader never keeps a line feed and reads no more lines than there are.
-  stream = stream_of(bytes);
   std::string line;
   std::size_t lines = 0;
-  while (vantro::read_whole_line(stream, line)) {
+  std::size_t at = 0;
+  while (vantro::read_whole_line(bytes, at, line)) {
     if (line.find('\n') != std::string::npos) std::abort();
     ++lines;
   }
-  std::fclose(stream);
-  std::size_t feeds = 0;
-  for (char c : bytes) feeds += c == '\n';
-  if (lines > feeds + 1) std::abort();
+  std::size_t ends = 0;
+  for (char c : bytes) ends += c == '\n' || c == '\r';
+  if (lines > ends + 1) std::abort();
   return 0;
 }

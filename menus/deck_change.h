@@ -1,9 +1,14 @@
 #pragma once
 // The two ways out of a loaded deck: both restore registration order and save it first.
 
+#include "cards/history_save.h"
+
 namespace vantro {
 
 struct Context;
+
+// Restores registration order and saves the deck.
+SaveResult save_in_registration_order(Context& ctx);
 
 // Saves the deck, then the catalogue and the load until a deck with cards is loaded. When
 // the save fails the current deck stays loaded and the menu comes back.

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,10 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace vantro {
 
@@ -29,7 +33,16 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
          });
 }
 
-std::string reason_of(int error) { return std::strerror(error); }
+// The temporary file of a save is the target's name, ".tmp", the process id, "-" and a number.
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// Leftovers are recognised only beside the program's own data files.
+const std::regex& own_temporary_pattern() {
+  static const std::regex pattern(
+      R"(^vantro(10|[1-9])?\.(hst|txt|doc|sco|sys|lst)\.tmp([0-9]+)-[0-9]+$)",
+      std::regex::icase | std::regex::ECMAScript);
+  return pattern;
+}
 
 // Follows a chain of symbolic links to the file that is to be replaced.
 std::optional<std::filesystem::path> real_target(std::filesystem::path path, int& error) {
@@ -53,46 +66,53 @@ std::optional<std::filesystem::path> real_target(std::filesystem::path path, int
   return std::nullopt;
 }
 
-int open_temporary(const std::filesystem::path& target, mode_t mode,
+int open_temporary(FileSystem& fs, const std::filesystem::path& target, mode_t mode,
                    std::filesystem::path& temporary) {
   const auto seed =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporary = target;
-    temporary +=
-        ".tmp" + std::to_string(::getpid()) + "-" + std::to_string((seed + attempt) % 1000000);
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                 std::to_string((seed + attempt) % 1000000);
+    const int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-int write_all(int fd, std::string_view bytes) {
+void sync_directory(FileSystem& fs, const std::filesystem::path& directory) {
+  const int fd = fs.open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return;
+  fs.fsync(fd);
+  fs.close(fd);
+}
+
+}  // namespace
+
+int read_exactly(FileSystem& fs, int fd, void* buffer, std::size_t size, off_t at) {
+  auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+  while (done < size) {
+    const ssize_t got = fs.pread(fd, out + done, size - done, at + static_cast<off_t>(done));
+    if (got < 0) return errno;
+    if (got == 0) return kFileTooShort;
+    done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int write_exactly(FileSystem& fs, int fd, const void* buffer, std::size_t size, off_t at) {
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = fs.pwrite(fd, in + done, size - done, at + static_cast<off_t>(done));
+    if (put < 0) return errno;
     if (put == 0) return EIO;
     done += static_cast<std::size_t>(put);
   }
   return 0;
 }
-
-int sync_directory(const std::filesystem::path& directory) {
-  const int fd =
-      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = ::fsync(fd) != 0 ? errno : 0;
-  ::close(fd);
-  return error;
-}
-
-}  // namespace
 
 std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
                                          std::string_view name) {
@@ -110,39 +130,107 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
   return directory / upper_case(name);
 }
 
-std::string write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
+                          std::string_view bytes) {
   int error = 0;
   const std::optional<std::filesystem::path> real = real_target(target, error);
-  if (!real) return reason_of(error);
+  if (!real) return error;
 
   mode_t mode = 0666;  // a new text file, as the umask allows
   bool existed = false;
   struct stat st {};
   if (::stat(real->c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return reason_of(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     // The user has made the file read-only: it is kept, not replaced behind their back.
-    if ((st.st_mode & S_IWUSR) == 0) return reason_of(EACCES);
+    if ((st.st_mode & S_IWUSR) == 0) return EACCES;
     mode = st.st_mode & 07777;
     existed = true;
   } else if (errno != ENOENT) {
-    return reason_of(errno);
+    return errno;
   }
 
   std::filesystem::path temporary;
-  const int fd = open_temporary(*real, mode, temporary);
-  if (fd < 0) return reason_of(errno);
+  const int fd = open_temporary(fs, *real, mode, temporary);
+  if (fd < 0) return errno;
 
-  error = write_all(fd, bytes);
-  if (error == 0 && existed && ::fchmod(fd, mode) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), real->c_str()) != 0) error = errno;
+  error = write_exactly(fs, fd, bytes.data(), bytes.size(), 0);
+  if (error == 0 && existed && fs.fchmod(fd, mode) != 0) error = errno;
+  if (error == 0 && fs.fsync(fd) != 0) error = errno;
+  if (fs.close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && fs.rename(temporary, *real) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temporary.c_str());
-    return reason_of(error);
+    fs.unlink(temporary);
+    return error;
   }
-  error = sync_directory(real->parent_path());
-  return error == 0 ? std::string() : reason_of(error);
+  // The new contents are in place and synced: a crash now leaves the old file or the new
+  // one, whole. Syncing the directory only makes the new one certain, so its failure (some
+  // file systems refuse it) does not turn a done save into a failed one.
+  sync_directory(fs, real->parent_path());
+  return 0;
+}
+
+void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::smatch match;
+    if (!std::regex_match(name, match, own_temporary_pattern())) continue;
+    if (!it->is_regular_file(ec)) continue;
+    const long pid = std::strtol(match[3].str().c_str(), nullptr, 10);
+    // A save still running in another copy of the program keeps its file.
+    if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+      continue;
+    }
+    fs.unlink(it->path());
+  }
+}
+
+DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::size_t limit) {
+  DataFile file;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes.
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) {
+    file.error = errno;
+    file.status = (errno == ENOENT || errno == ENOTDIR) ? DataFile::Status::missing
+                                                       : DataFile::Status::unreadable;
+    return file;
+  }
+  struct stat st {};
+  if (fs.fstat(fd, st) != 0) {
+    file.error = errno;
+    file.status = DataFile::Status::unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    file.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    file.status = DataFile::Status::unreadable;
+  } else {
+    // One byte more than the limit tells a file of exactly `limit` bytes from a longer one.
+    file.bytes.resize(limit + 1);
+    std::size_t got = 0;
+    for (;;) {
+      const ssize_t n = fs.pread(fd, file.bytes.data() + got, file.bytes.size() - got,
+                                 static_cast<off_t>(got));
+      if (n < 0) {
+        file.error = errno;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+      if (got == file.bytes.size()) break;
+    }
+    if (file.error != 0) {
+      file.status = DataFile::Status::unreadable;
+      file.bytes.clear();
+    } else if (got > limit) {
+      file.status = DataFile::Status::too_large;
+      file.bytes.resize(limit);
+    } else {
+      file.status = DataFile::Status::ok;
+      file.bytes.resize(got);
+    }
+  }
+  fs.close(fd);
+  return file;
 }
 
 }  // namespace vantro

@@ -1,11 +1,19 @@
 #pragma once
 // The program's files on a case-sensitive file system.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace vantro {
+
+class FileSystem;
+
+// Errors of our own beside the errno values: a file ended before the bytes it must hold, and
+// a file whose size is not the one it must have.
+inline constexpr int kFileTooShort = -1;
+inline constexpr int kFileWrongSize = -2;
 
 // The fixed name `name` in `directory`, found case-insensitively (VANTRO.HST or vantro.hst);
 // when no such file exists, the upper-case name, for a new file.
@@ -15,7 +23,35 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
 // Replaces `target` with `bytes` atomically: a temporary file beside it, every write checked,
 // the target's mode kept, fsync, rename over it, fsync of the directory. A symbolic link is
 // resolved and the real file replaced; a read-only target is not replaced.
-// Returns an empty string on success, else the reason (strerror text) for the message.
-std::string write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// Returns 0 on success, else the errno of the step that failed; the target is then untouched.
+// A directory that cannot be synced after the rename does not fail the save.
+int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
+                          std::string_view bytes);
+
+// Removes what saves killed midway left in `directory`: temporary files of the kind
+// write_file_atomically makes, whose process is no longer running.
+void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory);
+
+// A data file read whole, at most `limit` bytes of it.
+struct DataFile {
+  enum class Status {
+    ok,
+    missing,     // no such file
+    unreadable,  // it cannot be opened or read, or it is no regular file (a folder, a FIFO,
+                 // a device)
+    too_large,   // longer than the limit: `bytes` holds the first `limit` of them
+  };
+  Status status = Status::missing;
+  int error = 0;  // errno of an unreadable file
+  std::string bytes;
+};
+
+// Never waits on a FIFO and never reads more than `limit` bytes, whatever has the name.
+DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::size_t limit);
+
+// Reads `size` bytes at `at`; 0, an errno, or kFileTooShort when the file ends first.
+int read_exactly(FileSystem& fs, int fd, void* buffer, std::size_t size, off_t at);
+// Writes `size` bytes at `at`, however many calls it takes; 0 or an errno.
+int write_exactly(FileSystem& fs, int fd, const void* buffer, std::size_t size, off_t at);
 
 }  // namespace vantro

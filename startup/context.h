@@ -2,9 +2,12 @@
 // Everything one run of the program owns, passed by reference to every screen.
 
 #include <filesystem>
+#include <optional>
 
 #include "cards/card_store.h"
 #include "cards/random.h"
+#include "cards/work_files.h"
+#include "cards/work_lock.h"
 #include "console/console.h"
 #include "platform/machine.h"
 #include "startup/settings.h"
@@ -34,6 +37,8 @@ struct Context {
   Console console;
   DeckFileNames deck_files;
   WorkFileNames work_files;
+  std::optional<WorkLock> work_lock;  // taken once the work drive is chosen
+  std::optional<WorkFiles> work;      // the work files of the loaded deck, if one is loaded
   CardOrderTable card_order_table{};
   LevelCounts level_counts{};
   Random random;

@@ -1,7 +1,13 @@
 #include "startup/entry.h"
 
+#include <string>
+#include <string_view>
+
+#include "console/text.h"
 #include "editions/edition.h"
+#include "menus/deck_change.h"
 #include "menus/main_menu.h"
+#include "platform/files.h"
 #include "startup/context.h"
 #include "startup/flip_interval.h"
 #include "startup/graphics_hooks.h"
@@ -9,12 +15,19 @@
 #include "startup/load_loop.h"
 #include "startup/mouse_option.h"
 #include "startup/program_exit.h"
+#include "startup/shutdown.h"
 #include "startup/title_screen.h"
 #include "startup/work_drive.h"
 
 namespace vantro {
 
 namespace {
+
+constexpr std::string_view kSavedOnSignal = "[ %s ] に学習の記録を保存して終了しました。";
+constexpr std::string_view kNotSavedOnSignal =
+    "[ %s ] に学習の記録を保存できませんでした。%s は元のままです。";
+// A shell reports a process ended by signal n with status 128 + n.
+constexpr int kSignalExitBase = 128;
 
 // The machine-specific screen set-up and the mouse question; only the desktop edition has them.
 void prepare_machine_screen(Context& ctx) {
@@ -33,6 +46,8 @@ void prepare_machine_screen(Context& ctx) {
 
 [[noreturn]] void run_startup(Context& ctx) {
   ctx.settings.start_time = ctx.machine.calendar_seconds();
+  // What a save killed midway left behind is of no use to anyone.
+  remove_stale_temporaries(ctx.machine.files(), ctx.current_dir);
   ctx.console.print("\033[0m");
   ctx.console.clear_screen();
   title_screen(ctx);
@@ -47,6 +62,27 @@ void prepare_machine_screen(Context& ctx) {
   }
 }
 
+// A hangup or SIGTERM: the deck is saved as the sub menu's ESC saves it, and the program
+// ends with the status of the signal. The signal is acted on at a wait, where the deck is
+// whole. A wait during the save (its failure message) only ends it sooner.
+int end_on_signal(Context& ctx, int signal) {
+  std::string message;
+  if (ctx.work) {
+    const std::string& name = ctx.deck_files.history;
+    message = format_text(sjis(kNotSavedOnSignal), name.c_str(), name.c_str());
+    try {
+      if (save_in_registration_order(ctx).outcome == SaveOutcome::saved) {
+        message = format_text(sjis(kSavedOnSignal), name.c_str());
+      }
+    } catch (const EndingSignal&) {
+    } catch (const ProgramExit&) {
+    }
+  }
+  restore_screen(ctx);
+  if (!message.empty()) ctx.machine.set_parting_message(message);
+  return kSignalExitBase + signal;
+}
+
 }  // namespace
 
 int run_program(Machine& machine, const Edition& edition,
@@ -56,6 +92,8 @@ int run_program(Machine& machine, const Edition& edition,
     run_startup(ctx);
   } catch (const ProgramExit& exit) {
     return exit.status;
+  } catch (const EndingSignal& ending) {
+    return end_on_signal(ctx, ending.signal);
   }
 }
 

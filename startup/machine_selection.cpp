@@ -52,7 +52,7 @@ void machine_selection_screen(Context& ctx) {
   const MachineChoice& choice = read_choice(ctx);
   ctx.settings.hp100_mode = choice.hp100_mode;
   if (ctx.edition.machine_flags) apply_machine_flags(ctx.settings, choice.machine_type);
-  write_system_file(ctx.current_dir, {choice.machine_type, choice.hp100_mode});
+  write_system_file(ctx.machine.files(), ctx.current_dir, {choice.machine_type, choice.hp100_mode});
 }
 
 }  // namespace vantro

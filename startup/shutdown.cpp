@@ -8,7 +8,7 @@
 
 namespace vantro {
 
-void shutdown(Context& ctx) {
+void restore_screen(Context& ctx) {
   if (ctx.edition.machine_flags) {
     if (ctx.settings.ibm_video_flag) set_ibm_screen(ctx, 0);
     if (ctx.settings.pc98_graphics_flag) clear_graphics_screen(ctx);
@@ -17,7 +17,16 @@ void shutdown(Context& ctx) {
   }
   // The terminal goes back to the shell with mouse reporting off.
   if (ctx.settings.mouse_flag) ctx.machine.set_mouse_reporting(false);
-  throw ProgramExit{0};
+}
+
+void shutdown(Context& ctx, int status) {
+  restore_screen(ctx);
+  throw ProgramExit{status};
+}
+
+void end_with_message(Context& ctx, std::string_view message, int status) {
+  ctx.machine.set_parting_message(message);
+  shutdown(ctx, status);
 }
 
 }  // namespace vantro

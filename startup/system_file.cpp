@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "cards/read_line.h"
 #include "platform/files.h"
@@ -17,9 +16,8 @@ namespace {
 constexpr std::string_view kSystemFileName = "VANTRO.SYS";
 constexpr int kLineBufferSize = 80;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// Two short lines; anything past this is not read.
+constexpr std::size_t kSystemFileLimit = 4096;
 
 // The standard string-to-integer conversion; a value beyond long's range is out of range.
 long decimal_value(const char* line) {
@@ -34,13 +32,10 @@ int within(long value, int max) { return (value < 0 || value > max) ? 0 : static
 
 SystemFile parse_system_file(std::string_view bytes, int max_hp100_mode) {
   char lines[2][kLineBufferSize] = {};
-  if (!bytes.empty()) {
-    // Read through the program's line reader, so the file is taken exactly as any text file.
-    std::unique_ptr<std::FILE, FileCloser> stream(
-        ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
-    if (stream) {
-      for (char* line : lines) read_line(line, kLineBufferSize, stream.get());
-    }
+  // Read through the program's line reader, so the file is taken exactly as any text file.
+  const MemoryStream stream(bytes);
+  if (stream.get() != nullptr) {
+    for (char* line : lines) read_line(line, kLineBufferSize, stream.get());
   }
   return {within(decimal_value(lines[0]), kMaxMachineType),
           within(decimal_value(lines[1]), max_hp100_mode)};
@@ -53,22 +48,22 @@ std::string system_file_bytes(const SystemFile& values) {
   return std::string(out, size > 0 ? static_cast<std::size_t>(size) : 0U);
 }
 
-SystemFile read_system_file(const std::filesystem::path& directory, int max_hp100_mode) {
-  const std::filesystem::path path = resolve_fixed_name(directory, kSystemFileName);
-  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-  if (!in) return {};
-  // A read error (a folder of that name, say) ends the contents where it happens.
-  std::string bytes;
-  char chunk[256];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) {
-    bytes.append(chunk, got);
+SystemFile read_system_file(FileSystem& fs, const std::filesystem::path& directory,
+                            int max_hp100_mode) {
+  // A missing or unreadable file, or one that is no file at all (a FIFO, a device), gives the
+  // values of a first start.
+  const DataFile file =
+      read_data_file(fs, resolve_fixed_name(directory, kSystemFileName), kSystemFileLimit);
+  if (file.status == DataFile::Status::missing || file.status == DataFile::Status::unreadable) {
+    return {};
   }
-  return parse_system_file(bytes, max_hp100_mode);
+  return parse_system_file(file.bytes, max_hp100_mode);
 }
 
-void write_system_file(const std::filesystem::path& directory, const SystemFile& values) {
+void write_system_file(FileSystem& fs, const std::filesystem::path& directory,
+                       const SystemFile& values) {
   // Replaced whole, so a failed write leaves the previous setting for the next start.
-  (void)write_file_atomically(resolve_fixed_name(directory, kSystemFileName),
+  (void)write_file_atomically(fs, resolve_fixed_name(directory, kSystemFileName),
                               system_file_bytes(values));
 }
 

@@ -7,6 +7,8 @@
 
 namespace vantro {
 
+class FileSystem;
+
 struct SystemFile {
   int machine_type = 0;
   int hp100_mode = 0;
@@ -19,9 +21,11 @@ SystemFile parse_system_file(std::string_view bytes, int max_hp100_mode);
 std::string system_file_bytes(const SystemFile& values);
 
 // Reads VANTRO.SYS in `directory` (any case); a missing or unreadable file gives type 0, mode 0.
-SystemFile read_system_file(const std::filesystem::path& directory, int max_hp100_mode);
+SystemFile read_system_file(FileSystem& fs, const std::filesystem::path& directory,
+                            int max_hp100_mode);
 
 // Stores the values; when the file cannot be written they hold for this run only.
-void write_system_file(const std::filesystem::path& directory, const SystemFile& values);
+void write_system_file(FileSystem& fs, const std::filesystem::path& directory,
+                       const SystemFile& values);
 
 }  // namespace vantro

@@ -6,6 +6,7 @@
 
 #include "console/sound_effects.h"
 #include "console/text.h"
+#include "cards/work_lock.h"
 #include "startup/context.h"
 #include "startup/shutdown.h"
 
@@ -32,6 +33,10 @@ constexpr std::string_view kDriveSpace =
 constexpr std::string_view kTooLittleSpace =
     "\n         <<<   作業ドライブの空き領域は ８０Ｋ以上 必要です！ >>>";
 
+constexpr std::string_view kWorkFilesInUse =
+    "作業ファイルの場所 %s は、同時に起動されたもう一つのプログラムが使用中です。\n"
+    "そちらを終了してから、もう一度起動して下さい。";
+
 constexpr long long kMinimumKilobytes = 80;
 constexpr int kDrives = 8;
 
@@ -46,10 +51,21 @@ std::optional<std::filesystem::path> directory_of(Context& ctx, int drive) {
   return ctx.machine.drive_directory(drive);
 }
 
-void set_work_file_names(Context& ctx, const std::filesystem::path& directory) {
+void set_work_file_names(Context& ctx, int drive, const std::filesystem::path& directory) {
+  ctx.work_files.drive = drive;
   ctx.work_files.text = directory / "VANTRO1.$$$";
   ctx.work_files.header = directory / "VANTRO2.$$$";
   ctx.work_files.scratch = directory / "VANTRO3.$$$";
+}
+
+// Two copies on one set of work files would save each other's cards over their own decks:
+// the second one ends before it touches anything.
+void take_work_lock(Context& ctx, const std::filesystem::path& directory) {
+  if (WorkLock::take(ctx.machine.files(), directory, ctx.work_lock) != WorkLock::Result::busy) {
+    return;
+  }
+  ctx.console.clear_screen();
+  end_with_message(ctx, format_text(sjis(kWorkFilesInUse), directory.string().c_str()), 1);
 }
 
 }  // namespace
@@ -101,7 +117,8 @@ void work_drive_screen(Context& ctx) {
       continue;
     }
     console.wait_seconds(1);
-    set_work_file_names(ctx, *directory);
+    set_work_file_names(ctx, *drive, *directory);
+    take_work_lock(ctx, *directory);
     return;
   }
 }

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "cards/record_file.h"
 #include "cards/records.h"
 
 namespace vantro {
 
 struct Context;
+struct FileStatus;
 
 // How the user left a card.
 enum class CardResult { end, next, previous };
@@ -19,14 +19,17 @@ enum class Phase { question, answer };
 
 class Drill {
  public:
-  // Opens the header work file for writing and the text work file for reading.
   Drill(Context& ctx, int n, bool j_direction);
 
-  // Drills until ESC; then the resume position holds the position the drill stopped at.
+  // Drills until ESC, or until a work file fails (the user is told); then the resume
+  // position holds the position the drill stopped at.
   void run();
 
  private:
-  void show_card();
+  // False when the card could not be read or written back: the user has been told.
+  bool show_card();
+  bool write_back();
+  void report(const FileStatus& status);
   void question_phase();
   void automatic_question_phase();
   CardResult answer_phase();
@@ -34,7 +37,7 @@ class Drill {
   CardResult mastered();
   void mark();
   void pause(Phase phase);
-  void leave_card(CardResult result);
+  bool leave_card(CardResult result);
 
   bool mouse() const;
   bool manual() const;
@@ -44,8 +47,6 @@ class Drill {
   Context& ctx_;
   int n_;
   bool j_direction_;
-  RecordFile header_file_;
-  RecordFile text_file_;
   // The current card, kept across cards as one buffer: a short read leaves it as it was.
   HeaderRecord header_;
   TextRecord text_;

@@ -1,6 +1,8 @@
 #include "study/study_drill.h"
 
 #include "cards/date_stamp.h"
+#include "cards/failure_report.h"
+#include "cards/work_files.h"
 #include "console/text.h"
 #include "editions/edition.h"
 #include "startup/context.h"
@@ -20,10 +22,13 @@ constexpr std::string_view kKeyHelp1 =
 constexpr std::string_view kKeyHelp2 =
     " [ P-- 一時停止 / R-- 再開 ][ (+)加速 ][ (-)減速 ][ (*)--手動 ][ 間隔     秒 ]\n";
 constexpr std::string_view kLevelUpdated = "                  （ LEVEL %d ）として更新されました。";
+constexpr std::string_view kDrillStopped =
+    "        学習を終わります。それまでの学習の記録は作業ファイルに残っています。";
 
 }  // namespace
 
 void study_drill(Context& ctx, int n, bool j_direction) {
+  if (!ctx.work) return;
   ctx.console.clear_screen();
   if (ctx.edition.instructions_page) {
     show_instructions_page(ctx);
@@ -34,11 +39,7 @@ void study_drill(Context& ctx, int n, bool j_direction) {
 }
 
 Drill::Drill(Context& ctx, int n, bool j_direction)
-    : ctx_(ctx),
-      n_(n),
-      j_direction_(j_direction),
-      header_file_(RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'w')),
-      text_file_(RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'r')) {
+    : ctx_(ctx), n_(n), j_direction_(j_direction) {
   // A resume position left over from a longer deck starts from the top.
   position_ = ctx.settings.resume_position;
   if (position_ < 0 || position_ >= n_) position_ = 0;
@@ -46,7 +47,7 @@ Drill::Drill(Context& ctx, int n, bool j_direction)
 
 void Drill::run() {
   for (;;) {
-    show_card();
+    if (!show_card()) break;
     question_phase();
     ctx_.console.locate(7, 1);
     ctx_.console.clear_to_eol();
@@ -58,20 +59,31 @@ void Drill::run() {
     const CardResult result = answer_phase();
     // The card shown when the drill ends is not written: it was not graded.
     if (result == CardResult::end) break;
-    leave_card(result);
+    if (!leave_card(result)) break;
   }
   ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
   ctx_.console.clear_screen();
 }
 
-void Drill::show_card() {
+void Drill::report(const FileStatus& status) {
+  std::vector<std::string> lines = work_file_failure_lines(status);
+  lines.push_back(sjis(kDrillStopped));
+  ctx_.console.locate(10, 1);
+  report_failure(ctx_.console, lines);
+}
+
+bool Drill::show_card() {
   Console& console = ctx_.console;
   console.flush_keys();
   level_set_ = false;
   mark_shown_ = false;
   card_position_ = position_;
-  header_file_.read_record(static_cast<std::uint32_t>(card_position_), header_);
-  text_file_.read_record(header_.card_number, text_);
+  FileStatus status = ctx_.work->read_header(card_position_, header_);
+  if (status.ok()) status = ctx_.work->read_text(header_.card_number, text_);
+  if (!status.ok()) {
+    report(status);
+    return false;
+  }
 
   console.cursor_home();
   print_status_line(ctx_, card_position_, n_ - 1, header_);
@@ -91,13 +103,17 @@ void Drill::show_card() {
   } else {
     show_item3_side(console, text_);
   }
+  return true;
 }
 
-void Drill::leave_card(CardResult result) {
+bool Drill::leave_card(CardResult result) {
   header_.date_stamp = date_stamp_at(ctx_.machine.calendar_seconds());
   header_.review_count = static_cast<std::uint16_t>(review_count_read_ + 1);
   header_.level = level_;
-  header_file_.write_record(static_cast<std::uint32_t>(card_position_), header_);
+  if (const FileStatus status = ctx_.work->write_header(card_position_, header_); !status.ok()) {
+    report(status);
+    return false;
+  }
 
   if (result == CardResult::next) {
     ++position_;
@@ -116,6 +132,7 @@ void Drill::leave_card(CardResult result) {
   }
   console.locate(7, 1);
   console.clear_to_eol();
+  return true;
 }
 
 }  // namespace vantro

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
+
+PosixFileSystem fs;
 
 using test::read_file;
 using test::TempDir;
@@ -61,12 +64,12 @@ TEST(WriteFileAtomically, ReplacesTheFileAndKeepsItsMode) {
   TempDir dir;
   write_file(dir / "VANTRO.HST", "old contents, longer than the new");
   ::chmod((dir / "VANTRO.HST").c_str(), 0604);
-  EXPECT_EQ(write_file_atomically(dir / "VANTRO.HST", "new"), "");
+  EXPECT_EQ(write_file_atomically(fs, dir / "VANTRO.HST", "new"), 0);
   EXPECT_EQ(read_file(dir / "VANTRO.HST"), "new");
   EXPECT_EQ(mode_of(dir / "VANTRO.HST"), 0604U);
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"VANTRO.HST"});
 
-  EXPECT_EQ(write_file_atomically(dir / "NEW.HST", std::string(1 << 20, 'z')), "");
+  EXPECT_EQ(write_file_atomically(fs, dir / "NEW.HST", std::string(1 << 20, 'z')), 0);
   EXPECT_EQ(read_file(dir / "NEW.HST"), std::string(1 << 20, 'z'));
 }
 
@@ -76,7 +79,7 @@ TEST(WriteFileAtomically, FollowsLinksToTheRealFile) {
   write_file(dir / "a" / "b" / "real.hst", "old");
   std::filesystem::create_symlink("b/real.hst", dir / "a" / "middle");
   std::filesystem::create_symlink(dir / "a" / "middle", dir / "VANTRO.HST");
-  EXPECT_EQ(write_file_atomically(dir / "VANTRO.HST", "new"), "");
+  EXPECT_EQ(write_file_atomically(fs, dir / "VANTRO.HST", "new"), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "VANTRO.HST"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "a" / "middle"));
   EXPECT_EQ(read_file(dir / "a" / "b" / "real.hst"), "new");
@@ -84,12 +87,12 @@ TEST(WriteFileAtomically, FollowsLinksToTheRealFile) {
 
   // A link that points nowhere yet gets its file.
   std::filesystem::create_symlink("later.hst", dir / "VANTRO1.HST");
-  EXPECT_EQ(write_file_atomically(dir / "VANTRO1.HST", "first"), "");
+  EXPECT_EQ(write_file_atomically(fs, dir / "VANTRO1.HST", "first"), 0);
   EXPECT_EQ(read_file(dir / "later.hst"), "first");
 
   std::filesystem::create_symlink("loop2", dir / "loop1");
   std::filesystem::create_symlink("loop1", dir / "loop2");
-  EXPECT_NE(write_file_atomically(dir / "loop1", "x"), "");
+  EXPECT_NE(write_file_atomically(fs, dir / "loop1", "x"), 0);
 }
 
 TEST(WriteFileAtomically, ReportsEveryFailureAndLeavesNothingBehind) {
@@ -99,15 +102,15 @@ TEST(WriteFileAtomically, ReportsEveryFailureAndLeavesNothingBehind) {
   std::filesystem::create_directory(dir / "folder.hst");
   struct Case {
     std::filesystem::path target;
-    const char* reason;
+    int reason;
   };
   const std::vector<Case> cases = {
-      {dir / "readonly.hst", "Permission denied"},
-      {dir / "folder.hst", "Is a directory"},
-      {dir / "missing" / "x.hst", "No such file or directory"},
+      {dir / "readonly.hst", EACCES},
+      {dir / "folder.hst", EISDIR},
+      {dir / "missing" / "x.hst", ENOENT},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(write_file_atomically(c.target, "new"), c.reason) << c.target;
+    EXPECT_EQ(write_file_atomically(fs, c.target, "new"), c.reason) << c.target;
   }
   EXPECT_EQ(read_file(dir / "readonly.hst"), "keep me");
   EXPECT_EQ(mode_of(dir / "readonly.hst"), 0444U);
@@ -136,8 +139,7 @@ TEST(WriteFileAtomically, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   TempDir dir;
   const std::optional<int> result = on_small_disk(dir.path(), [](const std::filesystem::path& d) {
     write_file(d / "VANTRO.HST", "old");
-    if (write_file_atomically(d / "VANTRO.HST", std::string(256 * 1024, 'n')) !=
-        "No space left on device") {
+    if (write_file_atomically(fs, d / "VANTRO.HST", std::string(256 * 1024, 'n')) != ENOSPC) {
       return 1;
     }
     if (read_file(d / "VANTRO.HST") != "old") return 2;

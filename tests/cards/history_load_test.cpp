@@ -80,7 +80,14 @@ TEST_F(LoadHistory, WritesTheCardsInRegistrationOrder) {
       "M[1]T[4]L[3]D[9000][a][b][last";
   write_file(dir / "vantro.hst", file);
 
+  // Two lines hold text the format cannot keep; RET loads the deck all the same.
+  sim.type("\r");
   ASSERT_EQ(load(), 9);
+  EXPECT_NE(sim.screen().dump().find(
+                "【  データファイル VANTRO.HST の 2 行は、一部の文字を保存できません。 】\n"
+                "        最初は 7 行目です。"),
+            std::string::npos)
+      << sim.screen().dump();
   const std::vector<HeaderRecord> headers = header_records(dir / "VANTRO2.$$$");
   const std::vector<HeaderRecord> expected = {
       {0, 8000, 1, 1, kNotMarked}, {1, 8000, 1, 1, kNotMarked}, {2, 32000, 12, 6, kMarked},

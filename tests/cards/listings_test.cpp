@@ -164,11 +164,10 @@ TEST(Listings, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(screen.row_text(11),
             "    *-------  全項目の定型書式ファイル[ VANTRO.TXT ]を生成中です。 -------*");
   EXPECT_EQ(screen.row_text(12), "→→→→");
-  // The reason is the system's own text for the error (here a read-only file).
-  EXPECT_EQ(screen.row_text(13).rfind("    【  ファイル VANTRO.TXT に書き込めませんでした：", 0),
-            0U)
-      << screen.row_text(13);
-  EXPECT_EQ(screen.row_text(14),
+  // The reason is the program's own text for the error (here a read-only file).
+  EXPECT_EQ(screen.row_text(13), "    【  ファイル VANTRO.TXT に書き込めませんでした。 】");
+  EXPECT_EQ(screen.row_text(14), "        理由: アクセスが許可されていません");
+  EXPECT_EQ(screen.row_text(15),
             "    *--------         確認したら、何かキーを押して下さい。        -------*");
   EXPECT_FALSE(f.sim.key_waiting());  // the key was taken
   EXPECT_EQ(f.card_numbers(3), (std::vector<int>{0, 2, 1}));

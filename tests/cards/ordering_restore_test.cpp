@@ -51,7 +51,7 @@ TEST(RestoreRegistrationOrder, UndoesAnySequenceOfShufflesAndSorts) {
     EXPECT_EQ(f.read_headers(n), deck) << "round " << round;
     EXPECT_EQ(f.ctx.card_order_table, table);  // left as the shuffles made it
     EXPECT_EQ(f.ctx.level_counts, counts);
-    EXPECT_FALSE(f.scratch_exists());
+    EXPECT_TRUE(f.scratch_reserved(n));
   }
 }
 
@@ -84,7 +84,7 @@ TEST(ClearMarkers, UnmarksEveryCardAndKeepsTheOrder) {
   EXPECT_EQ(f.new_output(),
             sjis("    *-----  全データのマーカーを初期化中です。しばらくお待ち下さい。-----*\n") +
                 ordering_test::repeated(sjis("→"), 39));
-  EXPECT_FALSE(f.scratch_exists());
+  EXPECT_TRUE(f.scratch_reserved(n));
 }
 
 TEST(ClearMarkers, OneCardPrintsNoMarks) {

@@ -63,7 +63,7 @@ TEST(ShuffleDeck, MovesEachCardToItsEntryOfThePermutedTableTwiceInARow) {
   std::vector<HeaderRecord> expected2(n);
   for (int j = 0; j < n; ++j) expected2[table2[j]] = expected1[j];
   EXPECT_EQ(f.read_headers(n), expected2);
-  EXPECT_FALSE(f.scratch_exists());
+  EXPECT_TRUE(f.scratch_reserved(n));
 }
 
 TEST(ShuffleDeck, SameSecondsSinceStartSameOrder) {

@@ -106,7 +106,7 @@ TEST(SortDeck, SmallDecksOfEverySelector) {
     EXPECT_EQ(f.card_numbers(n), c.expected) << c.name;
     // The records move whole: each position holds the header the card had before.
     for (const auto& h : f.read_headers(n)) EXPECT_EQ(h, c.deck[h.card_number]) << c.name;
-    EXPECT_FALSE(f.scratch_exists()) << c.name;
+    EXPECT_TRUE(f.scratch_reserved(n)) << c.name;
   }
 }
 
@@ -179,14 +179,14 @@ TEST(SortDeck, RecountsTheLevels) {
   EXPECT_EQ(f.ctx.level_counts, (LevelCounts{1, 1, 0, 0, 0, 2}));
 }
 
-// A scratch file left behind by an earlier run that ended early is reused and removed.
-TEST(SortDeck, ReusesAndRemovesALeftoverScratchFile) {
+// A scratch file left behind by an earlier run that ended early is replaced by a fresh one.
+TEST(SortDeck, ReplacesALeftoverScratchFile) {
   DeckFixture f;
   test::write_file(f.dir / "VANTRO3.$$$", std::string(10 * 50, '\x7f'));
   f.write_headers({with_level(0, 3), with_level(1, 1), with_level(2, 2)});
   sort_deck(f.ctx, 3, 3);
   EXPECT_EQ(f.card_numbers(3), (std::vector<int>{1, 2, 0}));
-  EXPECT_FALSE(f.scratch_exists());
+  EXPECT_TRUE(f.scratch_reserved(3));
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/record_file.h"
 #include "cards/records.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "startup/context.h"
 #include "tests/support/scenario.h"
+#include "tests/support/work_deck.h"
 
 namespace vantro::ordering_test {
 
@@ -48,16 +48,18 @@ class DeckFixture {
 
   // Writes cards as they stand at deck positions 0, 1, ...; text records by card number.
   void write_deck(const std::vector<TestCard>& cards) {
-    RecordFile text = RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'c');
-    RecordFile header = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'c');
-    for (std::size_t p = 0; p < cards.size(); ++p) {
-      TextRecord record;
-      copy_item(record.item1, cards[p].item1);
-      copy_item(record.item2, cards[p].item2);
-      copy_item(record.item3, cards[p].item3);
-      text.write_record(cards[p].header.card_number, record);
-      header.write_record(static_cast<std::uint32_t>(p), cards[p].header);
+    std::vector<TextRecord> texts(cards.size());
+    std::vector<HeaderRecord> headers;
+    for (const TestCard& card : cards) {
+      if (card.header.card_number < texts.size()) {
+        TextRecord& record = texts[card.header.card_number];
+        copy_item(record.item1, card.item1);
+        copy_item(record.item2, card.item2);
+        copy_item(record.item3, card.item3);
+      }
+      headers.push_back(card.header);
     }
+    test::install_deck(ctx, texts, headers);
     for (std::size_t j = 0; j < ctx.card_order_table.size(); ++j) {
       ctx.card_order_table[j] = static_cast<std::uint16_t>(j);
     }
@@ -71,9 +73,8 @@ class DeckFixture {
   }
 
   std::vector<HeaderRecord> read_headers(int n) {
-    RecordFile header = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'r');
-    std::vector<HeaderRecord> out(static_cast<std::size_t>(n));
-    for (int p = 0; p < n; ++p) header.read_record(static_cast<std::uint32_t>(p), out[p]);
+    std::vector<HeaderRecord> out = test::deck_headers(ctx);
+    out.resize(static_cast<std::size_t>(n));
     return out;
   }
 
@@ -83,7 +84,13 @@ class DeckFixture {
     return out;
   }
 
-  bool scratch_exists() const { return std::filesystem::exists(dir / "VANTRO3.$$$"); }
+  // The scratch work file stays reserved for the deck from its load to its save: whole, and
+  // the size of the deck's header records.
+  bool scratch_reserved(int n) const {
+    std::error_code ec;
+    return std::filesystem::file_size(dir / "VANTRO3.$$$", ec) ==
+           static_cast<std::uintmax_t>(n) * kHeaderRecordSize;
+  }
 
   // What the operation printed since the last call.
   std::string new_output() {

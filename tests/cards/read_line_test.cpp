@@ -110,14 +110,14 @@ TEST(ReadWholeLine, KeepsLongLinesWholeAndNeverJoinsLines) {
        "\ta\x1b"
        "b\n",
        {"ab"}},
+      {"a lone CR ends a line", "ab\rcd\r", {"ab", "cd"}},
+      {"CR CR LF: a line, then an empty one", "ab\r\r\ncd", {"ab", "", "cd"}},
   };
   for (const WholeCase& c : cases) {
-    std::string copy = c.input;
-    std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
     std::vector<std::string> lines;
     std::string line;
-    while (read_whole_line(stream, line)) lines.push_back(line);
-    std::fclose(stream);
+    std::size_t at = 0;
+    while (read_whole_line(c.input, at, line)) lines.push_back(line);
     EXPECT_EQ(lines, c.lines) << c.name;
   }
 }

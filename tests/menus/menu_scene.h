@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cards/history_load.h"
-#include "cards/record_file.h"
 #include "cards/records.h"
 #include "editions/desktop/desktop_edition.h"
 #include "editions/palm/palm_edition.h"
@@ -16,6 +15,7 @@
 #include "menus/sub_menu.h"
 #include "startup/context.h"
 #include "tests/support/scenario.h"
+#include "tests/support/work_deck.h"
 
 namespace vantro::test {
 
@@ -63,11 +63,8 @@ class MenuScene {
 
   // Card numbers by deck position, as the header work file holds them.
   Order deck_order() {
-    RecordFile header = RecordFile::open(ctx_, ctx_.work_files.header, kHeaderRecordSize, 'r');
     Order order;
-    for (int i = 0; i < ctx_.settings.card_count; ++i) {
-      HeaderRecord record;
-      header.read_record(static_cast<std::uint32_t>(i), record);
+    for (const HeaderRecord& record : test::deck_headers(ctx_)) {
       order.push_back(record.card_number);
     }
     return order;

@@ -31,12 +31,8 @@ std::string del() { return std::string("\0\x53", 2); }
 
 // The marker of each card, by card number.
 std::vector<int> markers(MenuScene& scene) {
-  RecordFile header =
-      RecordFile::open(scene.ctx(), scene.ctx().work_files.header, kHeaderRecordSize, 'r');
   std::vector<int> out(6);
-  for (std::uint32_t i = 0; i < 6; ++i) {
-    HeaderRecord record;
-    header.read_record(i, record);
+  for (const HeaderRecord& record : test::deck_headers(scene.ctx())) {
     out.at(record.card_number) = record.marker;
   }
   return out;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
+
+PosixFileSystem fs;
 
 using test::read_file;
 using test::TempDir;
@@ -59,17 +62,17 @@ TEST(SystemFile, WritesEachValueWithCrLf) {
 
 TEST(SystemFile, FoundInAnyCaseAndWrittenUnderTheNameFound) {
   TempDir dir;
-  EXPECT_EQ(read_system_file(dir.path(), 2).machine_type, 0);  // no file at all
+  EXPECT_EQ(read_system_file(fs, dir.path(), 2).machine_type, 0);  // no file at all
   write_file(dir / "vantro.sys", "4\r\n0\r\n");
-  EXPECT_EQ(read_system_file(dir.path(), 2).machine_type, 4);
-  write_system_file(dir.path(), {1, 0});
+  EXPECT_EQ(read_system_file(fs, dir.path(), 2).machine_type, 4);
+  write_system_file(fs, dir.path(), {1, 0});
   EXPECT_EQ(read_file(dir / "vantro.sys"), "1\r\n0\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO.SYS"));
 }
 
 TEST(SystemFile, NewFileGetsTheUpperCaseName) {
   TempDir dir;
-  write_system_file(dir.path(), {3, 1});
+  write_system_file(fs, dir.path(), {3, 1});
   EXPECT_EQ(read_file(dir / "VANTRO.SYS"), "3\r\n1\r\n");
 }
 
@@ -77,7 +80,7 @@ TEST(SystemFile, FileThatCannotBeWrittenIsPassedOverSilently) {
   TempDir dir;
   write_file(dir / "VANTRO.SYS", "2\r\n0\r\n");
   std::filesystem::permissions(dir / "VANTRO.SYS", std::filesystem::perms::owner_read);
-  write_system_file(dir.path(), {4, 0});
+  write_system_file(fs, dir.path(), {4, 0});
   EXPECT_EQ(read_file(dir / "VANTRO.SYS"), "2\r\n0\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
@@ -87,7 +90,7 @@ TEST(SystemFile, FileThatCannotBeWrittenIsPassedOverSilently) {
 TEST(SystemFile, FolderInPlaceOfTheFileReadsAsNoFile) {
   TempDir dir;
   std::filesystem::create_directory(dir / "VANTRO.SYS");
-  const SystemFile got = read_system_file(dir.path(), 2);
+  const SystemFile got = read_system_file(fs, dir.path(), 2);
   EXPECT_EQ(got.machine_type, 0);
   EXPECT_EQ(got.hp100_mode, 0);
 }

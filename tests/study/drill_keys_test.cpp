@@ -279,20 +279,25 @@ TEST(DrillEnd, ExtendedAndUnknownKeysInTheAnswerDoNothing) {
   EXPECT_EQ(scene.shown_positions(), (std::vector<int>{0}));
 }
 
-TEST(DrillStart, AMissingTextWorkFileEndsTheProgramWithTheOpenMessage) {
+// The work files are held from the load to the save: what happens to their names meanwhile
+// cannot take the deck away.
+TEST(DrillStart, WorkFilesDeletedDuringTheRunStillHoldTheDeck) {
   DrillScene scene;
-  scene.n = 1;
+  const std::vector<DeckCard> deck = plain_deck(2);
+  scene.write_deck(deck);
+  std::filesystem::remove(scene.dir / "VANTRO1.$$$");
+  std::filesystem::remove(scene.dir / "VANTRO2.$$$");
   scene.skip_instructions();
-  try {
-    scene.drill();
-    FAIL() << "the drill ran without its work files";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
-  EXPECT_EQ(
-      scene.printed(
-          "指定したディレクトリ にファイル  VANTRO1.$$$  が存在しないか、オープン できません"),
-      1);
+  scene.sim.press_at(1, key::ret);  // shows the answer
+  scene.sim.press_at(2, '3');       // grades card 0; its notice stays a second
+  scene.sim.press_at(5, key::ret);
+  scene.sim.press_at(6, key::esc);  // leaves card 1 as it was
+  ASSERT_TRUE(scene.drill());
+  EXPECT_EQ(scene.shown_positions(), (std::vector<int>{0, 1}));
+  const std::vector<HeaderRecord> headers = deck_headers(scene.ctx);
+  EXPECT_EQ(headers[0].level, 3);
+  EXPECT_EQ(headers[0].review_count, deck[0].review_count + 1);
+  EXPECT_EQ(headers[1], DrillScene::original(deck, 1));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/record_file.h"
 #include "cards/records.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
@@ -18,6 +17,7 @@
 #include "startup/context.h"
 #include "study/study_drill.h"
 #include "tests/support/scenario.h"
+#include "tests/support/work_deck.h"
 
 namespace vantro {
 
@@ -69,17 +69,17 @@ class DrillScene {
 
   // Text record i and header record i for card i: registration order.
   void write_deck(const std::vector<DeckCard>& cards) {
-    RecordFile text = RecordFile::open(ctx, ctx.work_files.text, kTextRecordSize, 'c');
-    RecordFile header = RecordFile::open(ctx, ctx.work_files.header, kHeaderRecordSize, 'c');
+    std::vector<TextRecord> texts;
+    std::vector<HeaderRecord> headers;
     for (std::size_t i = 0; i < cards.size(); ++i) {
       const DeckCard& card = cards[i];
-      TextRecord record;
+      TextRecord& record = texts.emplace_back();
       set_item(record.item1, card.item1);
       set_item(record.item2, card.item2);
       set_item(record.item3, card.item3);
-      text.write_record(static_cast<std::uint32_t>(i), record);
-      header.write_record(static_cast<std::uint32_t>(i), original(cards, i));
+      headers.push_back(original(cards, i));
     }
+    install_deck(ctx, texts, headers);
     n = static_cast<int>(cards.size());
   }
 

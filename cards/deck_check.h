@@ -1,0 +1,28 @@
+#pragma once
+// Whether the header records read back from the work files are a whole deck: the check a
+// save makes before it writes anything over the user's history file.
+
+#include <optional>
+#include <span>
+
+#include "cards/records.h"
+
+namespace vantro {
+
+struct DeckProblem {
+  enum class Kind {
+    card_number,    // a record names a card the deck does not have
+    repeated_card,  // two records name the same card
+    level,          // a level outside 1..6
+    marker,         // a marker other than 1 or 2
+  };
+  Kind kind = Kind::card_number;
+  int position = 0;  // deck position of the record
+  int card_number = 0;
+  int value = 0;  // the wrong level or marker
+};
+
+// The first problem of `headers` as the records of a deck of headers.size() cards, if any.
+std::optional<DeckProblem> find_deck_problem(std::span<const HeaderRecord> headers);
+
+}  // namespace vantro

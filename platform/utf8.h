@@ -1,0 +1,13 @@
+#pragma once
+// Telling a UTF-8 file from a Shift-JIS one.
+
+#include <string_view>
+
+namespace vantro {
+
+// True when `bytes` start with a UTF-8 byte order mark, or hold non-ASCII text that is all
+// well-formed UTF-8. Japanese Shift-JIS text almost never is: its lead bytes 0x81-0x9F and
+// its half-width katakana cannot start a UTF-8 sequence.
+bool is_utf8_text(std::string_view bytes);
+
+}  // namespace vantro
