@@ -43,8 +43,9 @@ void report_failure(Console& console, const std::vector<std::string>& lines) {
   console.get_key();
 }
 
-std::string cannot_open_message(const std::filesystem::path& path) {
-  return format_text(sjis(kCannotOpen), path.string().c_str());
+std::string cannot_open_message(const std::filesystem::path& path, int error) {
+  return format_text(sjis(kCannotOpen), path.string().c_str()) + "\n" +
+         format_text(sjis("理由: %s"), failure_reason(error).c_str());
 }
 
 std::vector<std::string> work_file_failure_lines(const FileStatus& status) {

@@ -15,8 +15,9 @@ struct FileStatus;
 // waits for a key.
 void report_failure(Console& console, const std::vector<std::string>& lines);
 
-// The message of a work file or score file that cannot be opened, naming it by its path.
-std::string cannot_open_message(const std::filesystem::path& path);
+// The message of a work file or score file that cannot be opened, naming it by its path,
+// and the reason on a line of its own.
+std::string cannot_open_message(const std::filesystem::path& path, int error);
 
 // The two lines that say which work file failed, in which step, and why.
 std::vector<std::string> work_file_failure_lines(const FileStatus& status);

@@ -130,11 +130,8 @@ bool accept_lost_text(Context& ctx, const ParsedDeck& deck) {
 // A name that cannot be made into a fresh work file ends the program, as it always has; the
 // message names the file where it really is.
 [[noreturn]] void end_cannot_create(Context& ctx, const FileStatus& status) {
-  std::string message = cannot_open_message(status.path);
-  message += "\n";
-  message += format_text(sjis("理由: %s"), failure_reason(status.error).c_str());
   ctx.console.clear_screen();
-  end_with_message(ctx, message, 1);
+  end_with_message(ctx, cannot_open_message(status.path, status.error), 1);
 }
 
 std::string room_line(const Context& ctx, int n) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "cards/failure_report.h"
 #include "console/text.h"
 #include "platform/files.h"
 #include "startup/context.h"
@@ -17,9 +18,6 @@
 namespace vantro {
 
 namespace {
-
-constexpr std::string_view kCannotOpen =
-    "指定したディレクトリ にファイル  %s  が存在しないか、オープン できません";
 
 // Work files hold a user's deck: nobody else may read them.
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
@@ -53,18 +51,16 @@ void require_size(std::size_t have, std::size_t want) {
 
 }  // namespace
 
-std::filesystem::path work_file_path(const Context& ctx, const std::filesystem::path& name) {
-  const std::filesystem::path full = ctx.path_of(name);
-  return resolve_fixed_name(full.parent_path(), full.filename().string());
-}
-
 RecordFile RecordFile::open(Context& ctx, const std::filesystem::path& path,
                             std::size_t record_size, char mode) {
-  const int fd = open_in_mode(work_file_path(ctx, path), mode);
+  const std::filesystem::path full = ctx.path_of(path);
+  const std::filesystem::path found =
+      resolve_fixed_name(full.parent_path(), full.filename().string());
+  const int fd = open_in_mode(found, mode);
   if (fd < 0) {
-    ctx.console.printf(sjis(kCannotOpen), path.string().c_str());
-    ctx.console.print("\n");
-    shutdown(ctx);
+    const int error = errno;
+    ctx.console.clear_screen();
+    end_with_message(ctx, cannot_open_message(found, error), 1);
   }
   return RecordFile(fd, record_size);
 }
@@ -136,15 +132,6 @@ void RecordFile::write_record(std::uint32_t n, const TextRecord& record) {
   require_size(record_size_, kTextRecordSize);
   const auto bytes = encode(record);
   write_record(n, bytes.data());
-}
-
-void delete_work_file(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
-void delete_work_file(const Context& ctx, const std::filesystem::path& name) {
-  delete_work_file(work_file_path(ctx, name));
 }
 
 }  // namespace vantro

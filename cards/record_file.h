@@ -1,5 +1,5 @@
 #pragma once
-// Files of fixed-size records (the work files, the score file), opened for raw access.
+// Files of fixed-size records (the score file), opened for raw access.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,8 @@ class RecordFile {
   // `path` is resolved in the current directory, its file name found case-insensitively.
   // Modes: 'c' read-write, created owner-only if missing, never truncated; 'r' read-only;
   // 'w' read-write, created as 'c' does when missing. Symbolic links are not followed.
-  // A file that cannot be opened: the open-failure message, then shutdown.
+  // A file that cannot be opened ends the program with the open-failure message, shown once
+  // the terminal has been given back.
   static RecordFile open(Context& ctx, const std::filesystem::path& path, std::size_t record_size,
                          char mode);
 
@@ -45,12 +46,5 @@ class RecordFile {
   std::size_t record_size_ = 0;
 };
 
-// Deletes a work file; errors are ignored.
-void delete_work_file(const std::filesystem::path& path);
-// The same for a name resolved as RecordFile::open resolves it.
-void delete_work_file(const Context& ctx, const std::filesystem::path& name);
-
-// Where RecordFile::open finds `name`: in the current directory, case-insensitively.
-std::filesystem::path work_file_path(const Context& ctx, const std::filesystem::path& name);
 
 }  // namespace vantro

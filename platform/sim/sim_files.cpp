@@ -23,7 +23,7 @@ void SimFiles::clear_faults() {
   failing_file_.reset();
 }
 
-SimFiles::Outcome SimFiles::next(const char* operation, const std::string& name) {
+SimFiles::Outcome SimFiles::next(const char* operation, const std::string& name, bool transfer) {
   ++operations_;
   log_.push_back(std::string(operation) + " " + name);
   if (failing_file_ && name == *failing_file_) {
@@ -33,7 +33,7 @@ SimFiles::Outcome SimFiles::next(const char* operation, const std::string& name)
   if (!fail_at_ || operations_ != *fail_at_) return Outcome::run;
   fault_hit_ = true;
   last_error_ = error_;
-  if (short_transfer_) {
+  if (short_transfer_ && transfer) {
     // The operation after a short transfer is the one that reports the error.
     fail_at_ = operations_ + 1;
     short_transfer_ = false;
@@ -70,7 +70,7 @@ int SimFiles::close(int fd) {
 }
 
 ssize_t SimFiles::pread(int fd, void* buffer, std::size_t size, off_t at) {
-  switch (next("pread", name_of(fd))) {
+  switch (next("pread", name_of(fd), true)) {
     case Outcome::fail:
       return failed();
     case Outcome::half:
@@ -82,7 +82,7 @@ ssize_t SimFiles::pread(int fd, void* buffer, std::size_t size, off_t at) {
 }
 
 ssize_t SimFiles::pwrite(int fd, const void* buffer, std::size_t size, off_t at) {
-  switch (next("pwrite", name_of(fd))) {
+  switch (next("pwrite", name_of(fd), true)) {
     case Outcome::fail:
       return failed();
     case Outcome::half:
@@ -120,12 +120,27 @@ int SimFiles::unlink(const std::filesystem::path& path) {
 
 int SimFiles::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (next("rename", from.filename().string()) != Outcome::run) return failed();
-  return real_.rename(from, to);
+  const int result = real_.rename(from, to);
+  if (result == 0) rename_descriptors(from.filename().string(), to.filename().string());
+  return result;
 }
 
 int SimFiles::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (next("exchange", a.filename().string()) != Outcome::run) return failed();
-  return real_.exchange(a, b);
+  const int result = real_.exchange(a, b);
+  if (result == 0) {
+    const std::string swapping = "\n";  // a name no file has
+    rename_descriptors(a.filename().string(), swapping);
+    rename_descriptors(b.filename().string(), a.filename().string());
+    rename_descriptors(swapping, b.filename().string());
+  }
+  return result;
+}
+
+void SimFiles::rename_descriptors(const std::string& from, const std::string& to) {
+  for (auto& [fd, name] : names_) {
+    if (name == from) name = to;
+  }
 }
 
 int SimFiles::lock(int fd) {

@@ -46,8 +46,11 @@ class SimFiles : public FileSystem {
 
  private:
   enum class Outcome { run, fail, half };
-  // Counts one operation on `name` and says whether it runs, fails or moves half its bytes.
-  Outcome next(const char* operation, const std::string& name);
+  // Counts one operation on `name` and says whether it runs, fails or (for a read or a
+  // write, `transfer`) moves half its bytes.
+  Outcome next(const char* operation, const std::string& name, bool transfer = false);
+  // Descriptors follow their files when names move.
+  void rename_descriptors(const std::string& from, const std::string& to);
   std::string name_of(int fd) const;
   int failed();
 

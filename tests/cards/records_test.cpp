@@ -133,6 +133,7 @@ TEST_F(RecordFileTest, ModesCreateOwnerOnlyAndNeverTruncate) {
   EXPECT_EQ(record, std::string(560, 'S'));
 }
 
+// The message names the file where it is and stays readable after the program has ended.
 TEST_F(RecordFileTest, OpenFailureShowsTheMessageAndEndsTheProgram) {
   struct Case {
     const char* name;
@@ -147,11 +148,14 @@ TEST_F(RecordFileTest, OpenFailureShowsTheMessageAndEndsTheProgram) {
       RecordFile::open(run, c.name, kHeaderRecordSize, c.mode);
       ADD_FAILURE() << c.name << " opened in mode " << c.mode;
     } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 0);
+      EXPECT_EQ(exit.status, 1);
     }
-    EXPECT_NE(machine.console_output().find(sjis("指定したディレクトリ にファイル  ") + c.name +
-                                            sjis("  が存在しないか、オープン できません") + "\n"),
-              std::string::npos)
+    EXPECT_EQ(machine.parting_message().rfind(sjis("指定したディレクトリ にファイル  ") +
+                                                  (dir / c.name).string() +
+                                                  sjis("  が存在しないか、オープン できません") +
+                                                  "\n" + sjis("理由: "),
+                                              0),
+              0U)
         << c.name;
   }
   // The link was not followed: nothing was created where it points.
