@@ -13,8 +13,9 @@ void SimFiles::fail_operation(int nth, int error, bool short_transfer) {
   fault_hit_ = false;
 }
 
-void SimFiles::fail_file(std::string file_name, int error) {
+void SimFiles::fail_file(std::string file_name, std::string operation, int error) {
   failing_file_ = std::move(file_name);
+  failing_operation_ = std::move(operation);
   failing_file_error_ = error;
 }
 
@@ -26,7 +27,7 @@ void SimFiles::clear_faults() {
 SimFiles::Outcome SimFiles::next(const char* operation, const std::string& name, bool transfer) {
   ++operations_;
   log_.push_back(std::string(operation) + " " + name);
-  if (failing_file_ && name == *failing_file_) {
+  if (failing_file_ && name == *failing_file_ && failing_operation_ == operation) {
     last_error_ = failing_file_error_;
     return Outcome::fail;
   }

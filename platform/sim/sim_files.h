@@ -20,8 +20,9 @@ class SimFiles : public FileSystem {
   // `short_transfer`, a read or write moves half its bytes instead and the operation after
   // it fails.
   void fail_operation(int nth, int error = EIO, bool short_transfer = false);
-  // Every operation from now on that touches a file whose name is `file_name` fails.
-  void fail_file(std::string file_name, int error);
+  // Every `operation` ("allocate", "pwrite" ...) from now on on a file whose name is
+  // `file_name` fails.
+  void fail_file(std::string file_name, std::string operation, int error);
   void clear_faults();
 
   // Operations made since the last fault was armed (or since the start), and whether the
@@ -62,6 +63,7 @@ class SimFiles : public FileSystem {
   bool short_transfer_ = false;
   bool fault_hit_ = false;
   std::optional<std::string> failing_file_;
+  std::string failing_operation_;
   int failing_file_error_ = EIO;
   int last_error_ = EIO;  // the error of the operation being failed
   std::vector<std::string> log_;

@@ -152,6 +152,13 @@ TEST_F(LoadHistory, RefusesAFileItCouldNotSaveBackWhole) {
        "【  データファイル VANTRO.HST の 1 行目は、カードの形になっていません。 】"},
       {"more than 5000 cards", too_many,
        "【  データファイル VANTRO.HST は 5001 行目で 5000 枚を超えています。 】"},
+      // Read as Shift-JIS, its characters would be cut in half by the next save.
+      {"a UTF-8 file", "M[2]T[1]L[1]D[9000][りんご][apple][林檎]\r\n",
+       "【  データファイル VANTRO.HST は UTF-8 で書かれています。 】"},
+      {"a UTF-8 file marked by its BOM", "\xEF\xBB\xBFM[2]T[1]L[1]D[9000][a][b][c]\r\n",
+       "【  データファイル VANTRO.HST は UTF-8 で書かれています。 】"},
+      {"a file far larger than any deck", std::string((4 << 20) + 1, ' '),
+       "【  データファイル VANTRO.HST は大きすぎます（4096 Ｋバイトまで）。 】"},
   };
   for (const Case& c : cases) {
     TempDir here;
@@ -168,6 +175,76 @@ TEST_F(LoadHistory, RefusesAFileItCouldNotSaveBackWhole) {
     EXPECT_EQ(run.level_counts, LevelCounts{}) << c.name;
     // The key was taken: the script is used up, and the program goes on.
     EXPECT_FALSE(machine.key_waiting());
+  }
+}
+
+TEST_F(LoadHistory, ACarriageReturnWithoutALineFeedEndsALine) {
+  // A file saved with old Macintosh line ends holds one card a line, as any other.
+  write_file(dir / "VANTRO.HST", "M[1]T[2]L[3]D[9000][a][b][c]\rM[2]T[1]L[1]D[9000][d][e][f]\r");
+  ASSERT_EQ(load(), 2);
+  const std::vector<TextRecord> texts = text_records(dir / "VANTRO1.$$$");
+  EXPECT_EQ(item_text(texts[1].item3), "f");
+}
+
+TEST_F(LoadHistory, TextTheFormatCannotKeepIsShownBeforeTheDeckLoads) {
+  const std::string file =
+      "M[1]T[2]L[3]D[9000][a][b][c]\r\n"
+      "M[1]T[2]L[3]D[9000][a][b][c]   \r\n"  // spaces after the last field are no text
+      "M[1]T[2]L[3]D[9000][a][b][c]M[2]T[1]L[1]D[9000][d][e][f]\r\n"
+      "M[1]T[2]L[3]D[9000][" +
+      std::string(31, 'x') + "][b][c]\r\n";
+  write_file(dir / "VANTRO.HST", file);
+  // Other keys do nothing; ESC goes back to the catalogue with nothing loaded.
+  sim.type("x\x1b");
+  EXPECT_EQ(load(), 0);
+  const std::string screen = sim.screen().dump();
+  EXPECT_NE(screen.find("    【  データファイル VANTRO.HST の 2 行は、一部の文字を保存できません。 】\n"
+                        "        最初は 3 行目です。項目の長さ（30・40・50バイト）を超えた部分と\n"
+                        "        ７つ目の ] より後ろの文字は、読み込むと失われます。\n"
+                        "        ( RET ) このまま読み込む       ( ESC ) データファイルの選択に戻る"),
+            std::string::npos)
+      << screen;
+  EXPECT_FALSE(ctx.work);
+  EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO1.$$$"));
+  EXPECT_EQ(read_file(dir / "VANTRO.HST"), file);
+  EXPECT_EQ(ctx.level_counts, LevelCounts{});
+
+  sim.type("\r");
+  EXPECT_EQ(load(), 4);
+}
+
+// Not a file at all: a FIFO must not hang the load, a device must not fill the memory.
+TEST_F(LoadHistory, ADataFileThatIsNoRegularFileLoadsNothing) {
+  ::mkfifo((dir / "VANTRO1.HST").c_str(), 0600);
+  std::filesystem::create_symlink("/dev/zero", dir / "VANTRO2.HST");
+  for (const char* name : {"VANTRO1.HST", "VANTRO2.HST"}) {
+    EXPECT_EQ(load(name), 0) << name;
+    EXPECT_FALSE(ctx.work) << name;
+  }
+}
+
+TEST_F(LoadHistory, ADriveWithoutRoomForTheWorkFilesRefusesTheLoad) {
+  write_file(dir / "VANTRO.HST", "M[1]T[2]L[3]D[9000][a][b][c]\r\n");
+  struct Case {
+    int drive;
+    const char* room;
+  };
+  for (const Case& c : {Case{0, "        現行ドライブに 1 Ｋバイトの空き領域が必要です。"},
+                        Case{3, "        ドライブ C に 1 Ｋバイトの空き領域が必要です。"}}) {
+    ctx.work_files.drive = c.drive;
+    sim.sim_files().fail_file("VANTRO2.$$$", "allocate", ENOSPC);
+    sim.type(" ");
+    EXPECT_EQ(load(), 0);
+    sim.sim_files().clear_faults();
+    const std::string screen = sim.screen().dump();
+    EXPECT_NE(screen.find("    【  作業ファイル VANTRO2.$$$ の領域を確保できませんでした。 】\n"
+                          "        理由: ディスクの空き領域が足りません\n" +
+                          std::string(c.room) +
+                          "\n        このファイルは読み込まずに、データファイルの選択に戻ります。"),
+              std::string::npos)
+        << screen;
+    EXPECT_FALSE(ctx.work);
+    EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO1.$$$"));
   }
 }
 

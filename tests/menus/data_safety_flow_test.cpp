@@ -1,0 +1,119 @@
+// Whole runs where something is not as it should be: another copy on the same work files,
+// files that are not files, what an earlier save left behind, a deck the save refuses.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cards/work_lock.h"
+#include "console/text.h"
+#include "platform/file_system.h"
+#include "menus/deck_change.h"
+#include "startup/program_exit.h"
+#include "tests/menus/menu_scene.h"
+
+namespace vantro::test {
+namespace {
+
+constexpr std::string_view kDeck = "M[1]T[  3]L[2]D[300000][a][b][apple]\r\n";
+// Title screen, work files in the current directory, flip by key.
+constexpr std::string_view kStartUp = "\r\r\r";
+
+struct Program {
+  Program() {
+    write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
+    write_file(dir / "VANTRO.HST", std::string(kDeck));
+  }
+  RunResult go(std::string_view keys) {
+    sim.type(keys);
+    return run(sim, desktop_edition(), dir.path());
+  }
+  TempDir dir;
+  SimMachine sim;
+};
+
+TEST(DataSafety, ASecondCopyOnTheSameWorkFilesEndsBeforeItTouchesThem) {
+  Program program;
+  // The first copy holds the folder of the work files.
+  PosixFileSystem fs;
+  std::optional<WorkLock> first;
+  ASSERT_EQ(WorkLock::take(fs, program.dir.path(), first), WorkLock::Result::taken);
+  write_file(program.dir / "VANTRO2.$$$", "the first copy's deck");
+
+  const RunResult result = program.go(std::string(kStartUp) + "0");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(program.sim.parting_message().find(sjis("同時に起動されたもう一つのプログラムが使用中です")),
+            std::string::npos);
+  EXPECT_EQ(read_file(program.dir / "VANTRO2.$$$"), "the first copy's deck");
+  EXPECT_FALSE(std::filesystem::exists(program.dir / "VANTRO1.$$$"));
+  EXPECT_EQ(read_file(program.dir / "VANTRO.HST"), kDeck);
+
+  // Once the first copy has gone, the second runs.
+  first.reset();
+  Program again;
+  const RunResult second = again.go(std::string(kStartUp) + "0");
+  EXPECT_TRUE(second.waiting_for_input);
+}
+
+TEST(DataSafety, DataFilesThatAreNoFilesReadAsUnreadableWithoutHangingOrGrowing) {
+  for (const char* name : {"VANTRO.SYS", "VANTRO.LST"}) {
+    for (const bool fifo : {true, false}) {
+      Program program;
+      std::filesystem::remove(program.dir / name);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo((program.dir / name).c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/zero", program.dir / name);
+      }
+      // Nothing waits on the FIFO or reads the device without end: the system file gives the
+      // first start's machine type 0, the title list untitled lines in the catalogue.
+      const RunResult result = program.go(kStartUp);
+      EXPECT_TRUE(result.waiting_for_input) << name << (fifo ? " FIFO" : " /dev/zero");
+      const std::string screen = program.sim.screen().dump();
+      if (std::string_view(name) == "VANTRO.LST") {
+        EXPECT_NE(screen.find("(  0  ) VANTRO.HST   [                          "),
+                  std::string::npos)
+            << screen;
+      } else {
+        EXPECT_TRUE(program.sim.cursor_hidden_by_bios() ||
+                    program.sim.console_output().find("\033[>5h") != std::string::npos)
+            << screen;
+      }
+    }
+  }
+}
+
+TEST(DataSafety, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+  Program program;
+  const std::string dead = "VANTRO.HST.tmp999999999-12";
+  const std::string running = "vantro3.doc.tmp" + std::to_string(::getppid()) + "-5";
+  const std::string not_ours = "NOTES.TXT.tmp999999999-1";
+  for (const std::string& name : {dead, running, not_ours}) write_file(program.dir / name, "x");
+  program.go(kStartUp);
+  EXPECT_FALSE(std::filesystem::exists(program.dir / dead));
+  // A save still running in another process, and a file of another program, stay.
+  EXPECT_TRUE(std::filesystem::exists(program.dir / running));
+  EXPECT_TRUE(std::filesystem::exists(program.dir / not_ours));
+}
+
+TEST(DataSafety, LeavingWithADeckTheSaveRefusesKeepsTheFileAndSaysSoAfterTheEnd) {
+  MenuScene scene(desktop_edition());
+  // The header work file has lost its tail meanwhile.
+  std::filesystem::resize_file(scene.dir() / "VANTRO2.$$$", 25);
+  scene.sim().type("  ");  // the restore's message, then the save's
+  try {
+    save_and_leave(scene.ctx());
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+  }
+  EXPECT_EQ(read_file(scene.dir() / "VANTRO.HST"), kSixCards);
+  EXPECT_EQ(scene.sim().parting_message(),
+            sjis("[ VANTRO.HST ] は元のままです。この回の学習の記録は保存できませんでした。"));
+}
+
+}  // namespace
+}  // namespace vantro::test
