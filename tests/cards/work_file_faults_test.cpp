@@ -210,7 +210,9 @@ TEST(WorkFileFaults, AReorderingThatFailsLeavesTheDeckExactlyAsItWas) {
             EXPECT_EQ(save_in_registration_order(run.ctx).outcome, SaveOutcome::saved)
                 << reordering.name << ": " << failed;
           });
+      // One size check, one read, one write, one swap of names: never a call per card.
       EXPECT_GE(operations, 3) << reordering.name;
+      EXPECT_LE(operations, 4) << reordering.name;
       EXPECT_GE(refused, 2) << reordering.name;
     }
   }
