@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -22,6 +22,11 @@ namespace {
 constexpr int kKeyPollMs = 20;
 // The pause of one turn of a busy-wait loop.
 constexpr int kIdleMs = 2;
+// The longest single sleep of idle_until: the clock is read again at least this often, so a
+// clock set back or forward is noticed.
+constexpr int kLongestSleepMs = 1000;
+// Each of the two buttons is asked about once in a turn of a busy loop.
+constexpr int kButtonQueriesPerTurn = 2;
 constexpr std::uint8_t kCursorOffBit = 0x20;
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kReadsPerService = 16;
@@ -38,6 +43,12 @@ bool mouse_capable_terminal() {
   if (term == nullptr) return false;
   const std::string_view name = term;
   return !name.empty() && name != "dumb" && !name.starts_with("linux");
+}
+
+timespec realtime_now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
 }
 
 // Local time is Japan's unless the user names another zone.
@@ -67,6 +78,7 @@ void HostMachine::console_write(std::string_view bytes) {
 }
 
 bool HostMachine::key_waiting() {
+  begin_wait();
   if (decoder_.has_key()) return true;
   // Input wakes the poll at once, so only the clock-watching screens notice the pause.
   service(kKeyPollMs);
@@ -75,21 +87,19 @@ bool HostMachine::key_waiting() {
 }
 
 int HostMachine::read_key_byte() {
-  while (!decoder_.has_key()) {
-    const std::optional<double> expiry = decoder_.ms_until_expiry();
-    service(expiry ? static_cast<int>(std::ceil(*expiry)) : -1);
-  }
+  begin_wait();
+  while (!decoder_.has_key()) service(expiry_timeout(-1));
   return decoder_.next_key();
 }
 
 void HostMachine::flush_keys() {
+  begin_wait();
   service(0);
   decoder_.flush();
 }
 
 std::int64_t HostMachine::calendar_seconds() {
-  render();
-  return static_cast<std::int64_t>(std::time(nullptr));
+  return static_cast<std::int64_t>(realtime_now().tv_sec);
 }
 
 LocalTime HostMachine::local_time(std::int64_t seconds) {
@@ -101,29 +111,34 @@ LocalTime HostMachine::local_time(std::int64_t seconds) {
 }
 
 TickReading HostMachine::read_tick_counter() {
-  render();
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  const timespec now = realtime_now();
   return ticks_.read(local_time(now.tv_sec), static_cast<double>(now.tv_nsec) / 1e9);
 }
 
 void HostMachine::idle() {
+  begin_wait();
   // A turn of a busy loop that has just slept in key_waiting needs no second pause: every
   // wake-up costs more than the work of a turn.
-  if (std::chrono::steady_clock::now() - slept_ < std::chrono::milliseconds(1)) {
-    render();
-    return;
-  }
+  if (std::chrono::steady_clock::now() - slept_ < std::chrono::milliseconds(1)) return;
   service(kIdleMs);
 }
 
 void HostMachine::present() { render(); }
 
-// TODO(host): keep the message and show it once the terminal is given back.
-void HostMachine::set_parting_message(std::string_view /*cp932*/) {}
+void HostMachine::set_parting_message(std::string_view cp932) { parting_message_.assign(cp932); }
 
 void HostMachine::idle_until(std::int64_t calendar_second) {
-  while (calendar_seconds() < calendar_second) idle();
+  begin_wait();
+  // One sleep to the start of the second waited for, woken early only by input, a resize or
+  // the end of an escape sequence; at least one look at the input even when it has come.
+  for (;;) {
+    const timespec now = realtime_now();
+    const std::int64_t seconds_left = calendar_second - static_cast<std::int64_t>(now.tv_sec);
+    if (seconds_left <= 0) break;
+    const int to_next_second = static_cast<int>((999'999'999 - now.tv_nsec) / 1'000'000) + 1;
+    service(expiry_timeout(seconds_left > 1 ? kLongestSleepMs : to_next_second));
+  }
+  service(0);
 }
 
 void HostMachine::set_cursor_shape(std::uint8_t start_line, std::uint8_t /*end_line*/) {
@@ -144,8 +159,16 @@ void HostMachine::set_background_colour(std::uint8_t colour) {
 std::uint16_t HostMachine::mouse_reset(MouseDriver /*driver*/) { return mouse_terminal_ ? 3 : 0; }
 
 MouseRegisters HostMachine::mouse_button_state(MouseDriver driver) {
+  throw_if_ending();
+  // A click whose press and release came in one read is seen by both queries of the turn,
+  // whichever button each asks about; a loop of nothing but queries still sees it end.
+  if (button_queries_ >= kButtonQueriesPerTurn) end_turn();
   service(0);
-  const MouseButtons buttons = decoder_.buttons();
+  const MouseButtons reported = decoder_.report();
+  turn_buttons_.left = turn_buttons_.left || reported.left;
+  turn_buttons_.right = turn_buttons_.right || reported.right;
+  ++button_queries_;
+  const MouseButtons buttons = turn_buttons_;
   MouseRegisters registers;
   if (driver == MouseDriver::ibm) {
     registers.bx = static_cast<std::uint16_t>((buttons.left ? 1 : 0) | (buttons.right ? 2 : 0));
@@ -158,7 +181,10 @@ MouseRegisters HostMachine::mouse_button_state(MouseDriver driver) {
 
 void HostMachine::set_mouse_reporting(bool on) {
   session_.set_mouse_reporting(on);
-  if (!on) decoder_.release_buttons();
+  if (!on) {
+    decoder_.release_buttons();
+    end_turn();
+  }
 }
 
 void HostMachine::speaker_start(double hertz) { speaker_.start(hertz); }
@@ -183,14 +209,38 @@ std::optional<DiskSpace> HostMachine::disk_free_space(const std::filesystem::pat
   return DiskSpace{std::uint64_t{fs.f_bavail} * block};
 }
 
+void HostMachine::throw_if_ending() const {
+  if (const int signal = session_.ending_signal(); signal != 0) throw EndingSignal{signal};
+}
+
+void HostMachine::end_turn() {
+  turn_buttons_ = {};
+  button_queries_ = 0;
+}
+
+void HostMachine::begin_wait() {
+  throw_if_ending();
+  end_turn();
+  render();
+}
+
+int HostMachine::expiry_timeout(int timeout_ms) const {
+  const std::optional<double> expiry = decoder_.ms_until_expiry();
+  if (!expiry) return timeout_ms;
+  const int expiry_ms = static_cast<int>(std::ceil(*expiry));
+  return timeout_ms < 0 ? expiry_ms : std::min(timeout_ms, expiry_ms);
+}
+
 void HostMachine::service(int timeout_ms) {
   render();
   pollfd fds[2] = {{session_.input_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
   const int ready = ::poll(fds, 2, timeout_ms);
   pass_time();
-  if (ready <= 0) return;
-  if ((fds[1].revents & POLLIN) != 0) session_.drain_wake();
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input();
+  if (ready > 0) {
+    if ((fds[1].revents & POLLIN) != 0) session_.drain_wake();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
+  }
+  throw_if_ending();
 }
 
 void HostMachine::read_input() {
@@ -199,8 +249,8 @@ void HostMachine::read_input() {
     const ssize_t got = ::read(session_.input_fd(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got == 0 || (got < 0 && errno != EAGAIN)) {
-      // The terminal has gone: end as a hangup would.
-      ::raise(SIGHUP);
+      // The terminal has gone: end as a hangup does, and never poll it again.
+      session_.note_hangup();
       return;
     }
     if (got < 0) return;
@@ -225,8 +275,8 @@ Grid HostMachine::wanted_grid() const {
 void HostMachine::render() {
   if (session_.take_redraw_request()) display_ = Display::stale;
   if (screen_.bells() > bells_rung_) {
+    session_.write(std::string(static_cast<std::size_t>(screen_.bells() - bells_rung_), '\a'));
     bells_rung_ = screen_.bells();
-    session_.write("\a");
   }
   if (display_ == Display::stale) {
     const std::optional<TerminalSize> size = session_.size();

@@ -1,6 +1,9 @@
 #pragma once
 // The real machine: the user's terminal (screen model rendered to it, keys decoded from it),
-// the system clock, the sound card as the speaker, and the file system's free space.
+// the system clock, the sound card as the speaker, and the file system's free space. The
+// screen reaches the terminal at every wait and at present(), so what the program prints
+// between two waits arrives as one frame. Once a hangup or a termination request has come
+// (or the terminal's input has ended), every wait throws EndingSignal.
 
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -55,12 +59,22 @@ class HostMachine : public Machine {
   std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
   FileSystem& files() override { return files_; }
 
+  // The message set for the user as the program ends (CP932), if any.
+  const std::string& parting_message() const { return parting_message_; }
+
  private:
   // What the terminal shows: nothing known, the too-small notice, or the grid `shown_`.
   enum class Display { stale, notice, screen };
 
-  // Renders, waits up to `timeout_ms` (-1: until input) for input, and decodes what came.
+  // Renders, waits up to `timeout_ms` (-1: until input) for input, and decodes what came;
+  // throws EndingSignal when a hangup or termination request has come.
   void service(int timeout_ms);
+  void throw_if_ending() const;
+  // The start of every wait but a button query: a turn of a busy loop ends here.
+  void begin_wait();
+  void end_turn();
+  // `timeout_ms` (-1: none), shortened to when an incomplete escape sequence expires.
+  int expiry_timeout(int timeout_ms) const;
   void render();
   Grid wanted_grid() const;
   void read_input();
@@ -79,6 +93,9 @@ class HostMachine : public Machine {
   bool bios_cursor_hidden_ = false;
   bool mouse_terminal_ = false;
   int bells_rung_ = 0;
+  MouseButtons turn_buttons_;  // what the button queries of this turn have reported
+  int button_queries_ = 0;
+  std::string parting_message_;
   std::chrono::steady_clock::time_point last_pass_;
   std::chrono::steady_clock::time_point slept_;  // when key_waiting last slept
 };

@@ -37,6 +37,12 @@ void KeyDecoder::flush() {
   stale_ = pending_.size();
 }
 
+MouseButtons KeyDecoder::report() {
+  const MouseButtons reported{buttons_.left || pressed_.left, buttons_.right || pressed_.right};
+  pressed_ = {};
+  return reported;
+}
+
 void KeyDecoder::decode(bool expired) {
   while (!pending_.empty()) {
     const DecodeStep step = decode_step(pending_, table_, expired);
@@ -55,9 +61,11 @@ void KeyDecoder::apply(const MouseEvent& event) {
   switch (event.button) {
     case MouseEvent::Button::left:
       buttons_.left = event.pressed;
+      pressed_.left = pressed_.left || event.pressed;
       break;
     case MouseEvent::Button::right:
       buttons_.right = event.pressed;
+      pressed_.right = pressed_.right || event.pressed;
       break;
     case MouseEvent::Button::all:
       buttons_ = {};

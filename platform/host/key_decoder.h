@@ -40,8 +40,12 @@ class KeyDecoder {
   // Drops every decoded key, and the key the incomplete input now waiting turns into.
   void flush();
 
+  // The buttons held now.
   MouseButtons buttons() const { return buttons_; }
-  void release_buttons() { buttons_ = {}; }
+  // The buttons held now or pressed since the previous report: a click whose press and
+  // release came together still counts once as a press.
+  MouseButtons report();
+  void release_buttons() { buttons_ = pressed_ = {}; }
 
  private:
   void decode(bool expired);
@@ -53,6 +57,7 @@ class KeyDecoder {
   std::size_t stale_ = 0;  // pending bytes typed before a flush
   std::deque<std::uint8_t> keys_;
   MouseButtons buttons_;
+  MouseButtons pressed_;  // presses since the previous report
 };
 
 }  // namespace vantro

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "platform/host/host_machine.h"
+#include "platform/host/parting_message.h"
 
 namespace vantro {
 namespace {
 
 constexpr int kFailureStatus = 1;
+// A process ended by a signal it handled reports 128 + the signal, as a shell does.
+constexpr int kSignalStatusBase = 128;
 
 void report(std::string_view program_name, const std::string& message) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
@@ -28,15 +31,21 @@ int run_on_terminal(std::string_view program_name, const std::function<int(Machi
   }
   std::optional<std::string> failure;
   int status = kFailureStatus;
+  std::optional<HostMachine> machine;
   try {
-    HostMachine machine;
-    status = program(machine);
+    machine.emplace();
+    status = program(*machine);
+  } catch (const EndingSignal& ending) {
+    status = kSignalStatusBase + ending.signal;
   } catch (const std::exception& error) {
-    // The machine, and with it the terminal session, is gone by now.
     failure = error.what();
   } catch (...) {
     failure = "unexpected error";
   }
+  const std::string parting = machine ? parting_text(machine->parting_message()) : "";
+  // Nothing goes to stderr before the terminal is given back: it shares the user's screen.
+  machine.reset();
+  if (!parting.empty()) std::fputs(parting.c_str(), stderr);
   if (failure) {
     report(program_name, *failure);
     return kFailureStatus;

@@ -8,9 +8,10 @@
 
 namespace vantro {
 
-// Runs `program` on a HostMachine over standard input and output and returns its status.
-// Without a terminal, or when the program fails, a message goes to stderr (after the
-// terminal has been restored) and the status is 1.
+// Runs `program` on a HostMachine over standard input and output and returns its status;
+// an EndingSignal that escapes it ends with 128 + the signal. Once the terminal has been
+// restored, the program's parting message goes to stderr. Without a terminal, or when the
+// program fails, a message goes to stderr too and the status is 1.
 int run_on_terminal(std::string_view program_name, const std::function<int(Machine&)>& program);
 
 }  // namespace vantro

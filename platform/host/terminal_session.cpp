@@ -25,11 +25,21 @@ constexpr char kLeave[] = "\033[?1000l\033[?1006l\033[0m\033[?25h\033[?1049l";
 constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1000l\033[?1006l";
 
-// Signals that end the process: the terminal is restored and the status is 128 + signal.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// A break from outside: the terminal is restored and the status is 128 + signal at once.
+constexpr int kBreakSignals[] = {SIGINT};
+// A hangup or a termination request: noted, and acted on where the program next waits, so
+// that it can save the user's work first.
+constexpr int kDeferredSignals[] = {SIGTERM, SIGHUP};
 // Signals of a fault: the terminal is restored and the signal's own action follows (a core).
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
                                  SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
+// The other signals whose default action ends the process; the real-time signals join them.
+// The terminal is restored and the signal's own action follows, unless the signal was ignored
+// when the session opened, as its starter asked.
+constexpr int kFatalSignals[] = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU,
+                                 SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
+// A write past the file size limit fails with EFBIG instead, and the program reports it.
+constexpr int kIgnoredSignals[] = {SIGXFSZ};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 // What the signal handlers need. A handler can reach nothing but process-wide state, so this
@@ -43,9 +53,11 @@ struct SignalState {
   volatile sig_atomic_t mouse_on = 0;
   volatile sig_atomic_t redraw = 0;
   volatile sig_atomic_t given_back = 0;  // handed back to the shell for a stop
+  volatile sig_atomic_t ending = 0;      // the deferred signal that came first, or 0
+  volatile sig_atomic_t gone = 0;        // the terminal has hung up: nothing more is written
   int wake_read = -1;
   int wake_write = -1;
-  std::array<struct sigaction, 65> previous{};
+  std::array<struct sigaction, NSIG> previous{};
   stack_t previous_stack{};
   std::terminate_handler previous_terminate = nullptr;
   // Room to run a handler when the fault was a stack overflow.
@@ -57,15 +69,23 @@ SignalState& state() {
   return instance;
 }
 
+// Async-signal-safe. A terminal that has hung up takes nothing more, so that no later write
+// waits on it or retries it.
 void write_all(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
+  SignalState& s = state();
+  while (length > 0 && s.gone == 0) {
     const ssize_t written = ::write(fd, bytes, length);
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
+        // A slow terminal is waited for; one that has hung up is not.
         pollfd out{fd, POLLOUT, 0};
-        if (::poll(&out, 1, 100) >= 0) continue;
+        const int ready = ::poll(&out, 1, 100);
+        if (ready < 0 ? errno == EINTR : (out.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) {
+          continue;
+        }
       }
+      s.gone = 1;
       return;
     }
     bytes += written;
@@ -100,7 +120,18 @@ void install(int signal, void (*handler)(int), int flags) {
   ::sigaction(signal, &action, nullptr);
 }
 
-void on_ending_signal(int signal) {
+void note_ending(int signal) {
+  if (state().ending == 0) state().ending = signal;
+}
+
+void on_deferred_signal(int signal) {
+  const int saved_errno = errno;
+  note_ending(signal);
+  wake();
+  errno = saved_errno;
+}
+
+void on_break_signal(int signal) {
   if (state().active != 0) {
     state().active = 0;
     leave_terminal();
@@ -191,6 +222,31 @@ void save_and_install(const int (&signals)[N], void (*handler)(int), int flags) 
   }
 }
 
+// Like save_and_install, but a signal found ignored stays ignored.
+template <std::size_t N>
+void save_and_install_unless_ignored(const int (&signals)[N], void (*handler)(int), int flags) {
+  for (const int signal : signals) {
+    struct sigaction& previous = state().previous[static_cast<std::size_t>(signal)];
+    ::sigaction(signal, nullptr, &previous);
+    const bool ignored = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN;
+    if (!ignored) install(signal, handler, flags);
+  }
+}
+
+// The real-time signals, whose numbers the C library decides at run time.
+void save_and_install_real_time(void (*handler)(int), int flags) {
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    const int one[1] = {signal};
+    save_and_install_unless_ignored(one, handler, flags);
+  }
+}
+
+void put_back_real_time() {
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    ::sigaction(signal, &state().previous[static_cast<std::size_t>(signal)], nullptr);
+  }
+}
+
 template <std::size_t N>
 void put_back(const int (&signals)[N]) {
   for (const int signal : signals) {
@@ -222,6 +278,8 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
   s.mouse_on = 0;
   s.redraw = 0;
   s.given_back = 0;
+  s.ending = 0;
+  s.gone = 0;
   s.wake_read = pipe_fds[0];
   s.wake_write = pipe_fds[1];
 
@@ -229,8 +287,12 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
   stack.ss_sp = s.alternate_stack.data();
   stack.ss_size = s.alternate_stack.size();
   ::sigaltstack(&stack, &s.previous_stack);
-  save_and_install(kEndingSignals, on_ending_signal, 0);
+  save_and_install(kBreakSignals, on_break_signal, 0);
+  save_and_install(kDeferredSignals, on_deferred_signal, SA_RESTART);
   save_and_install(kCrashSignals, on_crash_signal, SA_ONSTACK);
+  save_and_install_unless_ignored(kFatalSignals, on_crash_signal, SA_ONSTACK);
+  save_and_install_real_time(on_crash_signal, SA_ONSTACK);
+  save_and_install(kIgnoredSignals, SIG_IGN, 0);
   ::sigaction(SIGWINCH, nullptr, &s.previous[SIGWINCH]);
   install(SIGWINCH, on_resize_signal, SA_RESTART);
   ::sigaction(SIGTSTP, nullptr, &s.previous[SIGTSTP]);
@@ -251,8 +313,12 @@ TerminalSession::~TerminalSession() {
     // TCSAFLUSH: keys and mouse reports still unread do not spill into the shell.
     ::tcsetattr(s.input_fd, TCSAFLUSH, &s.saved);
   }
-  put_back(kEndingSignals);
+  put_back(kBreakSignals);
+  put_back(kDeferredSignals);
   put_back(kCrashSignals);
+  put_back(kFatalSignals);
+  put_back_real_time();
+  put_back(kIgnoredSignals);
   put_back(kOtherSignals);
   std::set_terminate(s.previous_terminate);
   ::sigaltstack(&s.previous_stack, nullptr);
@@ -287,6 +353,13 @@ std::optional<TerminalSize> TerminalSession::size() const {
     return std::nullopt;
   }
   return TerminalSize{window.ws_row, window.ws_col};
+}
+
+int TerminalSession::ending_signal() const { return state().ending; }
+
+void TerminalSession::note_hangup() {
+  state().gone = 1;
+  note_ending(SIGHUP);
 }
 
 int TerminalSession::wake_fd() const { return state().wake_read; }

@@ -1,6 +1,7 @@
 #pragma once
 // The user's terminal for as long as the program runs: raw mode, the alternate screen and
-// mouse reporting, and the modes it found put back on every way out of the process.
+// mouse reporting, and the modes it found put back on every way out of the process. A hangup
+// or a termination request is only noted here; the machine acts on it at its next wait.
 
 #include <optional>
 #include <string_view>
@@ -23,6 +24,10 @@ class TerminalSession {
 
   // Writes all of `bytes`; a terminal that has gone away takes nothing more.
   void write(std::string_view bytes);
+  // The first SIGHUP or SIGTERM since the session opened, or 0.
+  int ending_signal() const;
+  // The terminal's input has ended: the terminal has gone, which counts as a hangup.
+  void note_hangup();
   // SGR mouse reports of button presses and releases.
   void set_mouse_reporting(bool on);
 
@@ -31,7 +36,7 @@ class TerminalSession {
   std::optional<TerminalSize> size() const;
 
   int input_fd() const { return input_fd_; }
-  // Readable when a signal wants the waiting program to look up (a resize).
+  // Readable when a signal wants the waiting program to look up (a resize, a hangup).
   int wake_fd() const;
   // Empties the wake pipe.
   void drain_wake();

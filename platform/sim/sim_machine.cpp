@@ -76,6 +76,12 @@ void SimMachine::set_buttons_at(double at_seconds, bool left, bool right) {
   last_scripted_ = std::max(last_scripted_, at_seconds);
 }
 
+void SimMachine::signal_at(double at_seconds, int signal) {
+  const std::int64_t at = to_micros(at_seconds);
+  if (!signal_ || at < signal_->at_micros) signal_ = Signal{at, signal};
+  last_scripted_ = std::max(last_scripted_, at_seconds);
+}
+
 void SimMachine::set_mouse_driver(std::optional<std::uint16_t> reset_reply) {
   mouse_reply_ = reset_reply;
 }
@@ -127,16 +133,22 @@ void SimMachine::set_parting_message(std::string_view cp932) { parting_message_.
 
 bool SimMachine::key_waiting() {
   tick();
+  check_signal();
   return !typed_.empty();
 }
 
 int SimMachine::read_key_byte() {
+  check_signal();
   release_due_keys();
   if (typed_.empty()) {
-    if (script_.empty()) out_of_input();
     // Nothing else happens while the program waits, so the clock jumps to the next key.
-    micros_ = std::max(micros_, to_micros(script_.front().at));
-    release_due_keys();
+    if (!script_.empty()) {
+      sleep_until(to_micros(script_.front().at));
+    } else if (signal_) {
+      sleep_until(signal_->at_micros);
+    } else {
+      out_of_input();
+    }
   }
   const int byte = typed_.front();
   typed_.pop_front();
@@ -144,6 +156,7 @@ int SimMachine::read_key_byte() {
 }
 
 void SimMachine::flush_keys() {
+  check_signal();
   release_due_keys();
   typed_.clear();
 }
@@ -179,13 +192,16 @@ TickReading SimMachine::read_tick_counter() {
   return reading;
 }
 
-void SimMachine::idle() { tick(); }
+void SimMachine::idle() {
+  tick();
+  check_signal();
+}
 
 void SimMachine::idle_until(std::int64_t calendar_second) {
   // Nothing happens while the program sleeps, so the clock jumps to the time it waits for.
   tick();
-  micros_ = std::max(micros_, (calendar_second - options_.start_time) * kMicrosPerSecond);
-  release_due_keys();
+  check_signal();
+  sleep_until((calendar_second - options_.start_time) * kMicrosPerSecond);
   if (micros_ > to_micros(last_scripted_ + options_.idle_limit_seconds)) out_of_input();
 }
 
@@ -208,6 +224,7 @@ std::uint16_t SimMachine::mouse_reset(MouseDriver /*driver*/) { return mouse_rep
 MouseRegisters SimMachine::mouse_button_state(MouseDriver driver) {
   // A loop that waits for the buttons to come up polls only this, so time passes here too.
   tick();
+  check_signal();
   bool left = false;
   bool right = false;
   for (const ButtonChange& change : buttons_) {
@@ -264,6 +281,17 @@ void SimMachine::release_due_keys() {
     typed_.push_back(script_.front().byte);
     script_.pop_front();
   }
+}
+
+void SimMachine::check_signal() const {
+  if (signal_ && micros_ >= signal_->at_micros) throw EndingSignal{signal_->signal};
+}
+
+void SimMachine::sleep_until(std::int64_t micros) {
+  if (signal_ && micros >= signal_->at_micros) micros = signal_->at_micros;
+  micros_ = std::max(micros_, micros);
+  release_due_keys();
+  check_signal();
 }
 
 void SimMachine::out_of_input() const { throw SimOutOfInput{elapsed()}; }

@@ -49,6 +49,9 @@ class SimMachine : public Machine {
   // One key code (an extended key becomes 0 and its scan code).
   void press(int code);
   void press_at(double at_seconds, int code);
+  // A hangup or termination request `signal` from virtual time `at_seconds` on: every wait
+  // from then on throws EndingSignal, as the host's do. The earliest signal scripted counts.
+  void signal_at(double at_seconds, int signal);
   // Mouse buttons held from `at_seconds` on.
   void set_buttons_at(double at_seconds, bool left, bool right);
   // Whether a mouse driver answers (and which value function 0 returns).
@@ -112,9 +115,17 @@ class SimMachine : public Machine {
     bool left = false;
     bool right = false;
   };
+  struct Signal {
+    std::int64_t at_micros = 0;
+    int signal = 0;
+  };
 
   void tick();  // one poll: the virtual clock moves on by a quantum
   void release_due_keys();
+  // Every wait: throws EndingSignal once the virtual clock has reached the scripted signal.
+  void check_signal() const;
+  // The clock moves on to `micros` while the program sleeps, but stops at a signal on the way.
+  void sleep_until(std::int64_t micros);
   [[noreturn]] void out_of_input() const;
 
   SimOptions options_;
@@ -124,6 +135,7 @@ class SimMachine : public Machine {
   double last_key_ = 0;             // time of the last scripted key
   double last_scripted_ = 0;        // time of the last scripted key or button change
   std::vector<ButtonChange> buttons_;
+  std::optional<Signal> signal_;
   std::optional<std::uint16_t> mouse_reply_;
   std::map<int, std::filesystem::path> drives_;
   Screen screen_;

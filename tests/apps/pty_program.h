@@ -32,11 +32,29 @@ struct ProgramEnd {
   double cpu_seconds = 0;     // user and system time of the whole run
 };
 
+// How the program is started, beyond its binary and directory.
+struct PtyOptions {
+  int rows = 25;
+  int columns = 80;
+  const char* term = "xterm-256color";
+  std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE in bytes, as `ulimit -f` sets it
+  std::vector<int> ignored_signals;       // ignored when the program starts, as nohup does
+  // False: the pseudo-terminal is not the program's controlling terminal, so closing it sends
+  // no SIGHUP and the program sees only the end of its input.
+  bool controlling_terminal = true;
+};
+
 class PtyProgram {
  public:
   PtyProgram(const std::string& binary, const std::filesystem::path& directory, int rows = 25,
              int columns = 80, const char* term = "xterm-256color")
-      : vterm_(vterm_new(rows, columns)) {
+      : PtyProgram(binary, directory, PtyOptions{rows, columns, term, {}, {}, true}) {}
+
+  PtyProgram(const std::string& binary, const std::filesystem::path& directory,
+             const PtyOptions& options)
+      : vterm_(vterm_new(options.rows, options.columns)) {
+    const int rows = options.rows;
+    const int columns = options.columns;
     vterm_set_utf8(vterm_, 1);
     screen_ = vterm_obtain_screen(vterm_);
     vterm_screen_reset(screen_, 1);
@@ -48,7 +66,7 @@ class PtyProgram {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();
-      ::ioctl(slave_, TIOCSCTTY, 0);
+      if (options.controlling_terminal) ::ioctl(slave_, TIOCSCTTY, 0);
       ::dup2(slave_, 0);
       ::dup2(slave_, 1);
       ::dup2(slave_, 2);
@@ -56,8 +74,13 @@ class PtyProgram {
       ::close(slave_);
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
+      if (options.file_size_limit) {
+        const rlimit file_size{*options.file_size_limit, *options.file_size_limit};
+        ::setrlimit(RLIMIT_FSIZE, &file_size);
+      }
+      for (const int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
       if (::chdir(directory.c_str()) != 0) ::_exit(126);
-      ::setenv("TERM", term, 1);
+      ::setenv("TERM", options.term, 1);
       ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -68,7 +91,7 @@ class PtyProgram {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
     ::close(slave_);
     vterm_free(vterm_);
   }
@@ -81,6 +104,14 @@ class PtyProgram {
     if (::write(master_, bytes.data(), bytes.size()) < 0) std::abort();
   }
 
+  // The terminal goes away, as when its window is closed: the program's input ends, and it is
+  // sent SIGHUP when this is its controlling terminal.
+  void hang_up() {
+    pump(20);
+    ::close(master_);
+    master_ = -1;
+  }
+
   // Reads what the program writes for `ms` milliseconds.
   void pump_for(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -89,6 +120,10 @@ class PtyProgram {
 
   // Reads what the program writes until it has been quiet for `ms` milliseconds.
   void pump(int ms) {
+    if (master_ < 0) {
+      ::poll(nullptr, 0, ms);
+      return;
+    }
     char buffer[8192];
     pollfd fd{master_, POLLIN, 0};
     while (::poll(&fd, 1, ms) > 0) {
@@ -223,6 +258,26 @@ inline double cpu_seconds_of(pid_t pid) {
   if (fields.size() < 13) return 0;
   const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Times the running process `pid` has slept and been woken so far (its voluntary context
+// switches, summed over its threads).
+inline long wake_ups_of(pid_t pid) {
+  long total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::FILE* file = std::fopen((task.path() / "status").c_str(), "r");
+    if (file == nullptr) continue;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+      const std::string_view text = line;
+      constexpr std::string_view kField = "voluntary_ctxt_switches:";
+      if (text.starts_with(kField)) total += std::strtol(line + kField.size(), nullptr, 10);
+    }
+    std::fclose(file);
+  }
+  return total;
 }
 
 }  // namespace vantro::test

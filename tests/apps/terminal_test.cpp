@@ -147,6 +147,28 @@ TEST(Terminal, MeasureCpuWhileWaitingTenSecondsForAKey) {
       window, window * 10.0, end->cpu_seconds);
 }
 
+// A measurement, not a check: how often the program wakes while a notice waits its second or
+// two. The drive question says so for a drive that does not exist.
+TEST(Terminal, MeasureWakeUpsWhileNoticesWait) {
+  test::TempDir dir;
+  test::write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  ASSERT_TRUE(program.wait_for(kTitleMark));
+  program.type("\r");
+  if (!program.wait_for("作業用ファイルのドライブ")) {
+    GTEST_SKIP() << "drive question not reached:\n" << program.screen_text();
+  }
+  const long before = test::wake_ups_of(program.pid());
+  program.type("bbb");
+  // Three notices of one to two seconds each; the question then waits for a key in one sleep.
+  program.pump_for(7000);
+  const long wake_ups = test::wake_ups_of(program.pid()) - before;
+  program.type("\033");
+  ASSERT_TRUE(program.wait_end());
+  std::printf("[ figure ] wake-ups during three notices and 7 s in all: %ld (%.1f a notice)\n",
+              wake_ups, static_cast<double>(wake_ups) / 3.0);
+}
+
 // The same figure for a screen that polls the keyboard and the clock: the study drill flipping
 // cards every nine seconds.
 TEST(Terminal, MeasureCpuWhileTheDrillPollsTenSeconds) {

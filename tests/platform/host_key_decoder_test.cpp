@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/key_decoder.h"
 
@@ -185,6 +186,47 @@ TEST(HostKeyDecoder, MouseReportsSetTheButtonsAndNeverTheKeys) {
     EXPECT_EQ(decoder.buttons().right, step.right)
         << testing::PrintToString(std::string(step.input));
   }
+}
+
+// Regression: a click whose press and release came in one read was never seen as a press.
+TEST(HostKeyDecoder, ReportShowsAPressUntilItHasBeenReportedOnce) {
+  struct Report {
+    std::string_view input;  // fed before the report
+    bool left;
+    bool right;
+  };
+  struct Clicks {
+    const char* name;
+    std::vector<Report> reports;
+  };
+  const Clicks cases[] = {
+      {"press and release in one read",
+       {{"\033[<0;5;5M\033[<0;5;5m", true, false}, {"", false, false}}},
+      {"press alone stays held",
+       {{"\033[<2;5;5M", false, true}, {"", false, true}, {"\033[<2;5;5m", false, false}}},
+      {"release alone", {{"\033[<0;5;5m", false, false}, {"", false, false}}},
+      {"X10 release of every button", {{"\033[M\"!!\033[M#!!", false, true}, {"", false, false}}},
+      {"two clicks, one report each",
+       {{"\033[<0;5;5M\033[<0;5;5m", true, false},
+        {"\033[<2;5;5M\033[<2;5;5m", false, true},
+        {"", false, false}}},
+      {"two clicks in one read are one press",
+       {{"\033[<0;5;5M\033[<0;5;5m\033[<0;5;5M\033[<0;5;5m", true, false}, {"", false, false}}},
+  };
+  for (const Clicks& c : cases) {
+    KeyDecoder decoder;
+    for (std::size_t i = 0; i < c.reports.size(); ++i) {
+      decoder.feed(c.reports[i].input);
+      const MouseButtons reported = decoder.report();
+      EXPECT_EQ(reported.left, c.reports[i].left) << c.name << ", report " << i;
+      EXPECT_EQ(reported.right, c.reports[i].right) << c.name << ", report " << i;
+    }
+    EXPECT_FALSE(decoder.has_key()) << c.name;
+  }
+  KeyDecoder released;
+  released.feed("\033[<0;5;5M\033[<0;5;5m");
+  released.release_buttons();  // reporting switched off forgets the click too
+  EXPECT_FALSE(released.report().left);
 }
 
 TEST(HostKeyDecoder, FlushDropsTypedKeysAndTheKeyBeingTyped) {

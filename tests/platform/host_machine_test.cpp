@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,7 +55,7 @@ class Pty {
   }
   ~Pty() {
     ::close(slave_);
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
   }
   HostOptions options() const { return HostOptions{slave_, slave_}; }
   int slave() const { return slave_; }
@@ -80,6 +82,11 @@ class Pty {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  // The terminal goes away: its window closed, the connection dropped.
+  void hang_up() {
+    ::close(master_);
+    master_ = -1;
   }
   // Waits until the typed bytes have reached the slave side.
   void settle() const {
@@ -111,6 +118,28 @@ TEST(HostMachine, OutputIsRenderedWhenTheProgramNextPolls) {
   machine.console_write("\a");
   machine.idle();
   EXPECT_EQ(pty.output(), "\a\033[3;6HE");  // the cursor ends after the E, as in the grid
+}
+
+// Regression: reading the clock rendered, so a screen drawn by several prints reached the
+// terminal in pieces; and a burst of bells rang once.
+TEST(HostMachine, WhatIsPrintedBetweenWaitsReachesTheTerminalAsOneFrame) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  machine.idle();
+  pty.output();
+  machine.console_write("\033[2;1Hfirst");
+  machine.calendar_seconds();
+  machine.read_tick_counter();
+  machine.console_write("\a\a\033[3;1Hsecond\a");
+  machine.calendar_seconds();
+  EXPECT_EQ(pty.output(), "");
+  machine.present();
+  const std::string frame = pty.output();
+  EXPECT_TRUE(frame.starts_with("\a\a\a")) << testing::PrintToString(frame);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), '\a'), 3);
+  EXPECT_LT(frame.find("first"), frame.find("second"));
+  machine.idle();
+  EXPECT_EQ(pty.output(), "");  // nothing changed since
 }
 
 TEST(HostMachine, KeysArriveAsDosCodes) {
@@ -215,6 +244,105 @@ TEST(HostMachine, MouseIsPresentOnXtermLikeTerminalsAndReportsHeldButtons) {
   EXPECT_FALSE(machine.key_waiting());  // reports are never keys
   machine.set_mouse_reporting(false);
   EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 0);
+}
+
+// Regression: a click whose press and release came in one read was lost, or seen only by a
+// query about the other button.
+TEST(HostMachine, AClickInOneReadIsSeenByBothButtonQueriesOfATurn) {
+  ScopedEnv env("TERM", "xterm-256color");
+  Pty pty;
+  HostMachine machine(pty.options());
+  machine.set_mouse_reporting(true);
+  pty.type("\033[<0;5;5M\033[<0;5;5m");
+  pty.settle();
+  EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 1);
+  EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 1);
+  machine.idle();  // the loop's turn ends
+  EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 0);
+  EXPECT_EQ(machine.mouse_button_state(MouseDriver::ibm).bx, 0);
+
+  // A loop that asks nothing but the buttons sees the click end as well.
+  pty.type("\033[<2;5;5M\033[<2;5;5m");
+  pty.settle();
+  int seen = 0;
+  while (seen < 10 && machine.mouse_button_state(MouseDriver::pc98).bx != 0) ++seen;
+  EXPECT_EQ(seen, 2);
+}
+
+// A hangup or termination request is acted on where the program waits, so that it can save.
+TEST(HostMachine, AfterAnEndingSignalEveryWaitThrowsAndNothingElseDoes) {
+  struct Wait {
+    const char* name;
+    std::function<void(HostMachine&)> call;
+  };
+  const Wait waits[] = {
+      {"key_waiting", [](HostMachine& m) { m.key_waiting(); }},
+      {"read_key_byte", [](HostMachine& m) { m.read_key_byte(); }},
+      {"idle", [](HostMachine& m) { m.idle(); }},
+      {"idle_until", [](HostMachine& m) { m.idle_until(m.calendar_seconds() + 3600); }},
+      {"flush_keys", [](HostMachine& m) { m.flush_keys(); }},
+      {"mouse_button_state", [](HostMachine& m) { m.mouse_button_state(MouseDriver::ibm); }},
+  };
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    Pty pty;
+    HostMachine machine(pty.options());
+    pty.type("k");
+    pty.settle();
+    EXPECT_TRUE(machine.key_waiting()) << "a new session starts with no signal";
+    ::raise(signal);
+    machine.console_write("\033[2;1Hstill drawn");
+    machine.present();
+    machine.calendar_seconds();
+    machine.read_tick_counter();
+    machine.local_time(0);
+    EXPECT_NE(pty.output().find("still drawn"), std::string::npos);
+    for (int time = 0; time < 2; ++time) {
+      for (const Wait& wait : waits) {
+        try {
+          wait.call(machine);
+          ADD_FAILURE() << wait.name << " returned after signal " << signal;
+        } catch (const EndingSignal& ending) {
+          EXPECT_EQ(ending.signal, signal) << wait.name;
+        }
+      }
+    }
+  }
+}
+
+// The terminal's input ends when it goes away: a hangup, without a signal to say so. Nothing
+// may then wait on the terminal or spin on it.
+TEST(HostMachine, ATerminalThatGoesAwayEndsTheWaitsAsAHangup) {
+  Pty pty;
+  {
+    HostMachine machine(pty.options());
+    EXPECT_FALSE(machine.key_waiting());
+    pty.hang_up();
+    try {
+      machine.read_key_byte();
+      ADD_FAILURE() << "read_key_byte returned";
+    } catch (const EndingSignal& ending) {
+      EXPECT_EQ(ending.signal, SIGHUP);
+    }
+    EXPECT_THROW(machine.idle_until(machine.calendar_seconds() + 3600), EndingSignal);
+    EXPECT_THROW(machine.key_waiting(), EndingSignal);
+    machine.console_write(std::string(1 << 20, 'x'));
+    machine.present();
+  }  // and the terminal that is gone is given back
+}
+
+TEST(HostMachine, IdleUntilSleepsToTheSecondAndKeepsTheKeysTypedMeanwhile) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  machine.console_write("shown while asleep");
+  pty.type("a\033[A");
+  const std::int64_t until = machine.calendar_seconds() + 1;
+  machine.idle_until(until);
+  EXPECT_GE(machine.calendar_seconds(), until);
+  EXPECT_NE(pty.output().find("shown while asleep"), std::string::npos);
+  machine.idle_until(until - 10);  // a second gone by returns at once
+  EXPECT_EQ(machine.read_key_byte(), 'a');
+  EXPECT_EQ(machine.read_key_byte(), 0);
+  EXPECT_EQ(machine.read_key_byte(), 72);
 }
 
 TEST(HostMachine, SmallTerminalIsAskedOnceToGrowAndShowsANoticeUntilItFits) {

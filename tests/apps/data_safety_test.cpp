@@ -1,0 +1,295 @@
+// The built program in a terminal, where the user's deck is at stake: a work drive too small or
+// filling up (a RAM disk of its own, mounted in a private namespace), a second copy, files that
+// are no files, a work file that cannot be made, a hangup.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/apps/pty_program.h"
+#include "tests/support/scenario.h"
+
+namespace vantro {
+namespace {
+
+using test::PtyProgram;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+const std::filesystem::path kDemo = std::filesystem::path(VANTRO_SOURCE_DIR) / "data" / "demo";
+constexpr char kCatalogue[] = "読み込むデータファイルを選択してください";
+constexpr char kMainMenu[] = "ＭＡＩＮ　ＭＥＮＵ";
+constexpr int kCannotMount = 77;
+
+// A folder with the generic DOS machine chosen, so that start-up asks nothing machine-specific.
+struct Folder {
+  Folder() { write_file(dir / "VANTRO.SYS", "3\r\n0\r\n"); }
+  TempDir dir;
+};
+
+// A script that runs the program with drive A on a RAM disk of `kilobytes`, visible only to the
+// program. With `fill_on`, the disk is filled up once that file appears in the folder, and the
+// file `<fill_on>.done` says it has been.
+std::string small_drive_program(const Folder& folder, int kilobytes,
+                                const std::string& fill_on = "") {
+  const std::filesystem::path ram = folder.dir / "ram";
+  std::filesystem::create_directory(ram);
+  std::string inner = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
+                      ram.string() + "' 2>/dev/null || exit " + std::to_string(kCannotMount) +
+                      "\n";
+  if (!fill_on.empty()) {
+    const std::string trigger = (folder.dir / fill_on).string();
+    inner += "(while [ ! -e '" + trigger + "' ]; do sleep 0.05; done; cat /dev/zero > '" +
+             (ram / "filler").string() + "' 2>/dev/null; touch '" + trigger + ".done') &\n";
+  }
+  inner += "VANTRO_DRIVE_A='" + ram.string() + "' exec '" + VANTRO_BINARY + "'\n";
+  const std::filesystem::path script = folder.dir / "run.sh";
+  write_file(script, "#!/bin/sh\nexec unshare -rm sh -c \"$(cat <<'INNER'\n" + inner +
+                         "INNER\n)\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  return script.string();
+}
+
+// Types `keys` one at a time, letting the program take each.
+void keys(PtyProgram& program, std::initializer_list<const char*> typed) {
+  for (const char* key : typed) {
+    program.type(key);
+    program.pump(250);
+  }
+}
+
+// The title screen, then drive A or the current directory, then flipping by key.
+bool start(PtyProgram& program, bool drive_a) {
+  if (!program.wait_for("ルミナレクサス")) return false;
+  keys(program, {"\r", drive_a ? "a" : "\r"});
+  if (!program.wait_for("間隔")) return false;
+  keys(program, {"\r"});
+  return program.wait_for(kCatalogue);
+}
+
+// The lines of `saved` that differ from those of `original`, which has as many lines.
+std::vector<std::string> changed_lines(const std::string& saved, const std::string& original) {
+  std::vector<std::string> changed;
+  std::size_t a = 0;
+  std::size_t b = 0;
+  while (a < saved.size() || b < original.size()) {
+    const std::size_t a_end = std::min(saved.find("\r\n", a), saved.size());
+    const std::size_t b_end = std::min(original.find("\r\n", b), original.size());
+    const std::string line = saved.substr(a, a_end - a);
+    if (line != original.substr(b, b_end - b)) changed.push_back(line);
+    a = a_end + 2;
+    b = b_end + 2;
+  }
+  return changed;
+}
+
+// A card line graded 4 in this run: a higher review count, level 4, the same items.
+bool graded_four(const std::string& line) {
+  return line.find("L[4]D[324") != std::string::npos;
+}
+
+// The screen's rows run together: a message longer than a row is found whole.
+std::string flat(const std::string& screen) {
+  std::string out;
+  for (char c : screen) {
+    if (c != '\n') out += c;
+  }
+  return out;
+}
+
+bool ended_before_start(PtyProgram& program) {
+  const std::optional<test::ProgramEnd> end = program.wait_end(0.2);
+  return end && end->status == kCannotMount;
+}
+
+TEST(DataSafetyInATerminal, ADeckTooLargeForTheWorkDriveIsRefusedAndTheFileStays) {
+  Folder folder;
+  std::string deck;
+  for (int i = 0; i < 5000; ++i) {
+    deck += "M[2]T[  1]L[1]D[ 8000][item " + std::to_string(i) + "][meaning][word]\r\n";
+  }
+  write_file(folder.dir / "VANTRO.HST", deck);
+  PtyProgram program(small_drive_program(folder, 200), folder.dir.path());
+  if (ended_before_start(program)) GTEST_SKIP() << "this machine allows no private mount";
+  ASSERT_TRUE(start(program, true)) << program.screen_text();
+  keys(program, {"0"});
+  ASSERT_TRUE(program.wait_for("の領域を確保できませんでした。")) << program.screen_text();
+  EXPECT_TRUE(program.wait_for("ドライブ A に 699 Ｋバイトの空き領域が必要です。"))
+      << program.screen_text();
+  keys(program, {" "});
+  ASSERT_TRUE(program.wait_for(kCatalogue)) << program.screen_text();
+  keys(program, {"\033"});
+  const std::optional<test::ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 0);
+  EXPECT_EQ(read_file(folder.dir / "VANTRO.HST"), deck);
+}
+
+TEST(DataSafetyInATerminal, AWorkDriveThatFillsAfterTheLoadLosesNothing) {
+  Folder folder;
+  const std::string demo = read_file(kDemo / "VANTRO.HST");
+  write_file(folder.dir / "VANTRO.HST", demo);
+  PtyProgram program(small_drive_program(folder, 200, "fill"), folder.dir.path());
+  if (ended_before_start(program)) GTEST_SKIP() << "this machine allows no private mount";
+  ASSERT_TRUE(start(program, true)) << program.screen_text();
+  keys(program, {"0"});
+  ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
+
+  write_file(folder.dir / "fill", "");
+  for (int i = 0; i < 100 && !std::filesystem::exists(folder.dir / "fill.done"); ++i) {
+    program.pump(50);
+  }
+  ASSERT_TRUE(std::filesystem::exists(folder.dir / "fill.done"));
+
+  // A sort, then the first card graded 4 in the drill, then out through the sub menu.
+  keys(program, {"3"});
+  ASSERT_TRUE(program.wait_for(kMainMenu));
+  keys(program, {" ", "\r", "j", "\r", "\r"});
+  ASSERT_TRUE(program.wait_for("[No    0 /")) << program.screen_text();
+  keys(program, {"x", "4"});
+  program.pump_for(1500);
+  keys(program, {"x", "\033"});
+  ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
+  keys(program, {" ", "\r", "\033"});
+  const std::optional<test::ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end) << program.screen_text();
+  EXPECT_EQ(end->status, 0);
+
+  // Only the graded card changed: its review count, its level and its date.
+  const std::vector<std::string> changed =
+      changed_lines(read_file(folder.dir / "VANTRO.HST"), demo);
+  ASSERT_EQ(changed.size(), 1U);
+  EXPECT_TRUE(graded_four(changed[0])) << changed[0];
+}
+
+TEST(DataSafetyInATerminal, FilesThatAreNoFilesNeitherHangNorGrowTheProgram) {
+  for (const char* name : {"VANTRO.SYS", "VANTRO.LST", "VANTRO.HST"}) {
+    for (const bool fifo : {true, false}) {
+      Folder folder;
+      std::filesystem::remove(folder.dir / name);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo((folder.dir / name).c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/zero", folder.dir / name);
+      }
+      const std::string what = std::string(name) + (fifo ? " as a FIFO" : " as /dev/zero");
+      PtyProgram program(VANTRO_BINARY, folder.dir.path());
+      ASSERT_TRUE(program.wait_for("ルミナレクサス")) << what;
+      // Without a readable system file the machine is the PC-98 of a first start, which asks
+      // for the mouse first.
+      keys(program, {"\r"});
+      if (std::string_view(name) == "VANTRO.SYS") {
+        ASSERT_TRUE(program.wait_for("マウス")) << what << "\n" << program.screen_text();
+        keys(program, {"\r"});
+        ASSERT_TRUE(program.wait_for("作業用ファイルのドライブ")) << what;
+        keys(program, {"\033"});
+      } else {
+        keys(program, {"\r", "\r"});
+        ASSERT_TRUE(program.wait_for(kCatalogue)) << what << "\n" << program.screen_text();
+        if (std::string_view(name) == "VANTRO.HST") {
+          // The history file that is no file loads nothing, and the catalogue comes back.
+          keys(program, {"0"});
+          program.pump(300);
+          ASSERT_TRUE(program.wait_for(kCatalogue)) << what << "\n" << program.screen_text();
+        }
+        keys(program, {"\033"});
+      }
+      const std::optional<test::ProgramEnd> end = program.wait_end();
+      ASSERT_TRUE(end) << what;
+      EXPECT_EQ(end->status, 0) << what;
+      EXPECT_TRUE(program.modes_restored()) << what;
+    }
+  }
+}
+
+TEST(DataSafetyInATerminal, AWorkFileThatCannotBeMadeIsNamedOnTheRestoredTerminal) {
+  Folder folder;
+  write_file(folder.dir / "VANTRO.HST", read_file(kDemo / "VANTRO.HST"));
+  // A folder with something in it cannot be taken away from its name.
+  std::filesystem::create_directories(folder.dir / "VANTRO1.$$$" / "kept");
+  PtyProgram program(VANTRO_BINARY, folder.dir.path());
+  ASSERT_TRUE(start(program, false)) << program.screen_text();
+  keys(program, {"0"});
+  const std::optional<test::ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end) << program.screen_text();
+  EXPECT_EQ(end->status, 1);
+  EXPECT_TRUE(program.modes_restored());
+  // The message is on the shell's screen, after the program's own has gone.
+  const std::string shown = flat(program.screen_text());
+  EXPECT_NE(shown.find("指定したディレクトリ にファイル  " + (folder.dir / "VANTRO1.$$$").string() +
+                       "  が存在しないか、オープン できません"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("理由: 同じ名前のファイルが既にあります"), std::string::npos) << shown;
+  EXPECT_TRUE(std::filesystem::exists(folder.dir / "VANTRO1.$$$" / "kept"));
+}
+
+TEST(DataSafetyInATerminal, ASecondCopyOnTheSameWorkFilesSaysSoAndEnds) {
+  Folder folder;
+  const std::string demo = read_file(kDemo / "VANTRO.HST");
+  write_file(folder.dir / "VANTRO.HST", demo);
+  PtyProgram first(VANTRO_BINARY, folder.dir.path());
+  ASSERT_TRUE(start(first, false));
+  keys(first, {"0"});
+  ASSERT_TRUE(first.wait_for(kMainMenu));
+
+  PtyProgram second(VANTRO_BINARY, folder.dir.path());
+  ASSERT_TRUE(second.wait_for("ルミナレクサス"));
+  keys(second, {"\r", "\r"});
+  const std::optional<test::ProgramEnd> end = second.wait_end();
+  ASSERT_TRUE(end) << second.screen_text();
+  EXPECT_EQ(end->status, 1);
+  EXPECT_NE(flat(second.screen_text()).find("同時に起動されたもう一つのプログラムが使用中です"),
+            std::string::npos)
+      << second.screen_text();
+
+  // The first copy goes on and saves its deck as if nothing had happened.
+  keys(first, {" ", "\r", "\033"});
+  const std::optional<test::ProgramEnd> first_end = first.wait_end();
+  ASSERT_TRUE(first_end);
+  EXPECT_EQ(first_end->status, 0);
+  EXPECT_EQ(read_file(folder.dir / "VANTRO.HST"), demo);
+}
+
+TEST(DataSafetyInATerminal, AHangupSavesTheDeckAsLeavingDoes) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    Folder folder;
+    const std::string demo = read_file(kDemo / "VANTRO.HST");
+    write_file(folder.dir / "VANTRO.HST", demo);
+    PtyProgram program(VANTRO_BINARY, folder.dir.path());
+    ASSERT_TRUE(start(program, false));
+    keys(program, {"0"});
+    ASSERT_TRUE(program.wait_for(kMainMenu));
+    // The deck shuffled and its first card graded 4: the save must undo the one and keep the
+    // other.
+    keys(program, {"0"});
+    ASSERT_TRUE(program.wait_for(kMainMenu));
+    keys(program, {" ", "\r", "j", "\r", "\r"});
+    ASSERT_TRUE(program.wait_for("[No    0 /")) << program.screen_text();
+    keys(program, {"x", "4"});
+    program.pump_for(1500);
+    // The signal comes while the drill waits for the next card's key.
+    ::kill(program.pid(), signal);
+    const std::optional<test::ProgramEnd> end = program.wait_end();
+    ASSERT_TRUE(end) << signal;
+    EXPECT_EQ(end->status, 128 + signal);
+    EXPECT_TRUE(program.modes_restored());
+    // Registration order, and the graded card's new history.
+    const std::vector<std::string> changed =
+        changed_lines(read_file(folder.dir / "VANTRO.HST"), demo);
+    ASSERT_EQ(changed.size(), 1U) << signal;
+    EXPECT_TRUE(graded_four(changed[0])) << changed[0];
+    EXPECT_FALSE(std::filesystem::exists(folder.dir / "VANTRO2.$$$")) << signal;
+  }
+}
+
+}  // namespace
+}  // namespace vantro
