@@ -4,7 +4,6 @@
 #include "cards/history_line.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -27,10 +26,9 @@ void check_item(const std::array<char, N>& item) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::string line;
-  while (vantro::read_whole_line(stream, line)) {
+  for (std::size_t at = 0; vantro::read_whole_line(bytes, at, line);) {
     const vantro::ParsedLine parsed = vantro::parse_history_line(line);
     if (parsed.kind != vantro::LineKind::card) continue;
     vantro::HeaderRecord header;
@@ -42,14 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_item(text.item1);
     check_item(text.item2);
     check_item(text.item3);
+    // A line the load does not warn about keeps every item whole.
+    if (!parsed.loses_text &&
+        (vantro::item_text(text.item1) != parsed.fields.item1 ||
+         vantro::item_text(text.item2) != parsed.fields.item2 ||
+         vantro::item_text(text.item3) != parsed.fields.item3)) {
+      std::abort();
+    }
 
     std::string saved = vantro::format_history_line(header, text);
-    std::FILE* again = fmemopen(saved.data(), saved.size(), "rb");
     std::string reread;
-    if (!vantro::read_whole_line(again, reread)) std::abort();
+    std::size_t again = 0;
+    if (!vantro::read_whole_line(saved, again, reread)) std::abort();
     std::string rest;
-    if (vantro::read_whole_line(again, rest)) std::abort();  // one card, one line
-    std::fclose(again);
+    if (vantro::read_whole_line(saved, again, rest)) std::abort();  // one card, one line
     const vantro::ParsedLine back = vantro::parse_history_line(reread);
     if (back.kind != vantro::LineKind::card) std::abort();
     vantro::HeaderRecord header2;
@@ -58,6 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(header2 == header)) std::abort();
     if (vantro::format_history_line(header2, text2) != saved) std::abort();
   }
-  std::fclose(stream);
   return 0;
 }

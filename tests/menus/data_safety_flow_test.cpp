@@ -2,11 +2,13 @@
 // files that are not files, what an earlier save left behind, a deck the save refuses.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cards/work_lock.h"
 #include "console/text.h"
@@ -113,6 +115,60 @@ TEST(DataSafety, LeavingWithADeckTheSaveRefusesKeepsTheFileAndSaysSoAfterTheEnd)
   EXPECT_EQ(read_file(scene.dir() / "VANTRO.HST"), kSixCards);
   EXPECT_EQ(scene.sim().parting_message(),
             sjis("[ VANTRO.HST ] は元のままです。この回の学習の記録は保存できませんでした。"));
+}
+
+// A hangup or SIGTERM is acted on where the program waits: with a deck loaded it is saved as
+// the sub menu's ESC saves it, and the program ends with the signal's status.
+TEST(DataSafety, AHangupWithADeckLoadedSavesItAndEndsWithTheSignalsStatus) {
+  struct Case {
+    const char* name;
+    std::string keys;  // what the user does before the signal at 9 seconds
+    bool deck_loaded;
+    bool graded = false;  // then, in the drill, the answer shown and graded 4
+  };
+  const std::vector<Case> cases = {
+      {"at the title screen", "", false},
+      {"in the catalogue", std::string(kStartUp), false},
+      // The shuffle changes the order, the drill grades the card: the save keeps the grade
+      // and writes registration order.
+      {"in the main menu after a shuffle", std::string(kStartUp) + "00", true},
+      {"in the drill", std::string(kStartUp) + "0 \rj\r\r", true, true},
+  };
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    for (const Case& c : cases) {
+      Program program;
+      program.sim.signal_at(9, signal);
+      program.sim.type(c.keys);
+      if (c.graded) {
+        program.sim.type_at(5, "x");
+        program.sim.type_at(6, "4");
+      }
+      const RunResult result = program.go("");
+      ASSERT_EQ(result.exit_status, 128 + signal) << c.name;
+      const std::string saved = read_file(program.dir / "VANTRO.HST");
+      if (!c.deck_loaded) {
+        EXPECT_EQ(saved, kDeck) << c.name;
+        EXPECT_EQ(program.sim.parting_message(), "") << c.name;
+        continue;
+      }
+      EXPECT_EQ(saved.substr(0, 15), c.graded ? "M[1]T[  4]L[4]D" : "M[1]T[  3]L[2]D") << c.name;
+      EXPECT_FALSE(std::filesystem::exists(program.dir / "VANTRO2.$$$")) << c.name;
+      EXPECT_EQ(program.sim.parting_message(),
+                sjis("[ VANTRO.HST ] に学習の記録を保存して終了しました。"))
+          << c.name;
+    }
+  }
+}
+
+TEST(DataSafety, AHangupWhoseSaveFailsKeepsTheFileAndSaysSo) {
+  Program program;
+  ::chmod((program.dir / "VANTRO.HST").c_str(), 0444);
+  program.sim.signal_at(9, SIGHUP);
+  const RunResult result = program.go(std::string(kStartUp) + "0");
+  ASSERT_EQ(result.exit_status, 128 + SIGHUP);
+  EXPECT_EQ(read_file(program.dir / "VANTRO.HST"), kDeck);
+  EXPECT_EQ(program.sim.parting_message(),
+            sjis("[ VANTRO.HST ] に学習の記録を保存できませんでした。VANTRO.HST は元のままです。"));
 }
 
 }  // namespace
