@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cards/work_lock.h"
 #include "console/sound_effects.h"
 #include "console/text.h"
-#include "cards/work_lock.h"
 #include "startup/context.h"
 #include "startup/shutdown.h"
 
@@ -34,7 +34,8 @@ constexpr std::string_view kTooLittleSpace =
     "\n         <<<   作業ドライブの空き領域は ８０Ｋ以上 必要です！ >>>";
 
 constexpr std::string_view kWorkFilesInUse =
-    "作業ファイルの場所 %s は、同時に起動されたもう一つのプログラムが使用中です。\n"
+    "作業ファイルは、同時に起動されたもう一つのプログラムが使用中です。\n"
+    "  場所: %s\n"
     "そちらを終了してから、もう一度起動して下さい。";
 
 constexpr long long kMinimumKilobytes = 80;

@@ -43,8 +43,7 @@ std::string small_drive_program(const Folder& folder, int kilobytes,
   const std::filesystem::path ram = folder.dir / "ram";
   std::filesystem::create_directory(ram);
   std::string inner = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
-                      ram.string() + "' 2>/dev/null || exit " + std::to_string(kCannotMount) +
-                      "\n";
+                      ram.string() + "' 2>/dev/null || exit " + std::to_string(kCannotMount) + "\n";
   if (!fill_on.empty()) {
     const std::string trigger = (folder.dir / fill_on).string();
     inner += "(while [ ! -e '" + trigger + "' ]; do sleep 0.05; done; cat /dev/zero > '" +
@@ -52,8 +51,8 @@ std::string small_drive_program(const Folder& folder, int kilobytes,
   }
   inner += "VANTRO_DRIVE_A='" + ram.string() + "' exec '" + VANTRO_BINARY + "'\n";
   const std::filesystem::path script = folder.dir / "run.sh";
-  write_file(script, "#!/bin/sh\nexec unshare -rm sh -c \"$(cat <<'INNER'\n" + inner +
-                         "INNER\n)\"\n");
+  write_file(script,
+             "#!/bin/sh\nexec unshare -rm sh -c \"$(cat <<'INNER'\n" + inner + "INNER\n)\"\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   return script.string();
 }
@@ -92,9 +91,7 @@ std::vector<std::string> changed_lines(const std::string& saved, const std::stri
 }
 
 // A card line graded 4 in this run: a higher review count, level 4, the same items.
-bool graded_four(const std::string& line) {
-  return line.find("L[4]D[324") != std::string::npos;
-}
+bool graded_four(const std::string& line) { return line.find("L[4]D[324") != std::string::npos; }
 
 // The screen's rows run together: a message longer than a row is found whole.
 std::string flat(const std::string& screen) {
@@ -228,7 +225,8 @@ TEST(DataSafetyInATerminal, AWorkFileThatCannotBeMadeIsNamedOnTheRestoredTermina
                        "  が存在しないか、オープン できません"),
             std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("理由: 同じ名前のファイルが既にあります"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("理由: 同じ名前のファイルかディレクトリが既にあります"), std::string::npos)
+      << shown;
   EXPECT_TRUE(std::filesystem::exists(folder.dir / "VANTRO1.$$$" / "kept"));
 }
 
