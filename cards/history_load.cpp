@@ -43,7 +43,8 @@ constexpr std::string_view kUtf8Hint =
     "        Shift-JIS (CP932) に変換してから、もう一度選んで下さい。";
 constexpr std::string_view kNoRoomOnDrive =
     "        ドライブ %c に %llu Ｋバイトの空き領域が必要です。";
-constexpr std::string_view kNoRoomHere = "        現行ドライブに %llu Ｋバイトの空き領域が必要です。";
+constexpr std::string_view kNoRoomHere =
+    "        現行ドライブに %llu Ｋバイトの空き領域が必要です。";
 constexpr std::string_view kNotLoaded =
     "        このファイルは読み込まずに、データファイルの選択に戻ります。";
 
@@ -86,8 +87,8 @@ bool parse_deck(Context& ctx, std::string_view bytes, ParsedDeck& deck) {
     const int n = static_cast<int>(deck.headers.size());
     // Loading part of the file would let the next save drop the rest of it.
     if (parsed.kind == LineKind::malformed) {
-      refuse(ctx, {format_text(sjis(kMalformedLine), name.c_str(), line_number),
-                   sjis(kMalformedHint)});
+      refuse(ctx,
+             {format_text(sjis(kMalformedLine), name.c_str(), line_number), sjis(kMalformedHint)});
       return false;
     }
     if (n >= kMaxCards) {
@@ -114,9 +115,8 @@ bool accept_lost_text(Context& ctx, const ParsedDeck& deck) {
   Console& console = ctx.console;
   console.print("\n\n");
   console.printf(sjis(kLosesText), ctx.deck_files.history.c_str(), deck.lines_losing_text);
-  for (const std::string& line :
-       {format_text(sjis(kLosesTextWhere), deck.first_line_losing_text), sjis(kLosesTextWhat),
-        sjis(kLosesTextChoice)}) {
+  for (const std::string& line : {format_text(sjis(kLosesTextWhere), deck.first_line_losing_text),
+                                  sjis(kLosesTextWhat), sjis(kLosesTextChoice)}) {
     console.print("\n");
     console.print(line);
   }

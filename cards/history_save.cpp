@@ -49,13 +49,13 @@ constexpr ProblemText kProblemTexts[] = {
     {DeckProblem::Kind::marker, "        %d 番目の記録（カード番号 %d）のマーカーが %d です。"},
 };
 
-constexpr std::string_view kWrongSize = "        作業ファイル %s の大きさが %d 枚分ではありません。";
+constexpr std::string_view kWrongSize =
+    "        作業ファイル %s の大きさが %d 枚分ではありません。";
 
 std::string problem_line(const DeckProblem& problem) {
   for (const ProblemText& text : kProblemTexts) {
     if (text.kind == problem.kind) {
-      return format_text(sjis(text.text), problem.position + 1, problem.card_number,
-                         problem.value);
+      return format_text(sjis(text.text), problem.position + 1, problem.card_number, problem.value);
     }
   }
   return {};
@@ -112,8 +112,8 @@ SaveResult save_history(Context& ctx, int n) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line;
 
-  const int error = write_file_atomically(ctx.machine.files(),
-                                          resolve_fixed_name(ctx.current_dir, name), bytes);
+  const int error =
+      write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
   if (error != 0) {
     return failed(ctx,
                   {format_text(sjis(kCannotWrite), name.c_str()),

@@ -7,8 +7,8 @@
 
 #include "cards/card_store.h"
 #include "cards/date_stamp.h"
-#include "cards/progress_marks.h"
 #include "cards/failure_report.h"
+#include "cards/progress_marks.h"
 #include "cards/work_files.h"
 #include "console/failure_reason.h"
 #include "console/text.h"
@@ -57,8 +57,8 @@ std::optional<std::vector<Card>> read_deck(Context& ctx, int steps) {
 // Replaces the listing file; the user is told when it cannot be written, so that a stale
 // or missing listing is never mistaken for a fresh one.
 void write_listing(Context& ctx, const std::string& name, const std::string& bytes) {
-  const int error = write_file_atomically(ctx.machine.files(),
-                                          resolve_fixed_name(ctx.current_dir, name), bytes);
+  const int error =
+      write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
   if (error == 0) return;
   report_failure(ctx.console, {format_text(sjis(kCannotWrite), name.c_str()),
                                format_text(sjis(kReason), failure_reason(error).c_str())});

@@ -46,5 +46,4 @@ class RecordFile {
   std::size_t record_size_ = 0;
 };
 
-
 }  // namespace vantro

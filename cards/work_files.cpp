@@ -161,8 +161,8 @@ FileStatus WorkFiles::read_texts(std::vector<TextRecord>& texts) {
   texts.resize(static_cast<std::size_t>(n_));
   for (std::size_t i = 0; i < texts.size(); ++i) {
     std::array<std::byte, kTextRecordSize> one;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kTextRecordSize),
-                kTextRecordSize, one.begin());
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kTextRecordSize), kTextRecordSize,
+                one.begin());
     texts[i] = decode_text(one);
   }
   return {};

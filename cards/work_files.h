@@ -50,8 +50,7 @@ class WorkFiles {
   int card_count() const { return n_; }
 
   // The load: text records by card number and header records by deck position, n of each.
-  FileStatus write_cards(std::span<const TextRecord> texts,
-                         std::span<const HeaderRecord> headers);
+  FileStatus write_cards(std::span<const TextRecord> texts, std::span<const HeaderRecord> headers);
   // Whole files, each in one read, after checking that the file has the size of n records.
   FileStatus read_headers(std::vector<HeaderRecord>& headers);
   FileStatus read_texts(std::vector<TextRecord>& texts);

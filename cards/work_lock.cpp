@@ -24,8 +24,7 @@ WorkLock::Result WorkLock::take(FileSystem& fs, const std::filesystem::path& dir
   return Result::taken;
 }
 
-WorkLock::WorkLock(WorkLock&& other) noexcept
-    : fs_(other.fs_), fd_(std::exchange(other.fd_, -1)) {}
+WorkLock::WorkLock(WorkLock&& other) noexcept : fs_(other.fs_), fd_(std::exchange(other.fd_, -1)) {}
 
 WorkLock& WorkLock::operator=(WorkLock&& other) noexcept {
   if (this != &other) {

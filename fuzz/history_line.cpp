@@ -41,10 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_item(text.item2);
     check_item(text.item3);
     // A line the load does not warn about keeps every item whole.
-    if (!parsed.loses_text &&
-        (vantro::item_text(text.item1) != parsed.fields.item1 ||
-         vantro::item_text(text.item2) != parsed.fields.item2 ||
-         vantro::item_text(text.item3) != parsed.fields.item3)) {
+    if (!parsed.loses_text && (vantro::item_text(text.item1) != parsed.fields.item1 ||
+                               vantro::item_text(text.item2) != parsed.fields.item2 ||
+                               vantro::item_text(text.item3) != parsed.fields.item3)) {
       std::abort();
     }
 

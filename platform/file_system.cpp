@@ -51,7 +51,9 @@ int PosixFileSystem::allocate(int fd, off_t length) {
   return -1;
 }
 
-int PosixFileSystem::fsync(int fd) { return retrying([&] { return ::fsync(fd); }); }
+int PosixFileSystem::fsync(int fd) {
+  return retrying([&] { return ::fsync(fd); });
+}
 
 int PosixFileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
@@ -65,6 +67,8 @@ int PosixFileSystem::exchange(const std::filesystem::path& a, const std::filesys
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
-int PosixFileSystem::lock(int fd) { return retrying([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }); }
+int PosixFileSystem::lock(int fd) {
+  return retrying([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
+}
 
 }  // namespace vantro

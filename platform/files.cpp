@@ -179,7 +179,8 @@ void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& direc
     if (!it->is_regular_file(ec)) continue;
     const long pid = std::strtol(match[3].str().c_str(), nullptr, 10);
     // A save still running in another copy of the program keeps its file.
-    if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+    if (pid > 0 && pid != ::getpid() &&
+        (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
       continue;
     }
     fs.unlink(it->path());
@@ -193,7 +194,7 @@ DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::
   if (fd < 0) {
     file.error = errno;
     file.status = (errno == ENOENT || errno == ENOTDIR) ? DataFile::Status::missing
-                                                       : DataFile::Status::unreadable;
+                                                        : DataFile::Status::unreadable;
     return file;
   }
   struct stat st {};
@@ -208,8 +209,8 @@ DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::
     file.bytes.resize(limit + 1);
     std::size_t got = 0;
     for (;;) {
-      const ssize_t n = fs.pread(fd, file.bytes.data() + got, file.bytes.size() - got,
-                                 static_cast<off_t>(got));
+      const ssize_t n =
+          fs.pread(fd, file.bytes.data() + got, file.bytes.size() - got, static_cast<off_t>(got));
       if (n < 0) {
         file.error = errno;
         break;

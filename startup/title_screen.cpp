@@ -88,7 +88,8 @@ void draw_title(Context& ctx, const SystemFile& machine) {
 
 void title_screen(Context& ctx) {
   const StartupTables& tables = *ctx.edition.startup;
-  const SystemFile machine = read_system_file(ctx.machine.files(), ctx.current_dir, tables.max_hp100_mode);
+  const SystemFile machine =
+      read_system_file(ctx.machine.files(), ctx.current_dir, tables.max_hp100_mode);
   ctx.settings.hp100_mode = static_cast<std::int16_t>(machine.hp100_mode);
   if (ctx.edition.machine_flags) apply_machine_flags(ctx.settings, machine.machine_type);
 

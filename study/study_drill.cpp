@@ -38,8 +38,7 @@ void study_drill(Context& ctx, int n, bool j_direction) {
   drill.run();
 }
 
-Drill::Drill(Context& ctx, int n, bool j_direction)
-    : ctx_(ctx), n_(n), j_direction_(j_direction) {
+Drill::Drill(Context& ctx, int n, bool j_direction) : ctx_(ctx), n_(n), j_direction_(j_direction) {
   // A resume position left over from a longer deck starts from the top.
   position_ = ctx.settings.resume_position;
   if (position_ < 0 || position_ >= n_) position_ = 0;

@@ -198,11 +198,12 @@ TEST_F(LoadHistory, TextTheFormatCannotKeepIsShownBeforeTheDeckLoads) {
   sim.type("x\x1b");
   EXPECT_EQ(load(), 0);
   const std::string screen = sim.screen().dump();
-  EXPECT_NE(screen.find("    【  データファイル VANTRO.HST の 2 行は、一部の文字を保存できません。 】\n"
-                        "        最初は 3 行目です。項目の長さ（30・40・50バイト）を超えた部分と\n"
-                        "        ７つ目の ] より後ろの文字は、読み込むと失われます。\n"
-                        "        ( RET ) このまま読み込む       ( ESC ) データファイルの選択に戻る"),
-            std::string::npos)
+  EXPECT_NE(
+      screen.find("    【  データファイル VANTRO.HST の 2 行は、一部の文字を保存できません。 】\n"
+                  "        最初は 3 行目です。項目の長さ（30・40・50バイト）を超えた部分と\n"
+                  "        ７つ目の ] より後ろの文字は、読み込むと失われます。\n"
+                  "        ( RET ) このまま読み込む       ( ESC ) データファイルの選択に戻る"),
+      std::string::npos)
       << screen;
   EXPECT_FALSE(ctx.work);
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO1.$$$"));

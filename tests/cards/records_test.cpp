@@ -150,11 +150,10 @@ TEST_F(RecordFileTest, OpenFailureShowsTheMessageAndEndsTheProgram) {
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
     }
-    EXPECT_EQ(machine.parting_message().rfind(sjis("指定したディレクトリ にファイル  ") +
-                                                  (dir / c.name).string() +
-                                                  sjis("  が存在しないか、オープン できません") +
-                                                  "\n" + sjis("理由: "),
-                                              0),
+    EXPECT_EQ(machine.parting_message().rfind(
+                  sjis("指定したディレクトリ にファイル  ") + (dir / c.name).string() +
+                      sjis("  が存在しないか、オープン できません") + "\n" + sjis("理由: "),
+                  0),
               0U)
         << c.name;
   }

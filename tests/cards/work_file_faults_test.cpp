@@ -135,8 +135,7 @@ TEST(WorkFileFaults, ALoadEitherLoadsTheWholeDeckOrLoadsNothingAndSaysWhy) {
           EXPECT_FALSE(run.ctx.work) << failed;
           // The history file itself unreadable comes back to the catalogue silently, as a
           // file that cannot be opened always has; every work-file failure is reported.
-          if (failed.find("VANTRO.HST") == std::string::npos &&
-              run.sim.parting_message().empty()) {
+          if (failed.find("VANTRO.HST") == std::string::npos && run.sim.parting_message().empty()) {
             EXPECT_TRUE(run.told()) << failed << "\n" << run.sim.screen().dump();
           }
           for (const char* name : {"VANTRO1.$$$", "VANTRO2.$$$", "VANTRO3.$$$"}) {
@@ -249,8 +248,7 @@ TEST(WorkFileFaults, ASaveThatFailsLeavesTheHistoryFileByteForByteAndCanBeMadeAg
           // Nothing of the save is left beside the history file, and the deck is still there
           // to be saved once the cause is gone.
           for (const auto& entry : std::filesystem::directory_iterator(run.dir.path())) {
-            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
-                << failed;
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << failed;
           }
           run.sim.sim_files().clear_faults();
           run.sim.type(std::string(4, ' '));
@@ -318,10 +316,12 @@ TEST(WorkFileFaults, AWorkFileThatIsNotWholeIsNeverSavedOverTheHistoryFile) {
     const std::string screen = run.sim.screen().dump();
     EXPECT_NE(screen.find("作業ファイルが壊れているため、VANTRO.HST には書き込みませんでした。"),
               std::string::npos)
-        << c.name << "\n" << screen;
+        << c.name << "\n"
+        << screen;
     EXPECT_NE(screen.find(c.shown), std::string::npos) << c.name << "\n" << screen;
-    EXPECT_NE(screen.find("VANTRO.HST は元のまま残っています。この回の学習の記録は保存できません。"),
-              std::string::npos)
+    EXPECT_NE(
+        screen.find("VANTRO.HST は元のまま残っています。この回の学習の記録は保存できません。"),
+        std::string::npos)
         << c.name;
     EXPECT_FALSE(run.ctx.work) << c.name;
   }

@@ -49,11 +49,11 @@ TEST(WorkFiles, WhatStoodUnderTheNamesIsRemovedAndNeverWrittenThrough) {
   const std::vector<Case> cases = {
       {"a stale file", [](const TempDir& d) { write_file(d / "VANTRO2.$$$", "stale"); }},
       {"a hard link to the user's file",
-       [](const TempDir& d) {
-         ::link((d / "mine.txt").c_str(), (d / "VANTRO2.$$$").c_str());
-       }},
+       [](const TempDir& d) { ::link((d / "mine.txt").c_str(), (d / "VANTRO2.$$$").c_str()); }},
       {"a symbolic link to the user's file",
-       [](const TempDir& d) { std::filesystem::create_symlink(d / "mine.txt", d / "VANTRO2.$$$"); }},
+       [](const TempDir& d) {
+         std::filesystem::create_symlink(d / "mine.txt", d / "VANTRO2.$$$");
+       }},
       {"a FIFO", [](const TempDir& d) { ::mkfifo((d / "VANTRO2.$$$").c_str(), 0600); }},
   };
   for (const Case& c : cases) {

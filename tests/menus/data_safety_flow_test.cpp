@@ -12,8 +12,8 @@
 
 #include "cards/work_lock.h"
 #include "console/text.h"
-#include "platform/file_system.h"
 #include "menus/deck_change.h"
+#include "platform/file_system.h"
 #include "startup/program_exit.h"
 #include "tests/menus/menu_scene.h"
 
@@ -47,8 +47,9 @@ TEST(DataSafety, ASecondCopyOnTheSameWorkFilesEndsBeforeItTouchesThem) {
 
   const RunResult result = program.go(std::string(kStartUp) + "0");
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_NE(program.sim.parting_message().find(sjis("同時に起動されたもう一つのプログラムが使用中です")),
-            std::string::npos);
+  EXPECT_NE(
+      program.sim.parting_message().find(sjis("同時に起動されたもう一つのプログラムが使用中です")),
+      std::string::npos);
   EXPECT_EQ(read_file(program.dir / "VANTRO2.$$$"), "the first copy's deck");
   EXPECT_FALSE(std::filesystem::exists(program.dir / "VANTRO1.$$$"));
   EXPECT_EQ(read_file(program.dir / "VANTRO.HST"), kDeck);

@@ -16,8 +16,9 @@ inline void install_deck(Context& ctx, const std::vector<TextRecord>& texts,
                          const std::vector<HeaderRecord>& headers) {
   ctx.work.reset();
   FileStatus status;
-  std::optional<WorkFiles> files = WorkFiles::create(
-      ctx.machine.files(), ctx.work_files, ctx.current_dir, static_cast<int>(headers.size()), status);
+  std::optional<WorkFiles> files =
+      WorkFiles::create(ctx.machine.files(), ctx.work_files, ctx.current_dir,
+                        static_cast<int>(headers.size()), status);
   if (!files || !files->write_cards(texts, headers).ok()) std::abort();
   ctx.work = std::move(files);
 }
