@@ -127,7 +127,7 @@ void SimMachine::console_write(std::string_view bytes) {
 
 const Screen& SimMachine::screen() const { return screen_; }
 
-void SimMachine::present() { ++presents_; }
+void SimMachine::present() { presented_.push_back(output_.size()); }
 
 void SimMachine::set_parting_message(std::string_view cp932) { parting_message_.assign(cp932); }
 

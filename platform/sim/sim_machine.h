@@ -73,8 +73,9 @@ class SimMachine : public Machine {
   // How many console writes there were, and the bytes of the last one.
   int console_writes() const;
   const std::string& last_console_write() const;
-  // How many times the program asked for its output to be shown at once.
-  int presents() const { return presents_; }
+  // How much of console_output() had been written each time the program asked for its
+  // output to be shown at once.
+  const std::vector<std::size_t>& presented() const { return presented_; }
   // The message the program left for the user as it ended (CP932), if any.
   const std::string& parting_message() const { return parting_message_; }
   // The file operations, where a test arms its faults.
@@ -150,7 +151,7 @@ class SimMachine : public Machine {
   std::optional<std::uint8_t> background_colour_;
   bool mouse_reporting_ = false;
   std::optional<std::int64_t> last_tick_day_;  // local day of the previous tick reading
-  int presents_ = 0;
+  std::vector<std::size_t> presented_;
   std::string parting_message_;
   SimFiles files_;
 };

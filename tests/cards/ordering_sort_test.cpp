@@ -189,5 +189,25 @@ TEST(SortDeck, ReplacesALeftoverScratchFile) {
   EXPECT_TRUE(f.scratch_reserved(3));
 }
 
+// Regression: nothing of a long pass reached the terminal until the next key poll, so a slow
+// drive looked frozen. The heading is shown before the work starts, each mark as it comes.
+TEST(SortDeck, TheHeadingAndEachMarkAreShownAsTheyArePrinted) {
+  DeckFixture f;
+  std::vector<HeaderRecord> deck;
+  for (int c = 0; c < 30; ++c) deck.push_back(with_level(static_cast<std::uint16_t>(c), 1));
+  f.write_headers(deck);
+  f.new_output();
+  const std::size_t start = f.sim.console_output().size();
+  ASSERT_TRUE(sort_deck(f.ctx, 30, 3));
+  const std::vector<std::size_t>& presented = f.sim.presented();
+  ASSERT_EQ(presented.size(), 1U + 39U);
+  const std::string first = f.sim.console_output().substr(start, presented[0] - start);
+  EXPECT_EQ(first,
+            sjis("    *----  記憶したレベルの低い順に整序中です。しばらくお待ち下さい。----*\n"));
+  for (std::size_t i = 1; i < presented.size(); ++i) {
+    EXPECT_EQ(presented[i] - presented[i - 1], sjis("→").size()) << "mark " << i;
+  }
+}
+
 }  // namespace
 }  // namespace vantro
