@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <type_traits>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -26,14 +27,49 @@ off_t offset_of(int record, std::size_t record_size) {
   return static_cast<off_t>(record) * static_cast<off_t>(record_size);
 }
 
-template <typename Record, std::size_t Size>
-std::vector<std::byte> encode_all(std::span<const Record> records) {
-  std::vector<std::byte> bytes(records.size() * Size);
+// Each work file holds one kind of record.
+template <typename Record>
+constexpr std::size_t kRecordSize =
+    std::is_same_v<Record, HeaderRecord> ? kHeaderRecordSize : kTextRecordSize;
+
+HeaderRecord decode(const std::array<std::byte, kHeaderRecordSize>& bytes) {
+  return decode_header(bytes);
+}
+TextRecord decode(const std::array<std::byte, kTextRecordSize>& bytes) {
+  return decode_text(bytes);
+}
+
+// Records `first` onwards of the file, as many as `records` holds, in one checked read.
+template <typename Record>
+FileStatus read_records(FileSystem& fs, int fd, const std::filesystem::path& path, int first,
+                        std::span<Record> records) {
+  constexpr std::size_t size = kRecordSize<Record>;
+  std::vector<std::byte> bytes(records.size() * size);
+  if (const int error = read_exactly(fs, fd, bytes.data(), bytes.size(), offset_of(first, size))) {
+    return failure(error, FileStatus::Step::read, path);
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::array<std::byte, size> one;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * size), size, one.begin());
+    records[i] = decode(one);
+  }
+  return {};
+}
+
+// The same for a write.
+template <typename Record>
+FileStatus write_records(FileSystem& fs, int fd, const std::filesystem::path& path, int first,
+                         std::span<const Record> records) {
+  constexpr std::size_t size = kRecordSize<Record>;
+  std::vector<std::byte> bytes(records.size() * size);
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto one = encode(records[i]);
-    std::copy(one.begin(), one.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * Size));
+    std::copy(one.begin(), one.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * size));
   }
-  return bytes;
+  if (const int error = write_exactly(fs, fd, bytes.data(), bytes.size(), offset_of(first, size))) {
+    return failure(error, FileStatus::Step::write, path);
+  }
+  return {};
 }
 
 }  // namespace
@@ -115,16 +151,10 @@ void WorkFiles::remove() {
 
 FileStatus WorkFiles::write_cards(std::span<const TextRecord> texts,
                                   std::span<const HeaderRecord> headers) {
-  const auto text_bytes = encode_all<TextRecord, kTextRecordSize>(texts);
-  if (const int error = write_exactly(*fs_, text_.fd, text_bytes.data(), text_bytes.size(), 0)) {
-    return failure(error, FileStatus::Step::write, text_.path);
+  if (FileStatus status = write_records(*fs_, text_.fd, text_.path, 0, texts); !status.ok()) {
+    return status;
   }
-  const auto header_bytes = encode_all<HeaderRecord, kHeaderRecordSize>(headers);
-  if (const int error =
-          write_exactly(*fs_, header_.fd, header_bytes.data(), header_bytes.size(), 0)) {
-    return failure(error, FileStatus::Step::write, header_.path);
-  }
-  return {};
+  return write_records(*fs_, header_.fd, header_.path, 0, headers);
 }
 
 FileStatus WorkFiles::check_size(const File& file, std::size_t record_size) {
@@ -138,79 +168,42 @@ FileStatus WorkFiles::check_size(const File& file, std::size_t record_size) {
 
 FileStatus WorkFiles::read_headers(std::vector<HeaderRecord>& headers) {
   if (FileStatus status = check_size(header_, kHeaderRecordSize); !status.ok()) return status;
-  std::vector<std::byte> bytes(static_cast<std::size_t>(n_) * kHeaderRecordSize);
-  if (const int error = read_exactly(*fs_, header_.fd, bytes.data(), bytes.size(), 0)) {
-    return failure(error, FileStatus::Step::read, header_.path);
-  }
   headers.resize(static_cast<std::size_t>(n_));
-  for (std::size_t i = 0; i < headers.size(); ++i) {
-    std::array<std::byte, kHeaderRecordSize> one;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kHeaderRecordSize),
-                kHeaderRecordSize, one.begin());
-    headers[i] = decode_header(one);
-  }
-  return {};
+  return read_records(*fs_, header_.fd, header_.path, 0, std::span(headers));
 }
 
 FileStatus WorkFiles::read_texts(std::vector<TextRecord>& texts) {
   if (FileStatus status = check_size(text_, kTextRecordSize); !status.ok()) return status;
-  std::vector<std::byte> bytes(static_cast<std::size_t>(n_) * kTextRecordSize);
-  if (const int error = read_exactly(*fs_, text_.fd, bytes.data(), bytes.size(), 0)) {
-    return failure(error, FileStatus::Step::read, text_.path);
-  }
   texts.resize(static_cast<std::size_t>(n_));
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::array<std::byte, kTextRecordSize> one;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kTextRecordSize), kTextRecordSize,
-                one.begin());
-    texts[i] = decode_text(one);
-  }
-  return {};
+  return read_records(*fs_, text_.fd, text_.path, 0, std::span(texts));
 }
 
 FileStatus WorkFiles::read_header(int position, HeaderRecord& header) {
   if (position < 0 || position >= n_) return failure(EINVAL, FileStatus::Step::read, header_.path);
-  std::array<std::byte, kHeaderRecordSize> bytes;
-  if (const int error = read_exactly(*fs_, header_.fd, bytes.data(), bytes.size(),
-                                     offset_of(position, kHeaderRecordSize))) {
-    return failure(error, FileStatus::Step::read, header_.path);
-  }
-  header = decode_header(bytes);
-  return {};
+  return read_records(*fs_, header_.fd, header_.path, position, std::span(&header, 1));
 }
 
 FileStatus WorkFiles::write_header(int position, const HeaderRecord& header) {
   if (position < 0 || position >= n_) {
     return failure(EINVAL, FileStatus::Step::write, header_.path);
   }
-  const auto bytes = encode(header);
-  if (const int error = write_exactly(*fs_, header_.fd, bytes.data(), bytes.size(),
-                                      offset_of(position, kHeaderRecordSize))) {
-    return failure(error, FileStatus::Step::write, header_.path);
-  }
-  return {};
+  return write_records(*fs_, header_.fd, header_.path, position, std::span(&header, 1));
 }
 
 FileStatus WorkFiles::read_text(int card_number, TextRecord& text) {
   if (card_number < 0 || card_number >= n_) {
     return failure(EINVAL, FileStatus::Step::read, text_.path);
   }
-  std::array<std::byte, kTextRecordSize> bytes;
-  if (const int error = read_exactly(*fs_, text_.fd, bytes.data(), bytes.size(),
-                                     offset_of(card_number, kTextRecordSize))) {
-    return failure(error, FileStatus::Step::read, text_.path);
-  }
-  text = decode_text(bytes);
-  return {};
+  return read_records(*fs_, text_.fd, text_.path, card_number, std::span(&text, 1));
 }
 
 FileStatus WorkFiles::replace_headers(std::span<const HeaderRecord> headers) {
   if (headers.size() != static_cast<std::size_t>(n_)) {
     return failure(EINVAL, FileStatus::Step::write, scratch_.path);
   }
-  const auto bytes = encode_all<HeaderRecord, kHeaderRecordSize>(headers);
-  if (const int error = write_exactly(*fs_, scratch_.fd, bytes.data(), bytes.size(), 0)) {
-    return failure(error, FileStatus::Step::write, scratch_.path);
+  if (FileStatus status = write_records(*fs_, scratch_.fd, scratch_.path, 0, headers);
+      !status.ok()) {
+    return status;
   }
   // The scratch file now holds the whole new order: it becomes the header file. The names
   // follow where the file system can swap them; the deck itself is reached through the
