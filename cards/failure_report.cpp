@@ -24,7 +24,8 @@ constexpr StepText kStepLines[] = {
     {FileStatus::Step::write, "    【  作業ファイル %s に書き込めませんでした。 】"},
 };
 
-constexpr std::string_view kReason = "        理由: %s";
+constexpr std::string_view kReason = "理由: %s";
+constexpr std::string_view kIndent = "        ";
 
 constexpr std::string_view kCannotOpen =
     "指定したディレクトリ にファイル  %s  が存在しないか、オープン できません";
@@ -45,7 +46,11 @@ void report_failure(Console& console, const std::vector<std::string>& lines) {
 
 std::string cannot_open_message(const std::filesystem::path& path, int error) {
   return format_text(sjis(kCannotOpen), path.string().c_str()) + "\n" +
-         format_text(sjis("理由: %s"), failure_reason(error).c_str());
+         format_text(sjis(kReason), failure_reason(error).c_str());
+}
+
+std::string reason_line(int error) {
+  return std::string(kIndent) + format_text(sjis(kReason), failure_reason(error).c_str());
 }
 
 std::vector<std::string> work_file_failure_lines(const FileStatus& status) {
@@ -54,8 +59,7 @@ std::vector<std::string> work_file_failure_lines(const FileStatus& status) {
     if (text.step == status.step) heading = text.line;
   }
   const std::string name = status.path.filename().string();
-  return {format_text(sjis(heading), name.c_str()),
-          format_text(sjis(kReason), failure_reason(status.error).c_str())};
+  return {format_text(sjis(heading), name.c_str()), reason_line(status.error)};
 }
 
 }  // namespace vantro

@@ -19,6 +19,9 @@ void report_failure(Console& console, const std::vector<std::string>& lines);
 // and the reason on a line of its own.
 std::string cannot_open_message(const std::filesystem::path& path, int error);
 
+// The indented line that gives the reason for an errno value (or kFileTooShort ...).
+std::string reason_line(int error);
+
 // The two lines that say which work file failed, in which step, and why.
 std::vector<std::string> work_file_failure_lines(const FileStatus& status);
 

@@ -9,7 +9,6 @@
 #include "cards/missing_file_listing.h"
 #include "cards/read_line.h"
 #include "cards/work_files.h"
-#include "console/failure_reason.h"
 #include "console/text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"

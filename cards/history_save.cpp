@@ -25,7 +25,6 @@ constexpr int kProgressSteps = 38;
 
 // The user must learn that nothing was saved, why, and that nothing was lost either.
 constexpr std::string_view kCannotWrite = "    【  データファイル %s に書き込めませんでした。 】";
-constexpr std::string_view kReason = "        理由: %s";
 constexpr std::string_view kWorkKept =
     "        学習の記録は作業ファイルに残っています。原因を取り除いてから、";
 constexpr std::string_view kSaveAgain =
@@ -115,9 +114,7 @@ SaveResult save_history(Context& ctx, int n) {
   const int error =
       write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
   if (error != 0) {
-    return failed(ctx,
-                  {format_text(sjis(kCannotWrite), name.c_str()),
-                   format_text(sjis(kReason), failure_reason(error).c_str())},
+    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)},
                   failure_reason(error));
   }
   work.remove();

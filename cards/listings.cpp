@@ -10,7 +10,6 @@
 #include "cards/failure_report.h"
 #include "cards/progress_marks.h"
 #include "cards/work_files.h"
-#include "console/failure_reason.h"
 #include "console/text.h"
 #include "platform/files.h"
 #include "startup/context.h"
@@ -23,7 +22,6 @@ constexpr std::string_view kFullHeading =
 constexpr std::string_view kBilingualHeading =
     "    *------- 対訳型の定型書式ファイル[ %s ]を生成中です。-------*\n";
 constexpr std::string_view kCannotWrite = "    【  ファイル %s に書き込めませんでした。 】";
-constexpr std::string_view kReason = "        理由: %s";
 
 struct Card {
   HeaderRecord header;
@@ -60,8 +58,7 @@ void write_listing(Context& ctx, const std::string& name, const std::string& byt
   const int error =
       write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
   if (error == 0) return;
-  report_failure(ctx.console, {format_text(sjis(kCannotWrite), name.c_str()),
-                               format_text(sjis(kReason), failure_reason(error).c_str())});
+  report_failure(ctx.console, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
 }
 
 }  // namespace
