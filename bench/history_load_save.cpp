@@ -96,7 +96,7 @@ void BM_SaveHistory(benchmark::State& state) {
     state.PauseTiming();
     deck.reload();
     state.ResumeTiming();
-    if (save_history(deck.ctx, n).outcome != SaveOutcome::saved) std::abort();
+    if (save_history(deck.ctx, n) != SaveOutcome::saved) std::abort();
   }
   if (test::read_file(deck.folder.path() / "VANTRO.HST") != deck.history) std::abort();
   per_card(state, n);

@@ -10,7 +10,6 @@
 #include "cards/history_line.h"
 #include "cards/progress_marks.h"
 #include "cards/work_files.h"
-#include "console/failure_reason.h"
 #include "console/text.h"
 #include "platform/files.h"
 #include "startup/context.h"
@@ -60,31 +59,31 @@ std::string problem_line(const DeckProblem& problem) {
   return {};
 }
 
-SaveResult failed(Context& ctx, std::vector<std::string> lines, std::string reason) {
+SaveOutcome failed(Context& ctx, std::vector<std::string> lines) {
   lines.push_back(sjis(kWorkKept));
   lines.push_back(sjis(kSaveAgain));
   report_failure(ctx.console, lines);
-  return {SaveOutcome::failed, std::move(reason)};
+  return SaveOutcome::failed;
 }
 
 // The deck is given up: its work files go, the history file stays as it was.
-SaveResult not_whole(Context& ctx, const std::string& detail) {
+SaveOutcome not_whole(Context& ctx, const std::string& detail) {
   const std::string& name = ctx.deck_files.history;
   report_failure(ctx.console, {format_text(sjis(kNotWhole), name.c_str()), detail,
                                format_text(sjis(kOldFileKept), name.c_str())});
   ctx.work->remove();
   ctx.work.reset();
-  return {SaveOutcome::not_whole, detail};
+  return SaveOutcome::not_whole;
 }
 
 }  // namespace
 
-SaveResult save_history(Context& ctx, int n) {
+SaveOutcome save_history(Context& ctx, int n) {
   Console& console = ctx.console;
   const std::string& name = ctx.deck_files.history;
   console.printf(sjis(kUpdating), name.c_str());
   console.present();
-  if (!ctx.work) return {SaveOutcome::failed, {}};
+  if (!ctx.work) return SaveOutcome::failed;
   WorkFiles& work = *ctx.work;
 
   std::vector<HeaderRecord> headers;
@@ -94,7 +93,7 @@ SaveResult save_history(Context& ctx, int n) {
     if (status.error == kFileWrongSize) {
       return not_whole(ctx, format_text(sjis(kWrongSize), status.path.filename().c_str(), n));
     }
-    return failed(ctx, work_file_failure_lines(status), failure_reason(status.error));
+    return failed(ctx, work_file_failure_lines(status));
   }
   if (const std::optional<DeckProblem> problem = find_deck_problem(headers)) {
     return not_whole(ctx, problem_line(*problem));
@@ -114,12 +113,11 @@ SaveResult save_history(Context& ctx, int n) {
   const int error =
       write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
   if (error != 0) {
-    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)},
-                  failure_reason(error));
+    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
   }
   work.remove();
   ctx.work.reset();
-  return {SaveOutcome::saved, {}};
+  return SaveOutcome::saved;
 }
 
 }  // namespace vantro

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace vantro {
 
 struct Context;
@@ -13,14 +11,9 @@ enum class SaveOutcome {
               // and the deck is given up
 };
 
-struct SaveResult {
-  SaveOutcome outcome = SaveOutcome::saved;
-  std::string reason;  // CP932: why it was not saved
-};
-
 // Writes the deck back into its history file, each card on the line of its card number, after
 // checking that the work files hold a whole deck; then deletes the work files. Whatever goes
 // wrong, the user has been told and the history file is untouched.
-SaveResult save_history(Context& ctx, int n);
+SaveOutcome save_history(Context& ctx, int n);
 
 }  // namespace vantro

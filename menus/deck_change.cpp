@@ -15,7 +15,7 @@ constexpr std::string_view kGivenUp =
 
 }  // namespace
 
-SaveResult save_in_registration_order(Context& ctx) {
+SaveOutcome save_in_registration_order(Context& ctx) {
   const int n = ctx.settings.card_count;
   ctx.console.clear_message_lines();
   // The history file is always written in registration order. A restore that fails has said
@@ -26,7 +26,7 @@ SaveResult save_in_registration_order(Context& ctx) {
 }
 
 void choose_another_history_file(Context& ctx) {
-  if (save_in_registration_order(ctx).outcome == SaveOutcome::failed) return;
+  if (save_in_registration_order(ctx) == SaveOutcome::failed) return;
   ctx.settings.card_count = 0;
   load_first_deck(ctx);
   // The next drill or game must start on a card of the new deck.
@@ -34,10 +34,10 @@ void choose_another_history_file(Context& ctx) {
 }
 
 void save_and_leave(Context& ctx) {
-  const SaveResult saved = save_in_registration_order(ctx);
-  if (saved.outcome == SaveOutcome::failed) return;
+  const SaveOutcome saved = save_in_registration_order(ctx);
+  if (saved == SaveOutcome::failed) return;
   ctx.console.clear_screen();
-  if (saved.outcome == SaveOutcome::not_whole) {
+  if (saved == SaveOutcome::not_whole) {
     end_with_message(ctx, format_text(sjis(kGivenUp), ctx.deck_files.history.c_str()), 1);
   }
   shutdown(ctx);

@@ -8,7 +8,7 @@ namespace vantro {
 struct Context;
 
 // Restores registration order and saves the deck.
-SaveResult save_in_registration_order(Context& ctx);
+SaveOutcome save_in_registration_order(Context& ctx);
 
 // Saves the deck, then the catalogue and the load until a deck with cards is loaded. When
 // the save fails the current deck stays loaded and the menu comes back.

@@ -71,7 +71,7 @@ int end_on_signal(Context& ctx, int signal) {
     const std::string& name = ctx.deck_files.history;
     message = format_text(sjis(kNotSavedOnSignal), name.c_str(), name.c_str());
     try {
-      if (save_in_registration_order(ctx).outcome == SaveOutcome::saved) {
+      if (save_in_registration_order(ctx) == SaveOutcome::saved) {
         message = format_text(sjis(kSavedOnSignal), name.c_str());
       }
     } catch (const EndingSignal&) {

@@ -55,7 +55,7 @@ TEST_F(SaveHistory, WhatTheProgramWroteComesBackByteForByte) {
   const std::string text_work = read_file(dir / "VANTRO1.$$$");
   const std::string header_work = read_file(dir / "VANTRO2.$$$");
 
-  EXPECT_EQ(save_history(ctx, 5).outcome, SaveOutcome::saved);
+  EXPECT_EQ(save_history(ctx, 5), SaveOutcome::saved);
   EXPECT_EQ(read_file(dir / "VANTRO.HST"), kWrittenByTheProgram);
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO1.$$$"));
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO2.$$$"));
@@ -77,7 +77,7 @@ TEST_F(SaveHistory, WritesTheCorrectedFieldsAndClippedItems) {
                  "M[1]T[1]L[1]D[9000][a][b][open");
   sim.type("\r");  // the clipped item and the fourth one go, as the load warned
   ASSERT_EQ(load("VANTRO5.HST"), 3);
-  EXPECT_EQ(save_history(ctx, 3).outcome, SaveOutcome::saved);
+  EXPECT_EQ(save_history(ctx, 3), SaveOutcome::saved);
   // The user's file keeps its name; no second spelling appears beside it.
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO5.HST"));
   EXPECT_EQ(read_file(dir / "vantro5.hst"),
@@ -95,7 +95,7 @@ TEST_F(SaveHistory, A5000CardDeckPrints37Marks) {
   write_file(dir / "VANTRO.HST", file);
   ASSERT_EQ(load(), 5000);
   const std::size_t before = sim.console_output().size();
-  EXPECT_EQ(save_history(ctx, 5000).outcome, SaveOutcome::saved);
+  EXPECT_EQ(save_history(ctx, 5000), SaveOutcome::saved);
   EXPECT_EQ(count_of(sim.console_output().substr(before), sjis("→")), 37);
   EXPECT_EQ(read_file(dir / "VANTRO.HST"), file);
 }
@@ -110,7 +110,7 @@ TEST_F(SaveHistory, AReadOnlyFileIsKeptAndSoIsTheWork) {
   ::chmod((dir / "VANTRO.HST").c_str(), 0444);
   sim.type(" ");
 
-  EXPECT_EQ(save_history(ctx, 1).outcome, SaveOutcome::failed);
+  EXPECT_EQ(save_history(ctx, 1), SaveOutcome::failed);
   EXPECT_EQ(read_file(dir / "VANTRO.HST"), "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n");
   EXPECT_EQ(mode_of(dir / "VANTRO.HST"), 0444U);
   EXPECT_EQ(read_file(dir / "VANTRO1.$$$"), text_work);
@@ -133,7 +133,7 @@ TEST_F(SaveHistory, AReadOnlyFileIsKeptAndSoIsTheWork) {
 
   // Once the user has made it writable again, the same deck saves.
   ::chmod((dir / "VANTRO.HST").c_str(), 0644);
-  EXPECT_EQ(save_history(ctx, 1).outcome, SaveOutcome::saved);
+  EXPECT_EQ(save_history(ctx, 1), SaveOutcome::saved);
   EXPECT_EQ(read_file(dir / "VANTRO.HST"), "M[1]T[  2]L[3]D[ 8000][a][b][c]\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO2.$$$"));
 }
@@ -153,7 +153,7 @@ TEST_F(SaveHistory, TheFailureMessageClearsTheMenuRowsItCovers) {
   console.clear_message_lines();
   sim.type(" ");
 
-  EXPECT_EQ(save_history(ctx, 1).outcome, SaveOutcome::failed);
+  EXPECT_EQ(save_history(ctx, 1), SaveOutcome::failed);
   const Screen& screen = sim.screen();
   EXPECT_EQ(screen.row_text(11),
             "    *-------  [ VANTRO.HST ]を更新中です。 しばらくお待ち下さい。-------*");
@@ -179,7 +179,7 @@ TEST_F(SaveHistory, ALinkedFileIsReplacedWhereItLivesWithItsMode) {
   ASSERT_EQ(load(), 1);
   write_file(dir / "VANTRO2.$$$", std::string("\0\0\x40\x1f\0\0\x05\0\x03\x01", 10));
 
-  EXPECT_EQ(save_history(ctx, 1).outcome, SaveOutcome::saved);
+  EXPECT_EQ(save_history(ctx, 1), SaveOutcome::saved);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "VANTRO.HST"));
   EXPECT_EQ(read_file(dir / "decks" / "english.hst"), "M[1]T[  5]L[3]D[ 8000][a][b][c]\r\n");
   EXPECT_EQ(mode_of(dir / "decks" / "english.hst"), 0640U);
@@ -192,7 +192,7 @@ TEST_F(SaveHistory, AFileThatCannotBeCreatedKeepsTheWork) {
   std::filesystem::remove(dir / "VANTRO.HST");
   std::filesystem::create_directory(dir / "VANTRO.HST");
   sim.type(" ");
-  EXPECT_EQ(save_history(ctx, 1).outcome, SaveOutcome::failed);
+  EXPECT_EQ(save_history(ctx, 1), SaveOutcome::failed);
   EXPECT_TRUE(std::filesystem::exists(dir / "VANTRO1.$$$"));
   EXPECT_TRUE(std::filesystem::exists(dir / "VANTRO2.$$$"));
   EXPECT_NE(sim.screen().dump().find("理由: 同じ名前のディレクトリがあります"), std::string::npos);

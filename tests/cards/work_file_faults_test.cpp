@@ -206,7 +206,7 @@ TEST(WorkFileFaults, AReorderingThatFailsLeavesTheDeckExactlyAsItWas) {
             }
             // The deck still saves whole afterwards.
             run.sim.sim_files().clear_faults();
-            EXPECT_EQ(save_in_registration_order(run.ctx).outcome, SaveOutcome::saved)
+            EXPECT_EQ(save_in_registration_order(run.ctx), SaveOutcome::saved)
                 << reordering.name << ": " << failed;
           });
       // One size check, one read, one write, one swap of names: never a call per card.
@@ -225,7 +225,7 @@ TEST(WorkFileFaults, ASaveThatFailsLeavesTheHistoryFileByteForByteAndCanBeMadeAg
   };
   Trial clean;
   prepare(clean);
-  ASSERT_EQ(save_in_registration_order(clean.ctx).outcome, SaveOutcome::saved);
+  ASSERT_EQ(save_in_registration_order(clean.ctx), SaveOutcome::saved);
   const std::string saved = read_file(clean.dir / "VANTRO.HST");
   ASSERT_NE(saved, history_bytes());
 
@@ -233,7 +233,7 @@ TEST(WorkFileFaults, ASaveThatFailsLeavesTheHistoryFileByteForByteAndCanBeMadeAg
     SaveOutcome outcome = SaveOutcome::saved;
     int refused = 0;
     const int operations = fail_each_operation(
-        fault, prepare, [&](Trial& run) { outcome = save_in_registration_order(run.ctx).outcome; },
+        fault, prepare, [&](Trial& run) { outcome = save_in_registration_order(run.ctx); },
         [&](Trial& run, const std::string& failed) {
           const std::string now = read_file(run.dir / "VANTRO.HST");
           EXPECT_NE(outcome, SaveOutcome::not_whole) << failed;
@@ -252,7 +252,7 @@ TEST(WorkFileFaults, ASaveThatFailsLeavesTheHistoryFileByteForByteAndCanBeMadeAg
           }
           run.sim.sim_files().clear_faults();
           run.sim.type(std::string(4, ' '));
-          EXPECT_EQ(save_in_registration_order(run.ctx).outcome, SaveOutcome::saved) << failed;
+          EXPECT_EQ(save_in_registration_order(run.ctx), SaveOutcome::saved) << failed;
           EXPECT_EQ(read_file(run.dir / "VANTRO.HST"), saved) << failed;
         });
     EXPECT_GE(operations, 12);
@@ -310,8 +310,7 @@ TEST(WorkFileFaults, AWorkFileThatIsNotWholeIsNeverSavedOverTheHistoryFile) {
     ASSERT_EQ(run.load(), 5);
     c.damage(run);
     run.sim.type(" ");
-    const SaveResult result = save_history(run.ctx, 5);
-    EXPECT_EQ(result.outcome, SaveOutcome::not_whole) << c.name;
+    EXPECT_EQ(save_history(run.ctx, 5), SaveOutcome::not_whole) << c.name;
     EXPECT_EQ(read_file(run.dir / "VANTRO.HST"), history_bytes()) << c.name;
     const std::string screen = run.sim.screen().dump();
     EXPECT_NE(screen.find("作業ファイルが壊れているため、VANTRO.HST には書き込みませんでした。"),

@@ -29,7 +29,7 @@ TEST(DemoDeck, LoadsEveryLineAndSavesBackUnchanged) {
   EXPECT_NE(deck.find("M[1]"), std::string::npos);
 
   // Clipping, defaults or a dropped line would all change the file.
-  ASSERT_EQ(save_history(ctx, ctx.settings.card_count).outcome, SaveOutcome::saved);
+  ASSERT_EQ(save_history(ctx, ctx.settings.card_count), SaveOutcome::saved);
   EXPECT_EQ(read_file(scene.dir() / "VANTRO.HST"), deck);
 }
 
