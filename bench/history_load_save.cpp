@@ -12,10 +12,10 @@
 
 #include "cards/history_load.h"
 #include "cards/history_save.h"
-#include "cards/records.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {

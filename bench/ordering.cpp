@@ -15,10 +15,10 @@
 
 #include "cards/listings.h"
 #include "cards/permute.h"
-#include "cards/records.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 #include "tests/support/work_deck.h"
 

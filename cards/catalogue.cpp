@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "cards/card_store.h"
 #include "cards/read_line.h"
+#include "console/shutdown.h"
 #include "console/text.h"
 #include "platform/files.h"
-#include "startup/context.h"
-#include "startup/shutdown.h"
+#include "run/card_tables.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -36,13 +36,6 @@ constexpr LineForm kTen = {
     "(  %c  ) VANTRO%d.HST [ %-50s ]",
     "(  %c  ) VANTRO%d.HST [                                                    ]"};
 
-std::string formatted(const char* format, auto... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
-
 // Keys 0-9 choose numbers 0 to 9 and A (folded to a) number 10.
 std::optional<int> data_file_number(int c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -64,13 +57,13 @@ std::vector<std::string> read_titles(std::FILE* stream) {
 
 std::string catalogue_line(int k, std::optional<std::string_view> title) {
   const std::string t(title.value_or(""));
-  if (k == 0) return title ? formatted(kNumberZero.titled, t.c_str()) : kNumberZero.untitled;
+  if (k == 0) return title ? format_text(kNumberZero.titled, t.c_str()) : kNumberZero.untitled;
   if (k < 10) {
-    return title ? formatted(kOneDigit.titled, k, k, t.c_str())
-                 : formatted(kOneDigit.untitled, k, k);
+    return title ? format_text(kOneDigit.titled, k, k, t.c_str())
+                 : format_text(kOneDigit.untitled, k, k);
   }
   const char key = static_cast<char>(k + 55);
-  return title ? formatted(kTen.titled, key, k, t.c_str()) : formatted(kTen.untitled, key, k);
+  return title ? format_text(kTen.titled, key, k, t.c_str()) : format_text(kTen.untitled, key, k);
 }
 
 std::array<std::string, kDataFileCount> catalogue_lines(Context& ctx) {
@@ -112,7 +105,7 @@ void choose_data_file(Context& ctx) {
     if (c >= 'A' && c <= 'Z') c += 32;
     if (c == key::esc) {
       console.clear_screen();
-      shutdown(ctx);
+      shutdown(ctx.console);
     }
     if (const std::optional<int> k = data_file_number(c)) {
       ctx.deck_files = deck_file_names(*k);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "cards/records.h"
+#include "records/records.h"
 
 namespace vantro {
 

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "cards/confirm_prompt.h"
-#include "cards/work_files.h"
 #include "console/console.h"
 #include "console/failure_reason.h"
 #include "console/text.h"
+#include "records/work_files.h"
 
 namespace vantro {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cards/date_stamp.h"
-#include "console/console.h"
+#include "platform/sjis.h"
+#include "records/date_stamp.h"
 
 namespace vantro {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/records.h"
+#include "records/records.h"
 
 namespace vantro {
 

@@ -8,13 +8,13 @@
 #include "cards/history_line.h"
 #include "cards/missing_file_listing.h"
 #include "cards/read_line.h"
-#include "cards/work_files.h"
+#include "console/shutdown.h"
 #include "console/text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
-#include "startup/context.h"
-#include "startup/shutdown.h"
+#include "records/work_files.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -130,7 +130,7 @@ bool accept_lost_text(Context& ctx, const ParsedDeck& deck) {
 // message names the file where it really is.
 [[noreturn]] void end_cannot_create(Context& ctx, const FileStatus& status) {
   ctx.console.clear_screen();
-  end_with_message(ctx, cannot_open_message(status.path, status.error), 1);
+  end_with_message(ctx.console, cannot_open_message(status.path, status.error), 1);
 }
 
 std::string room_line(const Context& ctx, int n) {

@@ -9,10 +9,10 @@
 #include "cards/failure_report.h"
 #include "cards/history_line.h"
 #include "cards/progress_marks.h"
-#include "cards/work_files.h"
 #include "console/text.h"
 #include "platform/files.h"
-#include "startup/context.h"
+#include "records/work_files.h"
+#include "run/context.h"
 
 namespace vantro {
 

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/card_store.h"
-#include "cards/date_stamp.h"
 #include "cards/failure_report.h"
 #include "cards/progress_marks.h"
-#include "cards/work_files.h"
 #include "console/text.h"
 #include "platform/files.h"
-#include "startup/context.h"
+#include "records/date_stamp.h"
+#include "records/work_files.h"
+#include "run/card_tables.h"
+#include "run/context.h"
 
 namespace vantro {
 namespace {

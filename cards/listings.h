@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "cards/records.h"
 #include "platform/machine.h"
+#include "records/records.h"
 
 namespace vantro {
 

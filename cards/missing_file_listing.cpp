@@ -8,11 +8,11 @@
 
 #include "cards/confirm_prompt.h"
 #include "cards/history_line.h"
-#include "console/console.h"
 #include "console/text.h"
 #include "platform/cp932.h"
 #include "platform/machine.h"
-#include "startup/context.h"
+#include "platform/sjis.h"
+#include "run/context.h"
 
 namespace vantro {
 

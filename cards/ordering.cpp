@@ -7,9 +7,9 @@
 
 #include "cards/ordering_passes.h"
 #include "cards/permute.h"
-#include "cards/records.h"
 #include "console/text.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "run/context.h"
 
 namespace vantro {
 namespace {

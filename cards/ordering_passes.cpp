@@ -2,9 +2,9 @@
 
 #include "cards/failure_report.h"
 #include "cards/progress_marks.h"
-#include "cards/work_files.h"
 #include "console/text.h"
-#include "startup/context.h"
+#include "records/work_files.h"
+#include "run/context.h"
 
 namespace vantro {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/card_store.h"
-#include "cards/records.h"
+#include "records/records.h"
+#include "run/card_tables.h"
 
 namespace vantro {
 

@@ -6,10 +6,10 @@
 
 #include "cards/ordering.h"
 #include "cards/ordering_passes.h"
-#include "cards/records.h"
 #include "cards/sort_keys.h"
 #include "console/text.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "run/context.h"
 
 namespace vantro {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "cards/random.h"
+#include "run/random.h"
 
 namespace vantro {
 

@@ -1,6 +1,6 @@
 #include "cards/read_line.h"
 
-#include "console/console.h"
+#include "platform/sjis.h"
 
 namespace vantro {
 

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "cards/failure_report.h"
+#include "console/shutdown.h"
 #include "console/text.h"
 #include "platform/files.h"
-#include "startup/context.h"
-#include "startup/shutdown.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -60,7 +60,7 @@ RecordFile RecordFile::open(Context& ctx, const std::filesystem::path& path,
   if (fd < 0) {
     const int error = errno;
     ctx.console.clear_screen();
-    end_with_message(ctx, cannot_open_message(found, error), 1);
+    end_with_message(ctx.console, cannot_open_message(found, error), 1);
   }
   return RecordFile(fd, record_size);
 }

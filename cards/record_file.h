@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "cards/records.h"
+#include "records/records.h"
 
 namespace vantro {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "console/program_exit.h"
+#include "console/settings.h"
 #include "console/text.h"
-#include "startup/program_exit.h"
-#include "startup/settings.h"
 
 namespace vantro {
 

@@ -9,6 +9,7 @@
 
 #include "console/text.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 
 namespace vantro {
 
@@ -68,17 +69,12 @@ class Console {
   void wait_seconds(int n);
 
   Machine& machine() { return machine_; }
+  const Settings& settings() const { return settings_; }
 
  private:
   Machine& machine_;
   const Settings& settings_;
   std::optional<std::uint8_t> pushed_back_;
 };
-
-// True for the first byte of a two-byte Shift-JIS character.
-constexpr bool is_sjis_lead_byte(int b) {
-  const int low = b & 0xFF;
-  return (low >= 0x81 && low <= 0x9F) || (low >= 0xE0 && low <= 0xFB);
-}
 
 }  // namespace vantro

@@ -2,8 +2,9 @@
 
 #include <span>
 
+#include "console/console.h"
+#include "console/settings.h"
 #include "console/text.h"
-#include "startup/context.h"
 
 namespace vantro {
 
@@ -38,30 +39,30 @@ void print_all(Console& console, std::span<const Text> lines) {
 
 }  // namespace
 
-bool mouse_present(Context& ctx) {
-  const std::uint16_t ax = ctx.machine.mouse_reset(driver_of(ctx.settings));
-  const bool absent =
-      (ctx.settings.ibm_video_flag && ax != 3) || (ctx.settings.pc98_console_flag && ax == 0);
+bool mouse_present(Console& console) {
+  const std::uint16_t ax = console.machine().mouse_reset(driver_of(console.settings()));
+  const bool absent = (console.settings().ibm_video_flag && ax != 3) ||
+                      (console.settings().pc98_console_flag && ax == 0);
   if (!absent) return true;
-  ctx.console.clear_screen();
-  print_all(ctx.console, kNoMouse);
-  if (ctx.settings.ibm_video_flag) print_all(ctx.console, kIbmDriverAdvice);
-  if (ctx.settings.pc98_console_flag) print_all(ctx.console, kPc98DriverAdvice);
+  console.clear_screen();
+  print_all(console, kNoMouse);
+  if (console.settings().ibm_video_flag) print_all(console, kIbmDriverAdvice);
+  if (console.settings().pc98_console_flag) print_all(console, kPc98DriverAdvice);
   return false;
 }
 
-bool left_button_down(Context& ctx) {
-  const MouseRegisters state = ctx.machine.mouse_button_state(driver_of(ctx.settings));
+bool left_button_down(Console& console) {
+  const MouseRegisters state = console.machine().mouse_button_state(driver_of(console.settings()));
   // The IBM driver reports both buttons in BX, so both held counts as neither.
-  if (ctx.settings.ibm_video_flag) return state.bx == 1;
-  if (ctx.settings.pc98_console_flag) return state.ax != 0;
+  if (console.settings().ibm_video_flag) return state.bx == 1;
+  if (console.settings().pc98_console_flag) return state.ax != 0;
   return false;
 }
 
-bool right_button_down(Context& ctx) {
-  const MouseRegisters state = ctx.machine.mouse_button_state(driver_of(ctx.settings));
-  if (ctx.settings.ibm_video_flag) return state.bx == 2;
-  if (ctx.settings.pc98_console_flag) return state.bx != 0;
+bool right_button_down(Console& console) {
+  const MouseRegisters state = console.machine().mouse_button_state(driver_of(console.settings()));
+  if (console.settings().ibm_video_flag) return state.bx == 2;
+  if (console.settings().pc98_console_flag) return state.bx != 0;
   return false;
 }
 

@@ -3,11 +3,11 @@
 
 namespace vantro {
 
-struct Context;
+class Console;
 
 // Checks the driver; when none answers, explains how to install one and returns false.
-bool mouse_present(Context& ctx);
-bool left_button_down(Context& ctx);
-bool right_button_down(Context& ctx);
+bool mouse_present(Console& console);
+bool left_button_down(Console& console);
+bool right_button_down(Console& console);
 
 }  // namespace vantro

@@ -5,8 +5,8 @@
 #include <limits>
 #include <span>
 
-#include "editions/edition.h"
-#include "startup/context.h"
+#include "console/console.h"
+#include "console/settings.h"
 
 namespace vantro {
 
@@ -41,22 +41,23 @@ constexpr Note kHighScoreMelody[] = {{783, 200},  {880, 200},  {987, 200},  {104
                                      {783, 200},  {987, 200},  {1174, 200}, {987, 200},
                                      {1174, 200}, {0, 200},    {1174, 400}};
 
-void play(Context& ctx, std::span<const Note> notes) {
+void play(Console& console, std::span<const Note> notes) {
   for (const Note& note : notes) {
     if (note.hertz == 0) {
-      tick_wait(ctx, note.milliseconds);
+      tick_wait(console, note.milliseconds);
     } else {
-      play_tone(ctx, note.hertz, note.milliseconds);
+      play_tone(console, note.hertz, note.milliseconds);
     }
   }
 }
 
 // The three effects reachable on every machine ring the bell where there is no speaker.
-void play_or_ring(Context& ctx, std::span<const Note> notes) {
-  if (ctx.edition.tones && ctx.settings.ibm_video_flag) {
-    play(ctx, notes);
+void play_or_ring(Console& console, std::span<const Note> notes) {
+  // Only the desktop edition's IBM type has the speaker.
+  if (console.settings().ibm_video_flag) {
+    play(console, notes);
   } else {
-    ctx.console.print(kBell);
+    console.print(kBell);
   }
 }
 
@@ -74,38 +75,38 @@ std::int32_t ticks_for(double milliseconds) {
   return static_cast<std::int32_t>(ticks);
 }
 
-std::int32_t read_ticks(Context& ctx) {
-  const TickReading reading = ctx.machine.read_tick_counter();
+std::int32_t read_ticks(Console& console) {
+  const TickReading reading = console.machine().read_tick_counter();
   return static_cast<std::int32_t>(reading.ticks) + (reading.midnight_passed ? kTicksPerDay : 0);
 }
 
-void tick_wait(Context& ctx, double milliseconds) {
+void tick_wait(Console& console, double milliseconds) {
   // The count restarts at midnight, so a wait that sees midnight pass ends there rather than
   // waiting a whole day for the count to come round again. The first reading counts from its
   // own ticks for the same reason.
   const std::int64_t end =
-      std::int64_t{ctx.machine.read_tick_counter().ticks} + ticks_for(milliseconds);
+      std::int64_t{console.machine().read_tick_counter().ticks} + ticks_for(milliseconds);
   for (;;) {
-    const TickReading reading = ctx.machine.read_tick_counter();
+    const TickReading reading = console.machine().read_tick_counter();
     if (reading.midnight_passed || std::int64_t{reading.ticks} >= end) return;
-    ctx.machine.idle();
+    console.machine().idle();
   }
 }
 
-void play_tone(Context& ctx, std::uint16_t hertz, double milliseconds) {
-  ctx.machine.speaker_start(hertz);
-  tick_wait(ctx, milliseconds);
-  ctx.machine.speaker_stop();
+void play_tone(Console& console, std::uint16_t hertz, double milliseconds) {
+  console.machine().speaker_start(hertz);
+  tick_wait(console, milliseconds);
+  console.machine().speaker_stop();
 }
 
-void chime(Context& ctx) { play_or_ring(ctx, kChime); }
+void chime(Console& console) { play_or_ring(console, kChime); }
 
-void fanfare(Context& ctx) { play_or_ring(ctx, kFanfare); }
+void fanfare(Console& console) { play_or_ring(console, kFanfare); }
 
-void toggle_chirp(Context& ctx) { play_or_ring(ctx, kToggleChirp); }
+void toggle_chirp(Console& console) { play_or_ring(console, kToggleChirp); }
 
-void start_signal(Context& ctx) { play(ctx, kStartSignal); }
+void start_signal(Console& console) { play(console, kStartSignal); }
 
-void high_score_melody(Context& ctx) { play(ctx, kHighScoreMelody); }
+void high_score_melody(Console& console) { play(console, kHighScoreMelody); }
 
 }  // namespace vantro

@@ -5,20 +5,20 @@
 
 namespace vantro {
 
-struct Context;
+class Console;
 
-void play_tone(Context& ctx, std::uint16_t hertz, double milliseconds);
+void play_tone(Console& console, std::uint16_t hertz, double milliseconds);
 // Busy-waits d milliseconds on the BIOS tick counter.
-void tick_wait(Context& ctx, double milliseconds);
+void tick_wait(Console& console, double milliseconds);
 // The tick counter, plus one day of ticks when midnight has passed.
-std::int32_t read_ticks(Context& ctx);
+std::int32_t read_ticks(Console& console);
 // Whole ticks a wait of d milliseconds lasts.
 std::int32_t ticks_for(double milliseconds);
 
-void chime(Context& ctx);
-void fanfare(Context& ctx);
-void toggle_chirp(Context& ctx);
-void start_signal(Context& ctx);
-void high_score_melody(Context& ctx);
+void chime(Console& console);
+void fanfare(Console& console);
+void toggle_chirp(Console& console);
+void start_signal(Console& console);
+void high_score_melody(Console& console);
 
 }  // namespace vantro

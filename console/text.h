@@ -7,10 +7,9 @@
 
 namespace vantro {
 
-// A screen text of the program; `bytes` is its length in CP932 where it is fixed, else -1.
+// A screen text of the program, written in UTF-8.
 struct Text {
   std::string_view utf8;
-  int bytes = -1;
 };
 
 // The CP932 bytes of a UTF-8 text, converted once and kept. Throws std::logic_error
@@ -20,11 +19,15 @@ inline const std::string& sjis(const Text& text) { return sjis(text.utf8); }
 
 // printf-style formatting over CP932 bytes: widths count bytes, as the old screens do.
 template <typename... Args>
-std::string format_text(const std::string& format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format.c_str(), args...);
+std::string format_text(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
   std::string out(size > 0 ? static_cast<std::size_t>(size) : 0U, '\0');
-  if (size > 0) std::snprintf(out.data(), out.size() + 1, format.c_str(), args...);
+  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
   return out;
+}
+template <typename... Args>
+std::string format_text(const std::string& format, Args... args) {
+  return format_text(format.c_str(), args...);
 }
 
 }  // namespace vantro

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cards/read_line.h"
-#include "console/console.h"
+#include "platform/sjis.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "menus/deck_change.h"
 
 #include "cards/ordering.h"
+#include "console/shutdown.h"
 #include "console/text.h"
-#include "startup/context.h"
-#include "startup/load_loop.h"
-#include "startup/shutdown.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -25,12 +24,10 @@ SaveOutcome save_in_registration_order(Context& ctx) {
   return save_history(ctx, n);
 }
 
-void choose_another_history_file(Context& ctx) {
-  if (save_in_registration_order(ctx) == SaveOutcome::failed) return;
+MenuOutcome choose_another_history_file(Context& ctx) {
+  if (save_in_registration_order(ctx) == SaveOutcome::failed) return MenuOutcome::done;
   ctx.settings.card_count = 0;
-  load_first_deck(ctx);
-  // The next drill or game must start on a card of the new deck.
-  if (ctx.settings.resume_position >= ctx.settings.card_count) ctx.settings.resume_position = 0;
+  return MenuOutcome::deck_closed;
 }
 
 void save_and_leave(Context& ctx) {
@@ -38,9 +35,9 @@ void save_and_leave(Context& ctx) {
   if (saved == SaveOutcome::failed) return;
   ctx.console.clear_screen();
   if (saved == SaveOutcome::not_whole) {
-    end_with_message(ctx, format_text(sjis(kGivenUp), ctx.deck_files.history.c_str()), 1);
+    end_with_message(ctx.console, format_text(sjis(kGivenUp), ctx.deck_files.history.c_str()), 1);
   }
-  shutdown(ctx);
+  shutdown(ctx.console);
 }
 
 }  // namespace vantro

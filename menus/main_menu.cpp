@@ -1,11 +1,11 @@
 #include "menus/main_menu.h"
 
 #include "console/text.h"
-#include "editions/edition.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_input.h"
 #include "menus/menu_tables.h"
-#include "startup/context.h"
+#include "run/context.h"
+#include "run/edition.h"
 
 namespace vantro {
 
@@ -26,13 +26,13 @@ void print_level_counts(Context& ctx) {
 
 }  // namespace
 
-void main_menu(Context& ctx) {
+MenuOutcome main_menu(Context& ctx) {
   const MenuLayout& layout = menu_layout(*ctx.edition.menus, ctx.settings.hp100_mode);
   ctx.console.clear_screen();
   print_menu_lines(ctx.console, layout.main_menu_lines);
   print_level_counts(ctx);
   const auto key = read_menu_key(ctx.console, layout.main_menu_keys, layout.extended_keys);
-  if (key) run_menu_key(ctx, *key);
+  return key ? run_menu_key(ctx, *key) : MenuOutcome::done;
 }
 
 }  // namespace vantro

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "menus/menu_outcome.h"
+
 namespace vantro {
 
 struct Context;
 
 // Draws the main menu, waits for one valid key, runs its action and returns.
-void main_menu(Context& ctx);
+MenuOutcome main_menu(Context& ctx);
 
 }  // namespace vantro

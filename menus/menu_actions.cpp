@@ -4,7 +4,7 @@
 #include "cards/ordering.h"
 #include "menus/deck_change.h"
 #include "menus/sub_menu.h"
-#include "startup/context.h"
+#include "run/context.h"
 #include "startup/flip_interval.h"
 #include "study/study_drill.h"
 
@@ -12,7 +12,14 @@ namespace vantro {
 
 namespace {
 
-using ActionFunction = void (*)(Context&);
+using ActionFunction = MenuOutcome (*)(Context&);
+
+// Most actions leave the deck loaded.
+template <void (*Action)(Context&)>
+MenuOutcome keeping_the_deck(Context& ctx) {
+  Action(ctx);
+  return MenuOutcome::done;
+}
 
 struct ActionEntry {
   MenuAction action;
@@ -24,8 +31,6 @@ int card_count(const Context& ctx) { return ctx.settings.card_count; }
 // The challenge game, the diagnosis game and the help are not in the program yet: their keys
 // are taken and do nothing.
 void not_available_yet(Context&) {}
-
-void open_sub_menu(Context& ctx) { sub_menu(ctx); }
 
 void shuffle(Context& ctx) {
   ctx.console.clear_message_lines();
@@ -69,39 +74,41 @@ void clear_all_markers(Context& ctx) {
 void nothing(Context&) {}
 
 constexpr ActionEntry kActions[] = {
-    {MenuAction::challenge_game, not_available_yet},
-    {MenuAction::sub_menu, open_sub_menu},
-    {MenuAction::help, not_available_yet},
-    {MenuAction::shuffle, shuffle},
-    {MenuAction::sort_level6_last, sort<5>},
-    {MenuAction::sort_oldest_first, sort<1>},
-    {MenuAction::sort_fewest_reviews, sort<2>},
-    {MenuAction::sort_lowest_level, sort<3>},
-    {MenuAction::sort_marked_first, sort<4>},
-    {MenuAction::sort_newest_first, sort<6>},
-    {MenuAction::diagnosis_game, not_available_yet},
-    {MenuAction::study_j_direction, study_j},
-    {MenuAction::study_e_direction, study_e},
-    {MenuAction::bilingual_listing, bilingual_listing},
-    {MenuAction::full_listing, full_listing},
-    {MenuAction::restore_order, restore_order},
-    {MenuAction::flip_interval, flip_interval},
+    {MenuAction::challenge_game, keeping_the_deck<not_available_yet>},
+    {MenuAction::sub_menu, sub_menu},
+    {MenuAction::help, keeping_the_deck<not_available_yet>},
+    {MenuAction::shuffle, keeping_the_deck<shuffle>},
+    {MenuAction::sort_level6_last, keeping_the_deck<sort<5>>},
+    {MenuAction::sort_oldest_first, keeping_the_deck<sort<1>>},
+    {MenuAction::sort_fewest_reviews, keeping_the_deck<sort<2>>},
+    {MenuAction::sort_lowest_level, keeping_the_deck<sort<3>>},
+    {MenuAction::sort_marked_first, keeping_the_deck<sort<4>>},
+    {MenuAction::sort_newest_first, keeping_the_deck<sort<6>>},
+    {MenuAction::diagnosis_game, keeping_the_deck<not_available_yet>},
+    {MenuAction::study_j_direction, keeping_the_deck<study_j>},
+    {MenuAction::study_e_direction, keeping_the_deck<study_e>},
+    {MenuAction::bilingual_listing, keeping_the_deck<bilingual_listing>},
+    {MenuAction::full_listing, keeping_the_deck<full_listing>},
+    {MenuAction::restore_order, keeping_the_deck<restore_order>},
+    {MenuAction::flip_interval, keeping_the_deck<flip_interval>},
     {MenuAction::choose_another_file, choose_another_history_file},
-    {MenuAction::clear_markers, clear_all_markers},
-    {MenuAction::save_and_leave, save_and_leave},
-    {MenuAction::back_to_main_menu, nothing},
+    {MenuAction::clear_markers, keeping_the_deck<clear_all_markers>},
+    {MenuAction::save_and_leave, keeping_the_deck<save_and_leave>},
+    {MenuAction::back_to_main_menu, keeping_the_deck<nothing>},
 };
 
 }  // namespace
 
-void run_menu_key(Context& ctx, const MenuKey& key) {
+MenuOutcome run_menu_key(Context& ctx, const MenuKey& key) {
+  MenuOutcome outcome = MenuOutcome::done;
   for (const ActionEntry& entry : kActions) {
     if (entry.action == key.action) {
-      entry.run(ctx);
+      outcome = entry.run(ctx);
       break;
     }
   }
   if (key.resets_resume_position) ctx.settings.resume_position = 0;
+  return outcome;
 }
 
 }  // namespace vantro

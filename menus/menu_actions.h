@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/menu_outcome.h"
 #include "menus/menu_tables.h"
 
 namespace vantro {
@@ -7,6 +8,6 @@ namespace vantro {
 struct Context;
 
 // Runs the action of a menu key to completion, then applies its resume position rule.
-void run_menu_key(Context& ctx, const MenuKey& key);
+MenuOutcome run_menu_key(Context& ctx, const MenuKey& key);
 
 }  // namespace vantro

@@ -1,11 +1,11 @@
 #include "menus/sub_menu.h"
 
 #include "console/text.h"
-#include "editions/edition.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_input.h"
 #include "menus/menu_tables.h"
-#include "startup/context.h"
+#include "run/context.h"
+#include "run/edition.h"
 
 namespace vantro {
 
@@ -42,7 +42,7 @@ void print_two_pages(Context& ctx, const MenuLayout& layout) {
 
 }  // namespace
 
-void sub_menu(Context& ctx) {
+MenuOutcome sub_menu(Context& ctx) {
   const MenuLayout& layout = menu_layout(*ctx.edition.menus, ctx.settings.hp100_mode);
   ctx.console.clear_screen();
   print_menu_lines(ctx.console, layout.sub_menu_heading);
@@ -53,7 +53,7 @@ void sub_menu(Context& ctx) {
     print_two_pages(ctx, layout);
   }
   const auto key = read_menu_key(ctx.console, layout.sub_menu_keys, layout.extended_keys);
-  if (key) run_menu_key(ctx, *key);
+  return key ? run_menu_key(ctx, *key) : MenuOutcome::done;
 }
 
 }  // namespace vantro

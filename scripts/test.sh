@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build with warnings fatal, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# Builds and runs every test: the include layers and the format checked, the normal build with
+# warnings fatal, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
 fuzz_seconds=${VANTRO_FUZZ_SECONDS:-10}
+
+echo "== layers and format"
+scripts/check-layers.sh
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON >/dev/null

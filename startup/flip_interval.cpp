@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "console/shutdown.h"
 #include "console/text.h"
-#include "startup/context.h"
-#include "startup/shutdown.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -44,7 +44,7 @@ bool ask_flip_interval(Context& ctx) {
 void flip_interval_screen(Context& ctx) {
   if (ask_flip_interval(ctx)) return;
   ctx.console.clear_screen();
-  shutdown(ctx);
+  shutdown(ctx.console);
 }
 
 }  // namespace vantro

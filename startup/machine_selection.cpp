@@ -1,10 +1,10 @@
 #include "startup/machine_selection.h"
 
+#include "console/program_exit.h"
 #include "console/text.h"
-#include "editions/edition.h"
-#include "startup/context.h"
+#include "run/context.h"
+#include "run/edition.h"
 #include "startup/machine_types.h"
-#include "startup/program_exit.h"
 #include "startup/startup_tables.h"
 #include "startup/system_file.h"
 
@@ -51,7 +51,7 @@ void machine_selection_screen(Context& ctx) {
 
   const MachineChoice& choice = read_choice(ctx);
   ctx.settings.hp100_mode = choice.hp100_mode;
-  if (ctx.edition.machine_flags) apply_machine_flags(ctx.settings, choice.machine_type);
+  apply_machine_flags(ctx.settings, *ctx.edition.startup, choice.machine_type);
   write_system_file(ctx.machine.files(), ctx.current_dir, {choice.machine_type, choice.hp100_mode});
 }
 

@@ -1,24 +1,18 @@
 #pragma once
-// The machine types of the desktop edition and the console flags each one sets.
-
-#include <cstdint>
+// The console flags a machine type sets, from the edition's table of them.
 
 namespace vantro {
 
+struct MachineFlags;
 struct Settings;
+struct StartupTables;
 
 inline constexpr int kMaxMachineType = 4;
 
-struct MachineFlags {
-  bool pc98_console = false;
-  bool pc98_graphics = false;
-  bool ibm_video = false;
-};
-
-// The flags of machine type 0..4; any other type sets none.
-MachineFlags machine_flags_of(int machine_type);
+// The flags of `machine_type` in the edition's table; a type it does not list sets none.
+MachineFlags machine_flags_of(const StartupTables& tables, int machine_type);
 
 // Sets the three flags of `settings` from the machine type.
-void apply_machine_flags(Settings& settings, int machine_type);
+void apply_machine_flags(Settings& settings, const StartupTables& tables, int machine_type);
 
 }  // namespace vantro

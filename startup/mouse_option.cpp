@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "console/mouse.h"
+#include "console/shutdown.h"
 #include "console/sound_effects.h"
 #include "console/text.h"
-#include "startup/context.h"
-#include "startup/shutdown.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -54,15 +54,15 @@ void mouse_option_screen(Context& ctx) {
   for (const std::string_view line : kNote) console.print(sjis(line));
 
   if (!wants_mouse(console)) return;
-  if (!mouse_present(ctx)) {
+  if (!mouse_present(ctx.console)) {
     console.print(sjis(kEnding));
     console.get_key();
-    shutdown(ctx);
+    shutdown(ctx.console);
   }
   ctx.settings.mouse_flag = true;
   ctx.machine.set_mouse_reporting(true);
   console.print(sjis(kMouseReady));
-  fanfare(ctx);
+  fanfare(ctx.console);
   console.wait_seconds(1);
 }
 

@@ -25,11 +25,20 @@ struct MachineChoice {
   std::int16_t hp100_mode = 0;
 };
 
+// The console flags a machine type sets.
+struct MachineFlags {
+  bool pc98_console = false;
+  bool pc98_graphics = false;
+  bool ibm_video = false;
+};
+
 struct StartupTables {
   std::span<const MachineLabel> labels;               // the first matching entry is shown
   std::span<const std::string_view> selection_lines;  // under the selection screen's heading
   std::span<const MachineChoice> choices;
   std::int16_t max_hp100_mode = 0;  // a larger value in the system file reads as 0
+  // Indexed by machine type; a type beyond it sets no flag (the palmtop's table is empty).
+  std::span<const MachineFlags> machine_flags;
 };
 
 }  // namespace vantro

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/program_exit.h"
 #include "console/text.h"
-#include "editions/edition.h"
-#include "startup/context.h"
+#include "run/context.h"
+#include "run/edition.h"
 #include "startup/machine_selection.h"
 #include "startup/machine_types.h"
-#include "startup/program_exit.h"
 #include "startup/startup_tables.h"
 #include "startup/system_file.h"
 
@@ -91,7 +91,7 @@ void title_screen(Context& ctx) {
   const SystemFile machine =
       read_system_file(ctx.machine.files(), ctx.current_dir, tables.max_hp100_mode);
   ctx.settings.hp100_mode = static_cast<std::int16_t>(machine.hp100_mode);
-  if (ctx.edition.machine_flags) apply_machine_flags(ctx.settings, machine.machine_type);
+  apply_machine_flags(ctx.settings, tables, machine.machine_type);
 
   draw_title(ctx, machine);
   for (;;) {

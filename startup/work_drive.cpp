@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cards/work_lock.h"
+#include "console/shutdown.h"
 #include "console/sound_effects.h"
 #include "console/text.h"
-#include "startup/context.h"
-#include "startup/shutdown.h"
+#include "records/work_lock.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -66,7 +66,7 @@ void take_work_lock(Context& ctx, const std::filesystem::path& directory) {
     return;
   }
   ctx.console.clear_screen();
-  end_with_message(ctx, format_text(sjis(kWorkFilesInUse), directory.string().c_str()), 1);
+  end_with_message(ctx.console, format_text(sjis(kWorkFilesInUse), directory.string().c_str()), 1);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void work_drive_screen(Context& ctx) {
     const int key = console.get_whole_key();
     if (key == key::esc) {
       console.clear_screen();
-      shutdown(ctx);
+      shutdown(ctx.console);
     }
     const std::optional<int> drive = work_drive_of_key(key);
     if (!drive) {
@@ -112,7 +112,7 @@ void work_drive_screen(Context& ctx) {
     }
     if (kilobytes < kMinimumKilobytes) {
       console.print(sjis(kTooLittleSpace));
-      chime(ctx);
+      chime(ctx.console);
       console.wait_seconds(2);
       console.clear_screen();
       continue;

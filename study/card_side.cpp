@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "cards/records.h"
 #include "console/console.h"
 #include "console/text.h"
+#include "records/records.h"
 #include "study/centring_indent.h"
 
 namespace vantro {

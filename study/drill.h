@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "cards/records.h"
+#include "records/records.h"
 
 namespace vantro {
 

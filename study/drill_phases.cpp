@@ -3,8 +3,7 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "console/text.h"
-#include "editions/edition.h"
-#include "startup/context.h"
+#include "run/context.h"
 #include "study/drill.h"
 #include "study/interval_rules.h"
 
@@ -37,7 +36,8 @@ constexpr std::string_view kMarkedNotice = "                            <<<<  Ma
 
 }  // namespace
 
-bool Drill::mouse() const { return ctx_.edition.mouse_option && ctx_.settings.mouse_flag; }
+// Only the desktop edition's mouse option sets the flag.
+bool Drill::mouse() const { return ctx_.settings.mouse_flag; }
 
 bool Drill::manual() const { return ctx_.settings.flip_interval <= 0; }
 
@@ -47,8 +47,8 @@ bool Drill::interval_passed() const {
 
 void Drill::wait_buttons_released() {
   if (!mouse()) return;
-  while (left_button_down(ctx_)) ctx_.machine.idle();
-  while (right_button_down(ctx_)) ctx_.machine.idle();
+  while (left_button_down(ctx_.console)) ctx_.machine.idle();
+  while (right_button_down(ctx_.console)) ctx_.machine.idle();
 }
 
 void Drill::question_phase() {
@@ -67,7 +67,7 @@ void Drill::question_phase() {
   // Flipping by key: any key reveals the answer; the answer phase discards it unread.
   ctx_.console.flush_keys();
   while (!ctx_.console.key_waiting()) {
-    if (mouse() && (right_button_down(ctx_) || left_button_down(ctx_))) return;
+    if (mouse() && (right_button_down(ctx_.console) || left_button_down(ctx_.console))) return;
     ctx_.machine.idle();
   }
 }
@@ -85,7 +85,7 @@ void Drill::automatic_question_phase() {
         apply_interval_key(ctx_, key);
       }
     }
-    if (mouse() && (left_button_down(ctx_) || right_button_down(ctx_))) return;
+    if (mouse() && (left_button_down(ctx_.console) || right_button_down(ctx_.console))) return;
     if (!key_came) ctx_.machine.idle();
   }
 }
@@ -98,8 +98,9 @@ CardResult Drill::answer_phase() {
   for (;;) {
     if (!manual() && interval_passed()) return CardResult::next;
     if (mouse()) {
-      if (right_button_down(ctx_)) return manual() ? CardResult::next : CardResult::previous;
-      if (left_button_down(ctx_)) return mastered();
+      if (right_button_down(ctx_.console))
+        return manual() ? CardResult::next : CardResult::previous;
+      if (left_button_down(ctx_.console)) return mastered();
     }
     if (!ctx_.console.key_waiting()) {
       ctx_.machine.idle();

@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "console/text.h"
-#include "editions/edition.h"
-#include "startup/context.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -85,7 +84,7 @@ void print_automatic_part(Console& console, bool mouse, std::int32_t interval) {
 
 void show_instructions_page(Context& ctx) {
   Console& console = ctx.console;
-  const bool mouse = ctx.edition.mouse_option && ctx.settings.mouse_flag;
+  const bool mouse = ctx.settings.mouse_flag;
   console.print(sjis(kTitle));
   if (ctx.settings.flip_interval <= 0) {
     print_manual_part(console, mouse);

@@ -4,7 +4,7 @@
 
 #include "console/sound_effects.h"
 #include "console/text.h"
-#include "startup/context.h"
+#include "run/context.h"
 
 namespace vantro {
 
@@ -68,9 +68,9 @@ bool apply_interval_key(Context& ctx, int key) {
   ctx.settings.flip_interval = change->interval;
   show_flip_interval(ctx);
   if (change->sound == IntervalSound::chime) {
-    chime(ctx);
+    chime(ctx.console);
   } else {
-    fanfare(ctx);
+    fanfare(ctx.console);
   }
   return true;
 }

@@ -1,5 +1,5 @@
 #include "console/text.h"
-#include "startup/context.h"
+#include "run/context.h"
 #include "study/drill.h"
 
 namespace vantro {

@@ -1,9 +1,9 @@
 #include "study/status_line.h"
 
-#include "cards/date_stamp.h"
-#include "cards/records.h"
 #include "console/text.h"
-#include "startup/context.h"
+#include "records/date_stamp.h"
+#include "records/records.h"
+#include "run/context.h"
 
 namespace vantro {
 

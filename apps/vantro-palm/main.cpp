@@ -1,9 +1,9 @@
 #include <filesystem>
 
+#include "console/program_exit.h"
 #include "editions/palm/palm_edition.h"
 #include "platform/host/terminal_main.h"
-#include "startup/entry.h"
-#include "startup/program_exit.h"
+#include "program/entry.h"
 
 int main() {
   return vantro::run_on_terminal("vantro-palm", [](vantro::Machine& machine) {

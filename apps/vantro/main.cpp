@@ -1,9 +1,9 @@
 #include <filesystem>
 
+#include "console/program_exit.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/host/terminal_main.h"
-#include "startup/entry.h"
-#include "startup/program_exit.h"
+#include "program/entry.h"
 
 int main() {
   return vantro::run_on_terminal("vantro", [](vantro::Machine& machine) {

@@ -10,7 +10,6 @@ const Edition& desktop_edition() {
       .program_name = "vantro",
       .machine_flags = true,
       .mouse_option = true,
-      .tones = true,
       .instructions_page = true,
       .startup = &desktop_startup_tables(),
       .menus = &desktop_menus(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editions/edition.h"
+#include "run/edition.h"
 
 namespace vantro {
 

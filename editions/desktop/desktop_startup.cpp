@@ -32,11 +32,21 @@ constexpr MachineChoice kChoices[] = {
     {'0', 0, 0}, {'1', 1, 0}, {'2', 2, 0}, {'3', 3, 0}, {'4', 4, 0}, {'5', 3, 1}, {'6', 3, 2},
 };
 
+// Indexed by machine type.
+constexpr MachineFlags kMachineFlags[] = {
+    {.pc98_console = true, .pc98_graphics = true},  // PC-9801 standard, EPSON 286
+    {.pc98_console = true},                         // 98 laptops and monochrome models
+    {.pc98_console = true, .pc98_graphics = true},  // EPSON PC club, FM sound models
+    {},                                             // J3100, AX, other DOS machines, HP100
+    {.ibm_video = true},                            // IBM JX and PS/55
+};
+
 constexpr StartupTables kTables{
     .labels = kLabels,
     .selection_lines = kSelectionLines,
     .choices = kChoices,
     .max_hp100_mode = 2,
+    .machine_flags = kMachineFlags,
 };
 
 }  // namespace

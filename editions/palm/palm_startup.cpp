@@ -34,6 +34,7 @@ constexpr StartupTables kTables{
     .selection_lines = kSelectionLines,
     .choices = kChoices,
     .max_hp100_mode = 4,
+    .machine_flags = {},  // no machine type of the palmtop sets a flag
 };
 
 }  // namespace

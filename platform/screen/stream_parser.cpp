@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/sjis.h"
+
 namespace vantro {
 namespace {
 
@@ -31,7 +33,7 @@ constexpr ByteClass classify(int b) {
   if (b == '[') return ByteClass::bracket;
   if (b >= 0x40 && b <= 0x7E) return ByteClass::final;
   if (b < 0x80) return ByteClass::other_ascii;
-  if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFB)) return ByteClass::lead;
+  if (is_sjis_lead_byte(b)) return ByteClass::lead;
   if (b <= 0xFC) return ByteClass::high_trail;
   return ByteClass::high_other;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "startup/program_exit.h"
+#include "console/program_exit.h"
 #include "tests/apps/pty_program.h"
 #include "tests/support/scenario.h"
 

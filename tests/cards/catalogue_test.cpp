@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/program_exit.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
-#include "startup/program_exit.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {

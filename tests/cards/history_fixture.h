@@ -8,7 +8,7 @@
 #include "cards/history_load.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 
 namespace vantro::test {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "cards/missing_file_listing.h"
-#include "cards/records.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "run/context.h"
 #include "tests/cards/history_fixture.h"
 #include "tests/support/scenario.h"
 

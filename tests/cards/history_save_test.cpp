@@ -11,7 +11,7 @@
 #include "editions/desktop/desktop_edition.h"
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "run/context.h"
 #include "tests/cards/history_fixture.h"
 #include "tests/support/scenario.h"
 

@@ -1,4 +1,4 @@
-#include "cards/records.h"
+#include "records/records.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "cards/date_stamp.h"
 #include "cards/progress_marks.h"
 #include "cards/record_file.h"
+#include "console/program_exit.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
-#include "startup/program_exit.h"
+#include "records/date_stamp.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {

@@ -1,7 +1,7 @@
 // The work files made fresh at every load, whatever stood under their names, and kept by
 // their descriptors for the deck's whole life.
 
-#include "cards/work_files.h"
+#include "records/work_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/work_lock.h"
 #include "platform/file_system.h"
+#include "records/work_lock.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {

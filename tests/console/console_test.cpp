@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "console/program_exit.h"
+#include "console/settings.h"
 #include "console/text.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/program_exit.h"
-#include "startup/settings.h"
 
 namespace vantro {
 namespace {

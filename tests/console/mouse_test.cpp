@@ -8,7 +8,7 @@
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "run/context.h"
 
 namespace vantro {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(MouseTest, PresenceDependsOnTheDriverFamilysReply) {
     context.settings.ibm_video_flag = c.family == Family::ibm;
     context.settings.pc98_console_flag = c.family == Family::pc98;
     fresh.set_mouse_driver(c.reply);
-    EXPECT_EQ(mouse_present(context), c.present) << c.reply.value_or(0);
+    EXPECT_EQ(mouse_present(context.console), c.present) << c.reply.value_or(0);
     // Only an absent driver is explained.
     EXPECT_EQ(fresh.console_output().empty(), c.present);
   }
@@ -53,7 +53,7 @@ TEST_F(MouseTest, IbmDriverWithAnotherReplyShowsTheMouseComAdvice) {
   machine(Family::ibm);
   sim.console_write("previous screen");
   sim.set_mouse_driver(0xFFFF);
-  EXPECT_FALSE(mouse_present(ctx));
+  EXPECT_FALSE(mouse_present(ctx.console));
   EXPECT_EQ(sim.screen().dump(),
             "\n"
             "         【 <<<<<<<  マウスが使用できる環境ではありません。>>>>>>> 】\n"
@@ -71,7 +71,7 @@ TEST_F(MouseTest, IbmDriverWithAnotherReplyShowsTheMouseComAdvice) {
 
 TEST_F(MouseTest, Pc98WithoutADriverShowsTheMouseSysAdvice) {
   machine(Family::pc98);
-  EXPECT_FALSE(mouse_present(ctx));
+  EXPECT_FALSE(mouse_present(ctx.console));
   EXPECT_EQ(sim.screen().dump(),
             "\n"
             "         【 <<<<<<<  マウスが使用できる環境ではありません。>>>>>>> 】\n"
@@ -102,8 +102,8 @@ TEST_F(MouseTest, ButtonsByDriverFamily) {
       fresh.set_buttons_at(0, c.left, c.right);
       const bool want_left = family == Family::ibm ? c.ibm_left : c.left;
       const bool want_right = family == Family::ibm ? c.ibm_right : c.right;
-      EXPECT_EQ(left_button_down(context), want_left) << c.left << c.right;
-      EXPECT_EQ(right_button_down(context), want_right) << c.left << c.right;
+      EXPECT_EQ(left_button_down(context.console), want_left) << c.left << c.right;
+      EXPECT_EQ(right_button_down(context.console), want_right) << c.left << c.right;
     }
   }
 }
@@ -112,10 +112,10 @@ TEST_F(MouseTest, ReleasingOneOfTwoHeldButtonsReportsTheOtherOnIbm) {
   machine(Family::ibm);
   sim.set_buttons_at(0, true, true);
   sim.set_buttons_at(1, false, true);
-  EXPECT_FALSE(right_button_down(ctx));
+  EXPECT_FALSE(right_button_down(ctx.console));
   while (sim.elapsed() < 1) sim.idle();
-  EXPECT_TRUE(right_button_down(ctx));
-  EXPECT_FALSE(left_button_down(ctx));
+  EXPECT_TRUE(right_button_down(ctx.console));
+  EXPECT_FALSE(left_button_down(ctx.console));
 }
 
 }  // namespace

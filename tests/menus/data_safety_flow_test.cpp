@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cards/work_lock.h"
+#include "console/program_exit.h"
 #include "console/text.h"
 #include "menus/deck_change.h"
 #include "platform/file_system.h"
-#include "startup/program_exit.h"
+#include "records/work_lock.h"
 #include "tests/menus/menu_scene.h"
 
 namespace vantro::test {

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "cards/history_load.h"
-#include "cards/records.h"
 #include "editions/desktop/desktop_edition.h"
 #include "editions/palm/palm_edition.h"
 #include "menus/main_menu.h"
 #include "menus/sub_menu.h"
-#include "startup/context.h"
+#include "program/load_loop.h"
+#include "records/records.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 #include "tests/support/work_deck.h"
 
@@ -58,8 +59,17 @@ class MenuScene {
   }
 
   // Runs the main menu on `keys`; false when it still waits for a key after them.
-  bool main_menu(std::string_view keys) { return run_menu(keys, vantro::main_menu); }
-  bool sub_menu(std::string_view keys) { return run_menu(keys, vantro::sub_menu); }
+  // A deck the menu closed is followed by the next one's load, as the program does.
+  bool main_menu(std::string_view keys) {
+    return run_menu(keys, [](Context& ctx) {
+      if (vantro::main_menu(ctx) == MenuOutcome::deck_closed) load_deck(ctx);
+    });
+  }
+  bool sub_menu(std::string_view keys) {
+    return run_menu(keys, [](Context& ctx) {
+      if (vantro::sub_menu(ctx) == MenuOutcome::deck_closed) load_deck(ctx);
+    });
+  }
 
   // Card numbers by deck position, as the header work file holds them.
   Order deck_order() {

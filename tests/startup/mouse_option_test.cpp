@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/context.h"
+#include "run/context.h"
 #include "startup_support.h"
 
 namespace vantro::test {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cards/records.h"
+#include "records/records.h"
 #include "study/centring_indent.h"
 #include "study/interval_rules.h"
 #include "study/status_line.h"

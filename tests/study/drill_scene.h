@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/records.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "run/context.h"
 #include "study/study_drill.h"
 #include "tests/support/scenario.h"
 #include "tests/support/work_deck.h"

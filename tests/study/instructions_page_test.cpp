@@ -108,7 +108,6 @@ TEST(InstructionsPage, AnyKeyTurnsThePagesAndTheDrillStartsOnAClearedScreen) {
 
 TEST(InstructionsPage, ThePalmtopDrillStartsAtOnceAndRingsTheBellForItsSounds) {
   DrillScene scene(palm_edition());
-  scene.ctx.settings.ibm_video_flag = true;
   scene.write_deck(plain_deck(2));
   scene.sim.press_at(1, 'x');
   scene.sim.press_at(1.5, '-');

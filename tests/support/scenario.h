@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "editions/edition.h"
+#include "console/program_exit.h"
 #include "platform/sim/sim_machine.h"
-#include "startup/entry.h"
-#include "startup/program_exit.h"
+#include "program/entry.h"
+#include "run/edition.h"
 
 namespace vantro::test {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "cards/records.h"
-#include "cards/work_files.h"
-#include "startup/context.h"
+#include "records/records.h"
+#include "records/work_files.h"
+#include "run/context.h"
 
 namespace vantro::test {
 

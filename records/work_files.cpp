@@ -1,4 +1,4 @@
-#include "cards/work_files.h"
+#include "records/work_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,12 +10,19 @@
 #include <span>
 #include <vector>
 
-#include "cards/card_store.h"
-#include "cards/records.h"
+#include "records/records.h"
 
 namespace vantro {
 
 class FileSystem;
+
+// The three work files: text records, header records, and the scratch file of a reordering.
+struct WorkFileNames {
+  int drive = 0;  // the work drive they are on: 0 the current directory, 1..8 drives A..H
+  std::filesystem::path text = "VANTRO1.$$$";
+  std::filesystem::path header = "VANTRO2.$$$";
+  std::filesystem::path scratch = "VANTRO3.$$$";
+};
 
 // How a file operation ended: 0, or the errno (or kFileTooShort, kFileWrongSize), the step
 // that failed and the file it failed on.

@@ -1,21 +1,21 @@
-#include "startup/entry.h"
+#include "program/entry.h"
 
 #include <string>
 #include <string_view>
 
+#include "console/graphics_hooks.h"
+#include "console/ibm_screen.h"
+#include "console/program_exit.h"
+#include "console/shutdown.h"
 #include "console/text.h"
-#include "editions/edition.h"
 #include "menus/deck_change.h"
 #include "menus/main_menu.h"
 #include "platform/files.h"
-#include "startup/context.h"
+#include "program/load_loop.h"
+#include "run/context.h"
+#include "run/edition.h"
 #include "startup/flip_interval.h"
-#include "startup/graphics_hooks.h"
-#include "startup/ibm_screen.h"
-#include "startup/load_loop.h"
 #include "startup/mouse_option.h"
-#include "startup/program_exit.h"
-#include "startup/shutdown.h"
 #include "startup/title_screen.h"
 #include "startup/work_drive.h"
 
@@ -33,8 +33,8 @@ constexpr int kSignalExitBase = 128;
 void prepare_machine_screen(Context& ctx) {
   Console& console = ctx.console;
   const Settings& settings = ctx.settings;
-  if (settings.ibm_video_flag) set_ibm_screen(ctx, 1);
-  if (settings.pc98_graphics_flag) start_graphics_screen(ctx);
+  if (settings.ibm_video_flag) set_ibm_screen(ctx.console, 1);
+  if (settings.pc98_graphics_flag) start_graphics_screen(ctx.console);
   console.hide_cursor();
   if (settings.pc98_console_flag) console.print("\033[>1h");
   console.clear_screen();
@@ -55,9 +55,9 @@ void prepare_machine_screen(Context& ctx) {
   if (ctx.edition.machine_flags) prepare_machine_screen(ctx);
   work_drive_screen(ctx);
   if (ctx.settings.flip_interval == 0) flip_interval_screen(ctx);
-  load_first_deck(ctx);
+  load_deck(ctx);
   for (;;) {
-    main_menu(ctx);
+    if (main_menu(ctx) == MenuOutcome::deck_closed) load_deck(ctx);
     ctx.console.clear_screen();
   }
 }
@@ -78,7 +78,7 @@ int end_on_signal(Context& ctx, int signal) {
     } catch (const ProgramExit&) {
     }
   }
-  restore_screen(ctx);
+  restore_screen(ctx.console);
   if (!message.empty()) ctx.machine.set_parting_message(message);
   return kSignalExitBase + signal;
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <regex>
 
-#include "startup/context.h"
-#include "startup/load_loop.h"
-#include "startup_support.h"
+#include "program/load_loop.h"
+#include "run/context.h"
+#include "tests/startup/startup_support.h"
 
 namespace vantro::test {
 namespace {
@@ -133,7 +133,7 @@ TEST(LoadLoop, CatalogueComesBackUntilADeckWithCardsLoads) {
   sim.type("1 ");  // a missing file: its listing, then a key
   sim.type("2");   // an empty file loads no card
   sim.type("0");
-  load_first_deck(ctx);
+  load_deck(ctx);
   EXPECT_EQ(ctx.settings.card_count, 3);
   EXPECT_EQ(ctx.deck_files.history, "VANTRO.HST");
   EXPECT_EQ(ctx.card_order_table[0], 0);
@@ -159,7 +159,7 @@ TEST(LoadLoop, OrderTableIsIdentityWhateverTheLastDeckLeft) {
     ctx.card_order_table[i] = static_cast<std::uint16_t>(ctx.card_order_table.size() - i);
   }
   sim.type("0");
-  load_first_deck(ctx);
+  load_deck(ctx);
   for (std::uint16_t i = 0; i < 5; ++i) EXPECT_EQ(ctx.card_order_table[i], i);
 }
 

@@ -4,9 +4,9 @@
 
 namespace vantro {
 
-struct Context;
+class Console;
 
 // Sets the IBM type's colour text mode (video mode 0Eh) with the given background colour.
-void set_ibm_screen(Context& ctx, std::uint8_t colour);
+void set_ibm_screen(Console& console, std::uint8_t colour);
 
 }  // namespace vantro

@@ -1,4 +1,4 @@
-#include "cards/work_lock.h"
+#include "records/work_lock.h"
 
 #include <fcntl.h>
 

@@ -1,4 +1,4 @@
-#include "cards/date_stamp.h"
+#include "records/date_stamp.h"
 
 namespace vantro {
 

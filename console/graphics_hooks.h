@@ -4,12 +4,12 @@
 
 namespace vantro {
 
-struct Context;
+class Console;
 
 // Start-up on a machine with the pc98 graphics flag: the dotted background behind the text.
-void start_graphics_screen(Context& ctx);
+void start_graphics_screen(Console& console);
 
 // Shutdown on a machine with the pc98 graphics flag: clears what start-up drew.
-void clear_graphics_screen(Context& ctx);
+void clear_graphics_screen(Console& console);
 
 }  // namespace vantro

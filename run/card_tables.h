@@ -1,9 +1,8 @@
 #pragma once
-// The resident tables of the card store.
+// The resident tables of the card store and the file names of the chosen deck.
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace vantro {
@@ -22,14 +21,6 @@ struct DeckFileNames {
   std::string full_listing = "VANTRO.TXT";
   std::string bilingual_listing = "VANTRO.DOC";
   std::string score = "VANTRO.SCO";
-};
-
-// The three work files: text records, header records, and the scratch file of a reordering.
-struct WorkFileNames {
-  int drive = 0;  // the work drive they are on: 0 the current directory, 1..8 drives A..H
-  std::filesystem::path text = "VANTRO1.$$$";
-  std::filesystem::path header = "VANTRO2.$$$";
-  std::filesystem::path scratch = "VANTRO3.$$$";
 };
 
 }  // namespace vantro

@@ -1,4 +1,4 @@
-#include "cards/records.h"
+#include "records/records.h"
 
 #include <cstring>
 

@@ -15,7 +15,6 @@ struct Edition {
   std::string_view program_name;   // "vantro" or "vantro-palm"
   bool machine_flags = false;      // machine types set flags: screen set-up, cursor, mouse, tones
   bool mouse_option = false;       // the mouse can stand in for keys in the drill
-  bool tones = false;              // speaker tones on the IBM type (else the bell character)
   bool instructions_page = false;  // the drill explains its keys first
   const StartupTables* startup = nullptr;
   const MenuTables* menus = nullptr;

@@ -1,15 +1,15 @@
-#include "startup/load_loop.h"
+#include "program/load_loop.h"
 
 #include <algorithm>
 #include <numeric>
 
 #include "cards/catalogue.h"
 #include "cards/history_load.h"
-#include "startup/context.h"
+#include "run/context.h"
 
 namespace vantro {
 
-void load_first_deck(Context& ctx) {
+void load_deck(Context& ctx) {
   do {
     ctx.console.clear_screen();
     ctx.console.print("\n");
@@ -19,6 +19,8 @@ void load_first_deck(Context& ctx) {
   const auto cards =
       static_cast<std::size_t>(std::clamp<int>(ctx.settings.card_count, 0, kMaxCards));
   std::iota(ctx.card_order_table.begin(), ctx.card_order_table.begin() + cards, std::uint16_t{0});
+  // The next drill or game must start on a card of the new deck.
+  if (ctx.settings.resume_position >= ctx.settings.card_count) ctx.settings.resume_position = 0;
 }
 
 }  // namespace vantro

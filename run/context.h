@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "cards/card_store.h"
-#include "cards/random.h"
-#include "cards/work_files.h"
-#include "cards/work_lock.h"
 #include "console/console.h"
+#include "console/settings.h"
 #include "platform/machine.h"
-#include "startup/settings.h"
+#include "records/work_files.h"
+#include "records/work_lock.h"
+#include "run/card_tables.h"
+#include "run/random.h"
 
 namespace vantro {
 
