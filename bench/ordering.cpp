@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "cards/listing_lines.h"
 #include "cards/listings.h"
 #include "cards/permute.h"
+#include "cards/sort_deck.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "records/records.h"

@@ -1,7 +1,8 @@
+#include "cards/listing_lines.h"
+
 #include <cstdio>
 #include <string_view>
 
-#include "cards/listings.h"
 #include "console/text.h"
 
 namespace vantro {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/failure_report.h"
+#include "cards/listing_lines.h"
 #include "cards/progress_marks.h"
 #include "console/text.h"
 #include "platform/files.h"

@@ -8,9 +8,6 @@ namespace vantro {
 struct Context;
 
 bool shuffle_deck(Context& ctx, int n);
-// Selectors: 1 oldest review first, 2 fewest reviews, 3 lowest level, 4 marked first,
-// 5 level-6 cards last, 6 newest review first.
-bool sort_deck(Context& ctx, int n, int selector);
 bool restore_registration_order(Context& ctx, int n);
 bool clear_markers(Context& ctx, int n);
 

@@ -2,6 +2,7 @@
 
 #include "cards/listings.h"
 #include "cards/ordering.h"
+#include "cards/sort_deck.h"
 #include "menus/deck_change.h"
 #include "menus/sub_menu.h"
 #include "run/context.h"

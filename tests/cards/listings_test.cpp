@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cards/listing_lines.h"
 #include "cards/ordering.h"
+#include "cards/sort_deck.h"
 #include "console/text.h"
 #include "platform/screen/screen.h"
 #include "tests/cards/ordering_test_deck.h"

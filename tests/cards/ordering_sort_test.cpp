@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cards/ordering.h"
+#include "cards/sort_deck.h"
 #include "cards/sort_keys.h"
 #include "console/text.h"
 #include "tests/cards/ordering_test_deck.h"

@@ -13,6 +13,7 @@
 #include "cards/history_load.h"
 #include "cards/history_save.h"
 #include "cards/ordering.h"
+#include "cards/sort_deck.h"
 #include "console/program_exit.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cards/ordering.h"
+#include "cards/sort_deck.h"
 #include "tests/menus/menu_scene.h"
 
 namespace vantro::test {

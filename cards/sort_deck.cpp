@@ -1,10 +1,11 @@
+#include "cards/sort_deck.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "cards/ordering.h"
 #include "cards/ordering_passes.h"
 #include "cards/sort_keys.h"
 #include "console/text.h"
