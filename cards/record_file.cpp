@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -43,10 +42,6 @@ int open_in_mode(const std::filesystem::path& path, char mode) {
     default:
       return -1;
   }
-}
-
-void require_size(std::size_t have, std::size_t want) {
-  if (have != want) throw std::logic_error("record of the wrong size for this file");
 }
 
 }  // namespace
@@ -106,32 +101,6 @@ void RecordFile::write_record(std::uint32_t n, const void* buffer) {
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
-}
-
-void RecordFile::read_record(std::uint32_t n, HeaderRecord& record) {
-  require_size(record_size_, kHeaderRecordSize);
-  auto bytes = encode(record);
-  read_record(n, bytes.data());
-  record = decode_header(bytes);
-}
-
-void RecordFile::write_record(std::uint32_t n, const HeaderRecord& record) {
-  require_size(record_size_, kHeaderRecordSize);
-  const auto bytes = encode(record);
-  write_record(n, bytes.data());
-}
-
-void RecordFile::read_record(std::uint32_t n, TextRecord& record) {
-  require_size(record_size_, kTextRecordSize);
-  auto bytes = encode(record);
-  read_record(n, bytes.data());
-  record = decode_text(bytes);
-}
-
-void RecordFile::write_record(std::uint32_t n, const TextRecord& record) {
-  require_size(record_size_, kTextRecordSize);
-  const auto bytes = encode(record);
-  write_record(n, bytes.data());
 }
 
 }  // namespace vantro

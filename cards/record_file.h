@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "records/records.h"
-
 namespace vantro {
 
 struct Context;
@@ -31,12 +29,6 @@ class RecordFile {
   void read_record(std::uint32_t n, void* buffer);
   // Writes record n; at or beyond the end the file grows.
   void write_record(std::uint32_t n, const void* buffer);
-
-  // The same for the two card records; the record size must match.
-  void read_record(std::uint32_t n, HeaderRecord& record);
-  void write_record(std::uint32_t n, const HeaderRecord& record);
-  void read_record(std::uint32_t n, TextRecord& record);
-  void write_record(std::uint32_t n, const TextRecord& record);
 
   std::size_t record_size() const { return record_size_; }
 

@@ -87,9 +87,9 @@ class RecordFileTest : public ::testing::Test {
 TEST_F(RecordFileTest, AddressesRecordNAtNTimesTheSize) {
   {
     RecordFile file = RecordFile::open(ctx, "VANTRO1.$$$", kTextRecordSize, 'c');
-    TextRecord record;
-    record.item1 = {'q'};
-    file.write_record(4999, record);
+    std::string record(kTextRecordSize, '\0');
+    record[0] = 'q';
+    file.write_record(4999, record.data());
   }
   const std::string bytes = read_file(dir / "VANTRO1.$$$");
   ASSERT_EQ(bytes.size(), 5000 * kTextRecordSize);
@@ -97,9 +97,9 @@ TEST_F(RecordFileTest, AddressesRecordNAtNTimesTheSize) {
   EXPECT_EQ(bytes[4998 * kTextRecordSize], '\0');
 
   RecordFile file = RecordFile::open(ctx, "VANTRO1.$$$", kTextRecordSize, 'r');
-  TextRecord back;
-  file.read_record(4999, back);
-  EXPECT_EQ(item_text(back.item1), "q");
+  std::string back(kTextRecordSize, 'x');
+  file.read_record(4999, back.data());
+  EXPECT_EQ(back, "q" + std::string(kTextRecordSize - 1, '\0'));
 }
 
 TEST_F(RecordFileTest, ShortReadLeavesTheRestOfTheBuffer) {
