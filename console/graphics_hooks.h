@@ -12,4 +12,8 @@ void start_graphics_screen(Console& console);
 // Shutdown on a machine with the pc98 graphics flag: clears what start-up drew.
 void clear_graphics_screen(Console& console);
 
+// Fills the text cells of columns x0..x1 and rows y0..y1 (0-based, either order) with the dot
+// pattern of background colour 0 (red) or 1 (blue).
+void cboxfill(Console& console, int x0, int y0, int x1, int y1, int colour);
+
 }  // namespace vantro

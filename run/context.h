@@ -1,6 +1,9 @@
 #pragma once
 // Everything one run of the program owns, passed by reference to every screen.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -15,6 +18,8 @@
 namespace vantro {
 
 struct Edition;
+
+inline constexpr std::size_t kScoreRecordSize = 560;
 
 struct Context {
   Context(Machine& machine_in, const Edition& edition_in, std::filesystem::path current_dir_in)
@@ -42,6 +47,11 @@ struct Context {
   CardOrderTable card_order_table{};
   LevelCounts level_counts{};
   Random random;
+  // The challenge game's score record, kept for the whole run: a short score file is read over
+  // it and leaves the rest as it was.
+  std::array<char, kScoreRecordSize> score_record{};
+  // The challenge game's time limit (its rank), kept from one game to the next.
+  std::int16_t time_limit = 10;
 };
 
 }  // namespace vantro

@@ -10,6 +10,7 @@ namespace vantro {
 struct StartupTables;  // startup/startup_tables.h: machine lists, labels, system file limits
 struct MenuTables;     // menus/menu_tables.h: menu texts and key layouts
 struct HelpText;       // menus/help.h: the help screens
+struct GameTables;     // games/game_tables.h: answer keys, choice labels, the games' screens
 
 struct Edition {
   std::string_view program_name;   // "vantro" or "vantro-palm"
@@ -19,6 +20,7 @@ struct Edition {
   const StartupTables* startup = nullptr;
   const MenuTables* menus = nullptr;
   const HelpText* help = nullptr;  // nothing: the edition has no help
+  const GameTables* games = nullptr;
 };
 
 }  // namespace vantro
