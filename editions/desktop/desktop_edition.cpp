@@ -1,5 +1,6 @@
 #include "editions/desktop/desktop_edition.h"
 
+#include "editions/desktop/desktop_games.h"
 #include "editions/desktop/desktop_menus.h"
 #include "editions/desktop/desktop_startup.h"
 
@@ -13,6 +14,7 @@ const Edition& desktop_edition() {
       .instructions_page = true,
       .startup = &desktop_startup_tables(),
       .menus = &desktop_menus(),
+      .games = &desktop_game_tables(),
   };
   return edition;
 }

@@ -1,5 +1,6 @@
 #include "editions/palm/palm_edition.h"
 
+#include "editions/palm/palm_games.h"
 #include "editions/palm/palm_menus.h"
 #include "editions/palm/palm_startup.h"
 
@@ -10,6 +11,7 @@ const Edition& palm_edition() {
       .program_name = "vantro-palm",
       .startup = &palm_startup_tables(),
       .menus = &palm_menus(),
+      .games = &palm_game_tables(),
   };
   return edition;
 }
