@@ -3,6 +3,7 @@
 #include "cards/listings.h"
 #include "cards/ordering.h"
 #include "cards/sort_deck.h"
+#include "games/challenge_game.h"
 #include "menus/deck_change.h"
 #include "menus/sub_menu.h"
 #include "run/context.h"
@@ -29,8 +30,8 @@ struct ActionEntry {
 
 int card_count(const Context& ctx) { return ctx.settings.card_count; }
 
-// The challenge game, the diagnosis game and the help are not in the program yet: their keys
-// are taken and do nothing.
+// The diagnosis game and the help are not in the program yet: their keys are taken and do
+// nothing.
 void not_available_yet(Context&) {}
 
 void shuffle(Context& ctx) {
@@ -43,6 +44,8 @@ void sort(Context& ctx) {
   ctx.console.clear_message_lines();
   sort_deck(ctx, card_count(ctx), Selector);
 }
+
+void challenge(Context& ctx) { challenge_game(ctx, card_count(ctx)); }
 
 void study_j(Context& ctx) { study_drill(ctx, card_count(ctx), true); }
 void study_e(Context& ctx) { study_drill(ctx, card_count(ctx), false); }
@@ -75,7 +78,7 @@ void clear_all_markers(Context& ctx) {
 void nothing(Context&) {}
 
 constexpr ActionEntry kActions[] = {
-    {MenuAction::challenge_game, keeping_the_deck<not_available_yet>},
+    {MenuAction::challenge_game, keeping_the_deck<challenge>},
     {MenuAction::sub_menu, sub_menu},
     {MenuAction::help, keeping_the_deck<not_available_yet>},
     {MenuAction::shuffle, keeping_the_deck<shuffle>},
