@@ -140,6 +140,7 @@ bool SimMachine::key_waiting() {
 int SimMachine::read_key_byte() {
   check_signal();
   release_due_keys();
+  ask_player();
   if (typed_.empty()) {
     // Nothing else happens while the program waits, so the clock jumps to the next key.
     if (!script_.empty()) {
@@ -272,8 +273,19 @@ std::optional<DiskSpace> SimMachine::disk_free_space(const std::filesystem::path
 void SimMachine::tick() {
   micros_ += std::max<std::int64_t>(1, to_micros(options_.quantum_seconds));
   release_due_keys();
+  ask_player();
   // Every loop polls, so a program waiting for a key the script never gives ends here.
   if (micros_ > to_micros(last_scripted_ + options_.idle_limit_seconds)) out_of_input();
+}
+
+void SimMachine::set_player(std::function<void(SimMachine&)> player) {
+  player_ = std::move(player);
+}
+
+void SimMachine::ask_player() {
+  if (!player_ || !typed_.empty() || !script_.empty()) return;
+  player_(*this);
+  release_due_keys();
 }
 
 void SimMachine::release_due_keys() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ class SimMachine : public Machine {
   // Drive letter 1..8 maps to `directory`.
   void set_drive(int drive, std::filesystem::path directory);
   void set_free_space(std::optional<std::uint64_t> free_bytes);
+  // A player that looks at the screen and types, as a user would: called whenever the program
+  // polls or waits with no key typed or scripted ahead. It may type keys (type_at with the
+  // current time, elapsed()) or do nothing.
+  void set_player(std::function<void(SimMachine&)> player);
 
   // --- What a test reads.
   double elapsed() const;  // virtual seconds since start
@@ -137,6 +142,9 @@ class SimMachine : public Machine {
   double last_scripted_ = 0;        // time of the last scripted key or button change
   std::vector<ButtonChange> buttons_;
   std::optional<Signal> signal_;
+  std::function<void(SimMachine&)> player_;
+  // Lets the player type when nothing is typed or scripted.
+  void ask_player();
   std::optional<std::uint16_t> mouse_reply_;
   std::map<int, std::filesystem::path> drives_;
   Screen screen_;
