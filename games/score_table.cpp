@@ -60,6 +60,8 @@ void record_entry(Context& ctx, const std::string& title, const ScoreFileRead& f
   console.locate(kNameRow, 1);
   if (ibm_screen(ctx)) high_score_melody(console);
   console.print(name_prompt());
+  // The user must see where the name is typed; start-up hid the cursor on these machines.
+  if (ctx.edition.machine_flags) console.show_cursor();
   std::string name;
   if (name_editor(console, static_cast<int>(kNameLimit), name, kNameColumn, kNameRow, "") ==
       kNameAbandoned) {

@@ -236,6 +236,14 @@ TEST(ScoreTableMachine, TheIbmTypeTintsTheTablePlaysTheMelodyAndRestoresTheScree
     EXPECT_EQ(!scene.sim.tones().empty(), c.melody) << c.score;
   }
 
+  // The cursor shows while the name is typed, and hides again once it is.
+  ScoreScene typing;
+  typing.ctx.settings.ibm_video_flag = true;
+  typing.ctx.console.hide_cursor();
+  typing.write_score_file(lettered_table());
+  ASSERT_FALSE(typing.table(95));
+  EXPECT_FALSE(typing.sim.cursor_hidden_by_bios());
+
   // Out of the table, abandoned, recorded.
   const Case after[] = {{0, " ", false}, {95, "\033", true}, {95, "ab\r", true}};
   for (const Case& c : after) {
