@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,21 @@ TEST(ChallengeGame, TheRankRisesWithTheClockAndComesBackAfterJ) {
   }
   ASSERT_LT(q, seen.size());
   for (; q < seen.size(); ++q) EXPECT_LE(seen[q].letter, 'J');
+}
+
+TEST(ChallengeGame, AWriteBackThatFailsSaysSoAndEndsTheGameWithItsScore) {
+  ChallengeScene scene;
+  scene.moves = {Move::right, Move::right};
+  scene.sim.sim_files().fail_file("VANTRO2.$$$", "pwrite", EIO);
+  scene.run('a');
+  scene.sim.sim_files().clear_faults();
+  EXPECT_EQ(scene.questions_asked(), 1);
+  EXPECT_EQ(scene.printed("ゲームを終わります。それまでの成績は成績表に送ります。"), 1);
+  EXPECT_EQ(scene.printed("理由: ディスクの読み書きに失敗しました"), 1);
+  // The card stays as it was, the next game asks it again, and the score goes to the table.
+  EXPECT_EQ(scene.header_at(0).review_count, 5);
+  EXPECT_EQ(scene.ctx.settings.resume_position, 0);
+  EXPECT_GT(scene.printed("得点[      10 ]点"), 0);
 }
 
 TEST(ChallengeGame, SmallDecksRepeatChoicesAndTheLastCardTakesTheFirstFour) {

@@ -70,7 +70,10 @@ class ChallengeScene {
     writes_seen_ = sim.console_writes();
     const Screen& screen = sim.screen();
     if (contains(screen.row_text(6), "Hit any key !")) return press(' ');
-    if (contains(screen.dump(), "何かキーを押してください")) return press(' ');
+    const std::string dump = screen.dump();
+    if (contains(dump, "何かキーを押してください") || contains(dump, "何かキーを押して下さい")) {
+      return press(' ');
+    }
     if (contains(screen.row_text(10), "【 あなたの名前を登録します 】")) {
       if (!name) return press(key::esc);
       sim.type_at(sim.elapsed(), *name + "\r");
