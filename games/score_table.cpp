@@ -77,7 +77,6 @@ void record_entry(Context& ctx, const std::string& title, const ScoreFileRead& f
     ctx.score_record = before;
     return;
   }
-  hide_cursor(ctx);
   show_table(ctx, title);
   console.print(recorded_notice());
   console.get_whole_key();
