@@ -66,18 +66,23 @@ std::string catalogue_line(int k, std::optional<std::string_view> title) {
   return title ? format_text(kTen.titled, key, k, t.c_str()) : format_text(kTen.untitled, key, k);
 }
 
-std::array<std::string, kDataFileCount> catalogue_lines(Context& ctx) {
-  std::array<std::string, kDataFileCount> lines;
+std::optional<std::vector<std::string>> read_title_list(Context& ctx) {
   const DataFile file = read_data_file(
       ctx.machine.files(), resolve_fixed_name(ctx.current_dir, kTitleList), kTitleListLimit);
+  if (file.status == DataFile::Status::missing) return std::nullopt;
   std::vector<std::string> titles;
-  if (file.status == DataFile::Status::missing) {
-    titles.assign(kDataFileCount, std::string(kNoTitleList));
-  } else if (file.status != DataFile::Status::unreadable) {
-    // Eleven titles are all the catalogue shows: a longer file is read only that far.
+  if (file.status != DataFile::Status::unreadable) {
+    // Eleven titles are all anyone shows: a longer file is read only that far.
     const MemoryStream in(file.bytes);
     if (in.get() != nullptr) titles = read_titles(in.get());
   }
+  return titles;
+}
+
+std::array<std::string, kDataFileCount> catalogue_lines(Context& ctx) {
+  std::array<std::string, kDataFileCount> lines;
+  const std::vector<std::string> titles = read_title_list(ctx).value_or(
+      std::vector<std::string>(kDataFileCount, std::string(kNoTitleList)));
   for (int k = 0; k < kDataFileCount; ++k) {
     const auto index = static_cast<std::size_t>(k);
     lines[index] = catalogue_line(

@@ -24,6 +24,10 @@ std::vector<std::string> read_titles(std::FILE* stream);
 // Catalogue line of data file number k (0..10); nothing: the line without a title.
 std::string catalogue_line(int k, std::optional<std::string_view> title);
 
+// The title list file VANTRO.LST (any case) in the current directory: its titles, nothing when
+// there is no such file, and no titles when it cannot be read.
+std::optional<std::vector<std::string>> read_title_list(Context& ctx);
+
 // The eleven catalogue lines, titled from VANTRO.LST (any case) in the current directory.
 std::array<std::string, kDataFileCount> catalogue_lines(Context& ctx);
 
