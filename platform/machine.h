@@ -10,6 +10,7 @@
 namespace vantro {
 
 class FileSystem;
+class GraphicsPlanes;
 class Screen;
 
 // A hangup or a termination request (SIGHUP, SIGTERM). The waits of a machine throw it once
@@ -102,6 +103,17 @@ class Machine {
   // --- PC speaker: a square wave of `hertz` from start until stop.
   virtual void speaker_start(double hertz) = 0;
   virtual void speaker_stop() = 0;
+
+  // --- PC-98 graphics: the graphics BIOS and the VRAM planes behind the text.
+  // Takes the graphics BIOS's work area; false when the machine has no room for it.
+  virtual bool graphics_setup() = 0;
+  // The screen call (mode, switch, active page, display page), then a view port of the whole
+  // 640 x 400 dots.
+  virtual void graphics_screen(std::uint8_t mode, std::uint8_t sw, std::uint8_t active_page,
+                               std::uint8_t display_page) = 0;
+  // Clears the graphics screen.
+  virtual void graphics_clear() = 0;
+  virtual GraphicsPlanes& graphics_planes() = 0;
 
   // --- Disks.
   // The directory behind drive letter 1..8 (A..H); nothing when the drive does not exist.

@@ -191,6 +191,14 @@ void HostMachine::speaker_start(double hertz) { speaker_.start(hertz); }
 
 void HostMachine::speaker_stop() { speaker_.stop(); }
 
+// The terminal has no graphics screen of its own: the planes show as cell backgrounds.
+void HostMachine::graphics_screen(std::uint8_t /*mode*/, std::uint8_t /*sw*/,
+                                  std::uint8_t /*active_page*/, std::uint8_t /*display_page*/) {}
+
+void HostMachine::graphics_clear() { planes_.clear(); }
+
+GraphicsPlanes& HostMachine::graphics_planes() { return planes_; }
+
 std::optional<std::filesystem::path> HostMachine::drive_directory(int drive) {
   if (drive < 1 || drive > 8) return std::nullopt;
   const std::string variable = std::string("VANTRO_DRIVE_") + static_cast<char>('A' + drive - 1);
@@ -267,7 +275,7 @@ void HostMachine::pass_time() {
 }
 
 Grid HostMachine::wanted_grid() const {
-  Grid grid = screen_.grid();
+  Grid grid = with_graphics_tint(screen_.grid(), planes_);
   grid.cursor_visible = grid.cursor_visible && !bios_cursor_hidden_;
   return grid;
 }
@@ -293,6 +301,10 @@ void HostMachine::render() {
     display_ = Display::screen;
     dirty_ = false;
     return;
+  }
+  if (planes_.generation() != planes_shown_) {
+    planes_shown_ = planes_.generation();
+    dirty_ = true;
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid wanted = wanted_grid();

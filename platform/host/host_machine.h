@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/graphics_planes.h"
 #include "platform/host/key_decoder.h"
 #include "platform/host/speaker.h"
 #include "platform/host/terminal_session.h"
@@ -55,6 +56,11 @@ class HostMachine : public Machine {
   void set_mouse_reporting(bool on) override;
   void speaker_start(double hertz) override;
   void speaker_stop() override;
+  bool graphics_setup() override { return true; }
+  void graphics_screen(std::uint8_t mode, std::uint8_t sw, std::uint8_t active_page,
+                       std::uint8_t display_page) override;
+  void graphics_clear() override;
+  GraphicsPlanes& graphics_planes() override;
   std::optional<std::filesystem::path> drive_directory(int drive) override;
   std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
   FileSystem& files() override { return files_; }
@@ -86,6 +92,9 @@ class HostMachine : public Machine {
   Speaker speaker_;
   TickCounter ticks_;
   PosixFileSystem files_;
+  // The planes change only through graphics_planes(), so every hand-out may be a change.
+  GraphicsPlanes planes_;
+  std::uint64_t planes_shown_ = 0;  // generation of the planes the terminal shows
   Grid shown_;
   Display display_ = Display::stale;
   bool dirty_ = true;

@@ -257,6 +257,21 @@ void SimMachine::speaker_stop() {
   tone_start_.reset();
 }
 
+bool SimMachine::graphics_setup() {
+  graphics_calls_.set_up = options_.graphics_room;
+  return options_.graphics_room;
+}
+
+void SimMachine::graphics_screen(std::uint8_t mode, std::uint8_t sw, std::uint8_t active_page,
+                                 std::uint8_t display_page) {
+  graphics_calls_.screens.push_back({mode, sw, active_page, display_page});
+}
+
+void SimMachine::graphics_clear() {
+  ++graphics_calls_.clears;
+  planes_.clear();
+}
+
 std::optional<std::filesystem::path> SimMachine::drive_directory(int drive) {
   const auto found = drives_.find(drive);
   if (found == drives_.end()) return std::nullopt;

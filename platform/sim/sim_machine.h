@@ -2,6 +2,7 @@
 // The test machine: keys scripted at virtual times, a virtual clock that moves on by a small
 // quantum at every poll, the same screen model as the host, recorded tones. Deterministic.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics_planes.h"
 #include "platform/machine.h"
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_files.h"
@@ -30,6 +32,7 @@ struct SimOptions {
   double quantum_seconds = 0.001;        // virtual time that passes at every poll
   double idle_limit_seconds = 3600;      // polling this long past the last key ends the run
   std::optional<std::uint64_t> free_bytes = 1ULL << 34;  // free space of every disk
+  bool graphics_room = true;                             // the graphics BIOS gets its work area
 };
 
 class SimMachine : public Machine {
@@ -83,6 +86,13 @@ class SimMachine : public Machine {
   const std::vector<std::size_t>& presented() const { return presented_; }
   // The message the program left for the user as it ended (CP932), if any.
   const std::string& parting_message() const { return parting_message_; }
+  // What the program asked of the graphics BIOS: the set-up, each screen call, the clears.
+  struct GraphicsCalls {
+    bool set_up = false;
+    std::vector<std::array<std::uint8_t, 4>> screens;  // mode, switch, active, display page
+    int clears = 0;
+  };
+  const GraphicsCalls& graphics_calls() const { return graphics_calls_; }
   // The file operations, where a test arms its faults.
   SimFiles& sim_files() { return files_; }
 
@@ -107,6 +117,11 @@ class SimMachine : public Machine {
   void set_mouse_reporting(bool on) override;
   void speaker_start(double hertz) override;
   void speaker_stop() override;
+  bool graphics_setup() override;
+  void graphics_screen(std::uint8_t mode, std::uint8_t sw, std::uint8_t active_page,
+                       std::uint8_t display_page) override;
+  void graphics_clear() override;
+  GraphicsPlanes& graphics_planes() override { return planes_; }
   std::optional<std::filesystem::path> drive_directory(int drive) override;
   std::optional<DiskSpace> disk_free_space(const std::filesystem::path& directory) override;
   FileSystem& files() override { return files_; }
@@ -162,6 +177,8 @@ class SimMachine : public Machine {
   std::vector<std::size_t> presented_;
   std::string parting_message_;
   SimFiles files_;
+  GraphicsPlanes planes_;
+  GraphicsCalls graphics_calls_;
 };
 
 }  // namespace vantro

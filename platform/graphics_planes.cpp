@@ -1,0 +1,55 @@
+#include "platform/graphics_planes.h"
+
+namespace vantro {
+
+namespace {
+
+std::size_t index_of(int line, int column) {
+  return static_cast<std::size_t>(line) * GraphicsPlanes::kBytesPerLine +
+         static_cast<std::size_t>(column);
+}
+
+}  // namespace
+
+std::uint8_t GraphicsPlanes::byte(Plane plane, int line, int column) const {
+  return planes_[static_cast<std::size_t>(plane)][index_of(line, column)];
+}
+
+void GraphicsPlanes::set_byte(Plane plane, int line, int column, std::uint8_t value) {
+  planes_[static_cast<std::size_t>(plane)][index_of(line, column)] = value;
+  ++generation_;
+}
+
+void GraphicsPlanes::clear() {
+  for (auto& plane : planes_) plane.fill(0);
+  ++generation_;
+}
+
+const std::array<std::uint8_t, GraphicsPlanes::kPlaneBytes>& GraphicsPlanes::plane(
+    Plane plane) const {
+  return planes_[static_cast<std::size_t>(plane)];
+}
+
+Tint GraphicsPlanes::tint_of_cell(int row, int column) const {
+  const auto lit = [&](Plane plane) {
+    for (int line = row * kLinesPerRow; line < (row + 1) * kLinesPerRow; ++line) {
+      if (byte(plane, line, column) != 0) return true;
+    }
+    return false;
+  };
+  if (lit(Plane::red)) return Tint::red;
+  if (lit(Plane::blue)) return Tint::blue;
+  return Tint::none;
+}
+
+Grid with_graphics_tint(Grid grid, const GraphicsPlanes& planes) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Tint tint = planes.tint_of_cell(row, column);
+      if (tint != Tint::none) grid.at(row + 1, column + 1).tint = tint;
+    }
+  }
+  return grid;
+}
+
+}  // namespace vantro
