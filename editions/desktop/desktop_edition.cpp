@@ -1,6 +1,7 @@
 #include "editions/desktop/desktop_edition.h"
 
 #include "editions/desktop/desktop_games.h"
+#include "editions/desktop/desktop_help.h"
 #include "editions/desktop/desktop_menus.h"
 #include "editions/desktop/desktop_startup.h"
 
@@ -9,11 +10,13 @@ namespace vantro {
 const Edition& desktop_edition() {
   static const Edition edition{
       .program_name = "vantro",
+      .summary = "flash-card drill for Japanese learners of English (desktop edition)",
       .machine_flags = true,
       .mouse_option = true,
       .instructions_page = true,
       .startup = &desktop_startup_tables(),
       .menus = &desktop_menus(),
+      .help = &desktop_help(),
       .games = &desktop_game_tables(),
   };
   return edition;
