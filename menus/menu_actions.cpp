@@ -5,6 +5,7 @@
 #include "cards/sort_deck.h"
 #include "games/challenge_game.h"
 #include "menus/deck_change.h"
+#include "menus/help.h"
 #include "menus/sub_menu.h"
 #include "run/context.h"
 #include "startup/flip_interval.h"
@@ -80,7 +81,7 @@ void nothing(Context&) {}
 constexpr ActionEntry kActions[] = {
     {MenuAction::challenge_game, keeping_the_deck<challenge>},
     {MenuAction::sub_menu, sub_menu},
-    {MenuAction::help, keeping_the_deck<not_available_yet>},
+    {MenuAction::help, keeping_the_deck<show_help>},
     {MenuAction::shuffle, keeping_the_deck<shuffle>},
     {MenuAction::sort_level6_last, keeping_the_deck<sort<5>>},
     {MenuAction::sort_oldest_first, keeping_the_deck<sort<1>>},

@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IdleCase{"layoutB_digits_of_other_layouts", true, 4, "2356"}),
     [](const testing::TestParamInfo<IdleCase>& param) { return std::string(param.param.name); });
 
-// Keys that leave the menu without touching the deck: the help is not in the program yet, F1
-// in layout B leaves at once, and RET's challenge game given up on its rank screen.
+// Keys that leave the menu without touching the deck: the help walked to its end, F1 in
+// layout B leaves at once, and RET's challenge game given up on its rank screen.
 class MainMenuReturns : public testing::TestWithParam<IdleCase> {};
 
 TEST_P(MainMenuReturns, WithoutChangingTheDeck) {
@@ -129,9 +129,11 @@ TEST_P(MainMenuReturns, WithoutChangingTheDeck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, MainMenuReturns,
-    testing::Values(IdleCase{"desktop_h", false, 0, "h"}, IdleCase{"desktop_H", false, 0, "H"},
+    testing::Values(IdleCase{"desktop_h", false, 0, "h" + kWholeHelp},
+                    IdleCase{"desktop_H", false, 0, "H" + kWholeHelp},
                     // The up arrow comes as 0 and scan code 72, which is H.
-                    IdleCase{"desktop_cursor_up_is_help", false, 0, std::string("\0\x48", 2)},
+                    IdleCase{"desktop_cursor_up_is_help", false, 0,
+                             std::string("\0\x48", 2) + kWholeHelp},
                     // Two pages of ranks, then ESC; the palmtop's one page, then ESC.
                     IdleCase{"desktop_return", false, 0, "\r  \033"},
                     IdleCase{"layoutB_return", true, 4, "\r\033"},

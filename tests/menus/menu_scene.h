@@ -30,6 +30,9 @@ inline constexpr std::string_view kSixCards =
     "M[2]T[  2]L[5]D[311000][i1-4][i2-4][w-4]\r\n"
     "M[1]T[  3]L[4]D[307000][i1-5][i2-5][w-5]\r\n";
 
+// A key for each wait of the desktop's help, which then returns to its menu.
+inline const std::string kWholeHelp(23, '\r');
+
 using Order = std::vector<int>;
 inline const Order kRegistrationOrder = {0, 1, 2, 3, 4, 5};
 

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         SubKeyCase{"desktop_5", false, 0, "\r5", kOldestFirst, false, true},
         SubKeyCase{"desktop_6", false, 0, "\r6", kNewestFirst, true},
         SubKeyCase{"desktop_space", false, 0, "\r ", kOldestFirst},
-        SubKeyCase{"desktop_help_not_yet", false, 0, "\rH", kOldestFirst},
+        SubKeyCase{"desktop_help", false, 0, "\rH" + kWholeHelp, kOldestFirst},
         SubKeyCase{"desktop_diagnosis_not_yet", false, 0, "\r\r", kOldestFirst},
         SubKeyCase{"desktop_pushed_back_key_ignored", false, 0, "\rx7\t2", kRegistrationOrder,
                    true},
