@@ -14,6 +14,7 @@ struct GameTables;     // games/game_tables.h: answer keys, choice labels, the g
 
 struct Edition {
   std::string_view program_name;   // "vantro" or "vantro-palm"
+  std::string_view summary;        // what the program is, in one line, for its --help
   bool machine_flags = false;      // machine types set flags: screen set-up, cursor, mouse, tones
   bool mouse_option = false;       // the mouse can stand in for keys in the drill
   bool instructions_page = false;  // the drill explains its keys first

@@ -17,7 +17,7 @@ layers=(
   "program"
   "editions/desktop editions/palm"
   "platform/host platform/sim"
-  "apps/vantro apps/vantro-palm"
+  "apps apps/vantro apps/vantro-palm"
 )
 
 # The layer of a folder, or nothing for tests, benchmarks and fuzz targets, which may use all.

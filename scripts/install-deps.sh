@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libasound2-dev libvterm-dev
+  libasound2-dev libvterm-dev libcli11-dev
   tmux locales
 )
 missing=()

@@ -1,16 +1,4 @@
-#include <filesystem>
-
-#include "console/program_exit.h"
+#include "apps/edition_main.h"
 #include "editions/palm/palm_edition.h"
-#include "platform/host/terminal_main.h"
-#include "program/entry.h"
 
-int main() {
-  return vantro::run_on_terminal("vantro-palm", [](vantro::Machine& machine) {
-    try {
-      return vantro::run_program(machine, vantro::palm_edition(), std::filesystem::current_path());
-    } catch (const vantro::ProgramExit& exit) {
-      return exit.status;
-    }
-  });
-}
+int main(int argc, char** argv) { return vantro::edition_main(vantro::palm_edition(), argc, argv); }

@@ -10,7 +10,7 @@ namespace vantro {
 const Edition& desktop_edition() {
   static const Edition edition{
       .program_name = "vantro",
-      .summary = "flash-card drill for Japanese learners of English (desktop edition)",
+      .summary = "English flash-card drill for Japanese learners (desktop edition)",
       .machine_flags = true,
       .mouse_option = true,
       .instructions_page = true,

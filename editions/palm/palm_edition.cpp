@@ -9,6 +9,7 @@ namespace vantro {
 const Edition& palm_edition() {
   static const Edition edition{
       .program_name = "vantro-palm",
+      .summary = "English flash-card drill for Japanese learners (palmtop edition)",
       .startup = &palm_startup_tables(),
       .menus = &palm_menus(),
       .games = &palm_game_tables(),
