@@ -18,6 +18,7 @@
 #include "games/challenge_screens.h"
 #include "games/choices.h"
 #include "games/countdown.h"
+#include "games/question_lines.h"
 #include "games/score_table.h"
 #include "records/date_stamp.h"
 #include "records/work_files.h"
@@ -123,8 +124,7 @@ bool ChallengeGame::begin_question(Question& question) {
       !status.ok()) {
     return report(status);
   }
-  const TextRecord& own = question.choices.own;
-  question.q = static_cast<int>(item_text(own.item2).size() + item_text(own.item1).size() + 10);
+  question.q = question_width(question.choices.own);
 
   console_.cursor_home();
   console_.print(sjis(kTitle));
@@ -139,29 +139,7 @@ bool ChallengeGame::begin_question(Question& question) {
 }
 
 void ChallengeGame::show_question(const Question& question) {
-  const TextRecord& own = question.choices.own;
-  const std::string_view item1 = item_text(own.item1);
-  const std::string_view item2 = item_text(own.item2);
-  // Unlike the drill, an empty item 1 still counts its brackets.
-  const int q = question.q;
-
-  console_.locate(kQuestionRow, 1);
-  console_.clear_to_eol();
-  centring_indent(console_, q);
-  console_.printf(sjis("【 %s 】"), std::string(item2).c_str());
-  if (!item1.empty()) console_.printf(sjis("[ %s ]"), std::string(item1).c_str());
-
-  // Long choices are centred by their own width.
-  const int longest = static_cast<int>(question.choices.longest);
-  const int w = longest + 6 >= q / 2 + 40 ? longest + 6 : q;
-  const AnswerLayout& layout = answer_layout(ctx_);
-  console_.locate(kFirstChoiceRow, 1);
-  for (std::size_t slot = 0; slot < 5; ++slot) {
-    console_.clear_to_eol();
-    centring_indent(console_, w);
-    console_.printf(sjis(layout.labels[slot]), question.choices.texts[slot].c_str());
-  }
-  draw_countdown(console_, q, clock_.time_limit);
+  vantro::show_question(console_, question.choices, answer_layout(ctx_), clock_.time_limit);
 }
 
 Answer ChallengeGame::poll(int& picked) {
