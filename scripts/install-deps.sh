@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libvterm-dev libcli11-dev
-  tmux locales
+  tmux locales dpkg-dev man-db
 )
 missing=()
 for p in "${packages[@]}"; do

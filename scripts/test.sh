@@ -14,9 +14,24 @@ scripts/check-layers.sh
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== the Debian package, unpacked into a scratch root"
+rm -f build/vantro_*.deb
+(cd build && cpack -G DEB >/dev/null)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -f build/vantro_*.deb Depends | grep -q libasound2
+dpkg -x build/vantro_*.deb "$root"
+"$root/usr/bin/vantro" --version
+"$root/usr/bin/vantro-palm" --version
+for page in vantro vantro-palm; do
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | (! grep .)
+done
+test -f "$root/usr/share/doc/vantro/examples/VANTRO.HST"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON \
