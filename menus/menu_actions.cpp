@@ -4,6 +4,7 @@
 #include "cards/ordering.h"
 #include "cards/sort_deck.h"
 #include "games/challenge_game.h"
+#include "games/diagnosis_game.h"
 #include "menus/deck_change.h"
 #include "menus/help.h"
 #include "menus/sub_menu.h"
@@ -30,10 +31,6 @@ struct ActionEntry {
 };
 
 int card_count(const Context& ctx) { return ctx.settings.card_count; }
-
-// The diagnosis game and the help are not in the program yet: their keys are taken and do
-// nothing.
-void not_available_yet(Context&) {}
 
 void shuffle(Context& ctx) {
   ctx.console.clear_message_lines();
@@ -76,6 +73,12 @@ void clear_all_markers(Context& ctx) {
   clear_markers(ctx, card_count(ctx));
 }
 
+// A game on a deck whose old markers stayed would mark more than its misses.
+void diagnosis(Context& ctx) {
+  ctx.console.clear_message_lines();
+  if (clear_markers(ctx, card_count(ctx))) diagnosis_game(ctx, card_count(ctx));
+}
+
 void nothing(Context&) {}
 
 constexpr ActionEntry kActions[] = {
@@ -89,7 +92,7 @@ constexpr ActionEntry kActions[] = {
     {MenuAction::sort_lowest_level, keeping_the_deck<sort<3>>},
     {MenuAction::sort_marked_first, keeping_the_deck<sort<4>>},
     {MenuAction::sort_newest_first, keeping_the_deck<sort<6>>},
-    {MenuAction::diagnosis_game, keeping_the_deck<not_available_yet>},
+    {MenuAction::diagnosis_game, keeping_the_deck<diagnosis>},
     {MenuAction::study_j_direction, keeping_the_deck<study_j>},
     {MenuAction::study_e_direction, keeping_the_deck<study_e>},
     {MenuAction::bilingual_listing, keeping_the_deck<bilingual_listing>},

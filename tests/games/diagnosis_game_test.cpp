@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editions/palm/palm_edition.h"
+#include "menus/menu_actions.h"
 #include "tests/games/diagnosis_scene.h"
 
 namespace vantro::test {
@@ -438,6 +439,45 @@ TEST(DiagnosisGame, ThePalmtopLabelsItsChoicesWithItsKeysAndEndsWithoutTheNotice
     EXPECT_EQ(scene.printed("( 注意 ）"), 0);
     EXPECT_EQ(scene.sim.screen().dump(), std::string(25, '\n'));
   }
+}
+
+// --- Started from the sub menu.
+
+std::vector<int> markers_by_card(Context& ctx) {
+  std::vector<int> out(10);
+  for (const HeaderRecord& h : deck_headers(ctx)) out.at(h.card_number) = h.marker;
+  return out;
+}
+
+std::vector<DeckCard> deck_with_marked_cards() {
+  std::vector<DeckCard> cards = plain_deck(10);
+  cards[2].marker = kMarked;
+  cards[5].marker = kMarked;
+  return cards;
+}
+
+TEST(DiagnosisGame, TheSubMenuClearsTheMarkersSoThatOnlyTheMissesAreMarkedAfterwards) {
+  DiagnosisScene scene(desktop_edition(), deck_with_marked_cards());
+  scene.ctx.settings.card_count = 10;
+  scene.moves = {wrong_after(0), right_after(0), time_out()};
+  scene.sim.type("  a");
+  run_menu_key(scene.ctx, MenuKey{key::ret, MenuAction::diagnosis_game});
+  EXPECT_EQ(scene.printed("全データのマーカーを初期化中です。"), 1);
+  std::vector<int> expected(10, kNotMarked);
+  expected[0] = expected[2] = kMarked;
+  EXPECT_EQ(markers_by_card(scene.ctx), expected);
+}
+
+TEST(DiagnosisGame, AMarkerClearingThatFailsStartsNoGame) {
+  DiagnosisScene scene(desktop_edition(), deck_with_marked_cards());
+  scene.ctx.settings.card_count = 10;
+  const std::vector<HeaderRecord> before = deck_headers(scene.ctx);
+  scene.sim.sim_files().fail_file("VANTRO3.$$$", "pwrite", EIO);
+  run_menu_key(scene.ctx, MenuKey{key::ret, MenuAction::diagnosis_game});
+  scene.sim.sim_files().clear_faults();
+  EXPECT_EQ(scene.report_screens.size(), 1U);
+  EXPECT_EQ(scene.printed("自己診断ゲーム"), 0);
+  EXPECT_EQ(deck_headers(scene.ctx), before);
 }
 
 }  // namespace

@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         SubKeyCase{"desktop_6", false, 0, "\r6", kNewestFirst, true},
         SubKeyCase{"desktop_space", false, 0, "\r ", kOldestFirst},
         SubKeyCase{"desktop_help", false, 0, "\rH" + kWholeHelp, kOldestFirst},
-        SubKeyCase{"desktop_diagnosis_not_yet", false, 0, "\r\r", kOldestFirst},
+        // RET clears the markers and opens the diagnosis game, left with ESC at its rank prompt.
+        SubKeyCase{"desktop_diagnosis_clears_markers", false, 0, "\r\r  \x1b", kOldestFirst, false,
+                   true},
+        SubKeyCase{"palm_diagnosis_clears_markers", true, 0, "\r\x1b", kOldestFirst, false, true},
         SubKeyCase{"desktop_pushed_back_key_ignored", false, 0, "\rx7\t2", kRegistrationOrder,
                    true},
         SubKeyCase{"desktop_after_reprint", false, 0, "\ru\r6", kNewestFirst, true},
