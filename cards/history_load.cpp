@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "cards/failure_report.h"
-#include "cards/history_line.h"
+#include "cards/history_rules.h"
 #include "cards/missing_file_listing.h"
-#include "cards/read_line.h"
 #include "console/shutdown.h"
 #include "console/text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
-#include "platform/utf8.h"
 #include "records/work_files.h"
 #include "run/context.h"
 
@@ -57,64 +55,37 @@ constexpr std::string_view kLosesTextWhat =
 constexpr std::string_view kLosesTextChoice =
     "        ( RET ) このまま読み込む       ( ESC ) データファイルの選択に戻る";
 
-// A deck of 5000 cards is well under a megabyte; a file far larger is no deck.
-constexpr std::size_t kHistoryFileLimit = 4 << 20;
-
-// The cards of a history file, ready for the work files.
-struct ParsedDeck {
-  std::vector<TextRecord> texts;
-  std::vector<HeaderRecord> headers;
-  int lines_losing_text = 0;
-  int first_line_losing_text = 0;
-};
-
 void refuse(Context& ctx, std::vector<std::string> lines) {
   lines.push_back(sjis(kNotLoaded));
   report_failure(ctx.console, lines);
 }
 
-// Reads every line into records; false when a line makes the file no deck (the user has then
-// been told).
-bool parse_deck(Context& ctx, std::string_view bytes, ParsedDeck& deck) {
+// Tells the user why the file is no deck, naming the line to put right in an editor.
+void refuse_deck(Context& ctx, const HistoryFinding& refusal) {
   const std::string& name = ctx.deck_files.history;
-  int line_number = 0;
-  std::string line;
-  for (std::size_t at = 0; read_whole_line(bytes, at, line);) {
-    ++line_number;
-    const ParsedLine parsed = parse_history_line(line);
-    if (parsed.kind == LineKind::blank) continue;
-    const int n = static_cast<int>(deck.headers.size());
-    // Loading part of the file would let the next save drop the rest of it.
-    if (parsed.kind == LineKind::malformed) {
+  switch (refusal.kind) {
+    case HistoryFinding::Kind::utf8:
+      refuse(ctx, {format_text(sjis(kUtf8), name.c_str()), sjis(kUtf8Hint)});
+      break;
+    case HistoryFinding::Kind::malformed_line:
       refuse(ctx,
-             {format_text(sjis(kMalformedLine), name.c_str(), line_number), sjis(kMalformedHint)});
-      return false;
-    }
-    if (n >= kMaxCards) {
-      refuse(ctx, {format_text(sjis(kTooManyCards), name.c_str(), line_number, kMaxCards),
+             {format_text(sjis(kMalformedLine), name.c_str(), refusal.line), sjis(kMalformedHint)});
+      break;
+    case HistoryFinding::Kind::too_many_cards:
+      refuse(ctx, {format_text(sjis(kTooManyCards), name.c_str(), refusal.line, kMaxCards),
                    format_text(sjis(kTooManyHint), kMaxCards)});
-      return false;
-    }
-    if (parsed.loses_text && deck.lines_losing_text++ == 0) {
-      deck.first_line_losing_text = line_number;
-    }
-    HeaderRecord& header = deck.headers.emplace_back();
-    TextRecord& text = deck.texts.emplace_back();
-    fill_records(parsed.fields, static_cast<std::uint16_t>(n), header, text);
-    if (n % 4 == 0) {
-      ctx.console.print(sjis(kProgressMark));
-      ctx.console.present();
-    }
+      break;
+    case HistoryFinding::Kind::loses_text:
+      break;
   }
-  return true;
 }
 
 // RET loads the deck as the format keeps it; ESC goes back to the catalogue.
-bool accept_lost_text(Context& ctx, const ParsedDeck& deck) {
+bool accept_lost_text(Context& ctx, int lines_losing_text, int first_line_losing_text) {
   Console& console = ctx.console;
   console.print("\n\n");
-  console.printf(sjis(kLosesText), ctx.deck_files.history.c_str(), deck.lines_losing_text);
-  for (const std::string& line : {format_text(sjis(kLosesTextWhere), deck.first_line_losing_text),
+  console.printf(sjis(kLosesText), ctx.deck_files.history.c_str(), lines_losing_text);
+  for (const std::string& line : {format_text(sjis(kLosesTextWhere), first_line_losing_text),
                                   sjis(kLosesTextWhat), sjis(kLosesTextChoice)}) {
     console.print("\n");
     console.print(line);
@@ -142,7 +113,7 @@ std::string room_line(const Context& ctx, int n) {
 
 // The deck into fresh work files, room for all of it reserved first; false when it could not
 // be (the user has been told, and no work file is left).
-bool make_work_files(Context& ctx, const ParsedDeck& deck) {
+bool make_work_files(Context& ctx, const HistoryReading& deck) {
   const int n = static_cast<int>(deck.headers.size());
   FileStatus status;
   std::optional<WorkFiles> files =
@@ -204,16 +175,27 @@ int load_history(Context& ctx) {
     case DataFile::Status::missing:
       break;
   }
-  // Parsed as Shift-JIS, a UTF-8 file's characters would be cut in half by the next save.
-  if (is_utf8_text(file.bytes)) {
-    refuse(ctx, {format_text(sjis(kUtf8), name.c_str()), sjis(kUtf8Hint)});
+  const HistoryReading deck = read_history(file.bytes, HistoryScan::until_refused);
+  // One mark for every four cards read, the first for card 0.
+  for (std::size_t n = 0; n < deck.headers.size(); n += 4) {
+    console.print(sjis(kProgressMark));
+    console.present();
+  }
+  if (const HistoryFinding* refusal = deck.refusal()) {
+    refuse_deck(ctx, *refusal);
     return 0;
   }
-
-  ParsedDeck deck;
-  if (!parse_deck(ctx, file.bytes, deck)) return 0;
   if (deck.headers.empty()) return 0;
-  if (deck.lines_losing_text > 0 && !accept_lost_text(ctx, deck)) return 0;
+  int lines_losing_text = 0;
+  int first_line_losing_text = 0;
+  for (const HistoryFinding& finding : deck.findings) {
+    if (finding.kind == HistoryFinding::Kind::loses_text && lines_losing_text++ == 0) {
+      first_line_losing_text = finding.line;
+    }
+  }
+  if (lines_losing_text > 0 && !accept_lost_text(ctx, lines_losing_text, first_line_losing_text)) {
+    return 0;
+  }
   if (!make_work_files(ctx, deck)) return 0;
   for (const HeaderRecord& header : deck.headers) ++ctx.level_counts[header.level - 1U];
   return static_cast<int>(deck.headers.size());
