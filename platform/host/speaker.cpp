@@ -4,34 +4,39 @@
 
 #include <array>
 #include <cerrno>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
+
+#include "platform/host/tone_samples.h"
 
 namespace vantro {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kRate = 48000;
-// Frames written at a time: 5 ms, the step in which a tone starts and stops.
+constexpr unsigned kRate = ToneSamples::kRate;
+// Frames written at a time: 5 ms.
 constexpr std::size_t kChunkFrames = 240;
 constexpr auto kChunkTime = std::chrono::microseconds(kChunkFrames * 1000000 / kRate);
-// The writer keeps this much sound queued ahead of the clock: every start and stop is heard
-// this late, so notes keep their lengths, and a writer woken a little late does not run dry.
-constexpr std::size_t kLeadFrames = 4 * kChunkFrames;
+// Every start and stop is heard this late, so notes keep their lengths: a chunk is made once
+// the clock has passed its last frame, when every event in it is known, and what is queued
+// beyond that keeps a writer woken a little late from running dry.
+constexpr std::int64_t kLeadFrames = 5 * kChunkFrames;
 // The device buffer holds the lead with room to spare, so writes do not wait on it.
 constexpr unsigned kBufferMicros = 60000;
 // Silence the stream plays on after a tone before it stops: longer than any pause inside an
 // effect, so an effect plays as one stream.
-constexpr std::size_t kHoldFrames = kRate;
+constexpr std::uint64_t kHoldFrames = kRate;
 // How long the first tone waits for the device to open, so that it keeps its length.
 constexpr auto kOpenTime = std::chrono::milliseconds(250);
 // How long the end of the program waits for the device to be let go of; a sound server that
 // does not answer is left behind rather than holding up the terminal.
 constexpr auto kLetGoTime = std::chrono::milliseconds(250);
-constexpr std::int16_t kAmplitude = 6000;
+// Starts and stops kept for a writer that cannot take them (a device still opening); the
+// oldest go first, as they would be heard late or not at all.
+constexpr std::size_t kMaxEvents = 256;
 
 using Chunk = std::array<std::int16_t, kChunkFrames>;
 
@@ -63,51 +68,48 @@ snd_pcm_t* open_device() {
   return pcm;
 }
 
-// One chunk of a square wave of `hertz` going on from `phase` (a position in the period,
-// 0..1), or of silence when `hertz` is 0.
-void fill(Chunk& chunk, double hertz, double& phase) {
-  if (hertz == 0) {
-    chunk.fill(0);
-    phase = 0;  // the next tone starts at the top of its wave
-    return;
-  }
-  const double step = hertz / kRate;
-  for (std::int16_t& sample : chunk) {
-    sample = phase < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
-    phase += step;
-    phase -= std::floor(phase);
-  }
-}
+// Where the clock stands in a stream: the frame `base` is heard `kLeadFrames` after `anchor`.
+struct Timeline {
+  Clock::time_point anchor;
+  std::uint64_t base = 0;
 
-// When the frame `frames - kLeadFrames` is due to be heard, counted from `anchor`.
-Clock::time_point due_time(Clock::time_point anchor, std::uint64_t frames) {
-  if (frames <= kLeadFrames) return anchor;
-  const auto micros = (frames - kLeadFrames) * 1000000 / kRate;
-  return anchor + std::chrono::microseconds(static_cast<std::int64_t>(micros));
-}
+  // The frame at which what was asked at `time` is heard.
+  std::uint64_t frame_of(Clock::time_point time) const {
+    const std::int64_t frame = static_cast<std::int64_t>(base) + kLeadFrames +
+                               frames_in(std::chrono::nanoseconds(time - anchor));
+    return frame > 0 ? static_cast<std::uint64_t>(frame) : 0;
+  }
+  // When every event in the chunk that opens at frame `position` is known.
+  Clock::time_point due(std::uint64_t position) const {
+    const std::int64_t last = static_cast<std::int64_t>(position - base) +
+                              static_cast<std::int64_t>(kChunkFrames) - kLeadFrames;
+    return anchor + std::chrono::duration_cast<Clock::duration>(time_of(last));
+  }
+};
 
 }  // namespace
 
 struct Speaker::State {
   enum class Device { opening, open, none };
+  // A start, or a stop when `hertz` is 0, and when it was asked.
+  struct Event {
+    Clock::time_point at;
+    double hertz;
+  };
 
   std::mutex mutex;
   std::condition_variable changed;
   // Guarded by `mutex`:
-  double hertz = 0;          // the tone now asked for, 0 between tones
-  double started_hertz = 0;  // the pitch of the latest start
-  std::uint64_t starts = 0;  // starts asked for so far
+  std::deque<Event> events;  // asked for and not yet handed to a stream
   bool quit = false;
   Device device = Device::opening;
   bool done = false;  // the writer has let go of the device
-  // The writer's own:
-  std::uint64_t seen_starts = 0;
 
   void serve();  // the writer thread
 
  private:
   bool stream(snd_pcm_t* pcm);
-  bool next_pitch(std::size_t silent_frames, double& pitch);
+  bool hand_over(ToneSamples& tones, const Timeline& timeline);
   bool quitting();
 };
 
@@ -116,17 +118,21 @@ void Speaker::State::serve() {
   {
     const std::lock_guard lock(mutex);
     device = pcm != nullptr ? Device::open : Device::none;
+    if (pcm == nullptr) events.clear();
   }
   changed.notify_all();
   while (pcm != nullptr) {
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [this] { return quit || starts != seen_starts; });
+      changed.wait(lock, [this] { return quit || !events.empty(); });
       if (quit) break;
+      // A stop with nothing sounding asks nothing of the device.
+      while (!events.empty() && events.front().hertz == 0) events.pop_front();
+      if (events.empty()) continue;
     }
     if (!stream(pcm)) {
       const std::lock_guard lock(mutex);
-      seen_starts = starts;  // the device failed: the next start tries it again
+      events.clear();  // the device failed: the next start tries it again
     }
     snd_pcm_drop(pcm);
   }
@@ -138,64 +144,56 @@ void Speaker::State::serve() {
   changed.notify_all();
 }
 
-// Plays from the latest start until a held silence or the end; false when the device fails.
+// Plays from the first start waiting until a held silence or the end; false when the device
+// fails.
 bool Speaker::State::stream(snd_pcm_t* pcm) {
   if (snd_pcm_prepare(pcm) < 0) return false;
+  ToneSamples tones(kHoldFrames);
+  // Chunks are made by the clock rather than as fast as the device takes them: a device that
+  // never blocks (a file, the null device) still gets sound in real time.
+  Timeline timeline{Clock::now(), 0};
   Chunk chunk{};
-  std::size_t done_frames = kChunkFrames;  // frames of `chunk` already written
-  double phase = 0;
-  double pitch = 0;
-  // Chunks are written by the clock rather than as fast as the device takes them: a device
-  // that never blocks (a file, the null device) still gets sound in real time.
-  Clock::time_point anchor = Clock::now();
-  std::uint64_t frames = 0;
-  std::size_t silent_frames = 0;
+  std::size_t made = 0;     // frames of `chunk` made
+  std::size_t written = 0;  // frames of `chunk` written
   for (;;) {
-    if (done_frames == kChunkFrames) {
-      std::this_thread::sleep_until(due_time(anchor, frames));
-      if (frames < kLeadFrames) {
-        // The stream opens with the lead in silence, so its first tone is heard as late as
-        // every later start and stop, and keeps its length too.
-        chunk.fill(0);
-      } else {
-        if (!next_pitch(silent_frames, pitch)) return true;
-        fill(chunk, pitch, phase);
-        silent_frames = pitch == 0 ? silent_frames + kChunkFrames : 0;
-      }
-      done_frames = 0;
+    if (written == made) {
+      if (tones.ended()) return true;
+      std::this_thread::sleep_until(timeline.due(tones.position()));
+      if (!hand_over(tones, timeline)) return true;
+      made = tones.render(chunk);
+      written = 0;
+      if (made == 0) return true;
     }
-    const snd_pcm_sframes_t written =
-        snd_pcm_writei(pcm, chunk.data() + done_frames, kChunkFrames - done_frames);
-    if (written > 0) {
-      done_frames += static_cast<std::size_t>(written);
-      frames += static_cast<std::uint64_t>(written);
+    const snd_pcm_sframes_t result = snd_pcm_writei(pcm, chunk.data() + written, made - written);
+    if (result > 0) {
+      written += static_cast<std::size_t>(result);
       continue;
     }
-    if (written == 0 || written == -EAGAIN) {
+    if (result == 0 || result == -EAGAIN) {
       // The device is full, or stalled: wait a chunk, but never past the end of the program.
       std::this_thread::sleep_for(kChunkTime);
       if (quitting()) return true;
       continue;
     }
-    // After an underrun the stream starts again, with the lead queued afresh.
-    if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
-    anchor = Clock::now();
-    frames = 0;
+    // After an underrun the stream goes on from the frames not yet written, with the lead
+    // queued afresh.
+    if (snd_pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
+    timeline = {Clock::now(), tones.position() - (made - written)};
   }
 }
 
-// The pitch of the next chunk; false when the stream should end. Every start is heard for a
-// chunk at least, however soon it is stopped.
-bool Speaker::State::next_pitch(std::size_t silent_frames, double& pitch) {
+// Gives the stream what was asked since the last chunk; false when the program is ending.
+bool Speaker::State::hand_over(ToneSamples& tones, const Timeline& timeline) {
   const std::lock_guard lock(mutex);
   if (quit) return false;
-  if (starts != seen_starts) {
-    seen_starts = starts;
-    pitch = started_hertz;
-    return true;
+  for (const Event& event : events) {
+    if (event.hertz == 0) {
+      tones.stop(timeline.frame_of(event.at));
+    } else {
+      tones.start(timeline.frame_of(event.at), event.hertz);
+    }
   }
-  if (hertz == 0 && silent_frames >= kHoldFrames) return false;
-  pitch = hertz;
+  events.clear();
   return true;
 }
 
@@ -224,25 +222,27 @@ Speaker::~Speaker() {
 }
 
 void Speaker::start(double hertz) {
-  const bool first = !writer_.joinable();
-  if (first) {
+  if (!writer_.joinable()) {
     snd_lib_error_set_handler(quiet);
     writer_ = std::thread([state = state_] { state->serve(); });
+    // The tone is stamped once the device is open, so that it keeps its length.
+    audible(kOpenTime);
   }
-  {
-    const std::lock_guard lock(state_->mutex);
-    // Beyond half the rate a square wave of this rate is noise, not a tone.
-    state_->hertz = hertz > 0 && hertz < kRate / 2.0 ? hertz : 0;
-    state_->started_hertz = state_->hertz;
-    ++state_->starts;
-  }
-  state_->changed.notify_all();
-  if (first) audible(kOpenTime);
+  ask(hertz > 0 ? hertz : 0);
 }
 
 void Speaker::stop() {
-  const std::lock_guard lock(state_->mutex);
-  state_->hertz = 0;
+  if (writer_.joinable()) ask(0);
+}
+
+void Speaker::ask(double hertz) {
+  {
+    const std::lock_guard lock(state_->mutex);
+    if (state_->device == State::Device::none) return;
+    if (state_->events.size() == kMaxEvents) state_->events.pop_front();
+    state_->events.push_back({Clock::now(), hertz});
+  }
+  state_->changed.notify_all();
 }
 
 bool Speaker::audible(std::chrono::milliseconds wait) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The PC speaker on the sound card: a square wave through the default ALSA device. A writer
 // thread owns the device and does every call to it, so the program never waits on a sound
-// server; the stream plays on in silence for a moment after a tone, so the notes and pauses
-// of an effect keep their lengths. Without a device the tones pass in silence.
+// server. It stamps each start and stop with the time it was asked and hands it to the sample
+// generator, which places it in the stream to the frame; the stream plays on in silence for a
+// moment after a tone, so the notes and pauses of an effect keep their lengths. Without a
+// device the tones pass in silence.
 
 #include <chrono>
 #include <memory>
@@ -27,6 +29,8 @@ class Speaker {
 
  private:
   struct State;  // shared with the writer, which may outlive the speaker on a stuck device
+  void ask(double hertz);
+
   std::shared_ptr<State> state_;
   std::thread writer_;
 };
