@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -65,16 +66,27 @@ class Pty {
       std::abort();
     }
   }
-  // Everything the machine has written to the terminal so far.
+  // Everything the machine has written to the terminal since the last call. A mark written
+  // after it on the same side comes through behind it, so the read ends there rather than at a
+  // quiet moment, which a busy machine may put anywhere.
   std::string output() const {
+    static constexpr std::string_view kMark = "<output-read-to-here>";
     std::string out;
     char buffer[4096];
     pollfd fd{master_, POLLIN, 0};
-    while (::poll(&fd, 1, 50) > 0) {
+    // The machine may have left the terminal non-blocking and full: read until the mark fits.
+    while (::write(slave_, kMark.data(), kMark.size()) != static_cast<ssize_t>(kMark.size())) {
+      if (errno != EAGAIN || ::poll(&fd, 1, kDeadlineMs) <= 0) std::abort();
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got > 0) out.append(buffer, static_cast<std::size_t>(got));
+    }
+    while (!out.ends_with(kMark) && ::poll(&fd, 1, kDeadlineMs) > 0) {
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
       if (got <= 0) break;
       out.append(buffer, static_cast<std::size_t>(got));
     }
+    if (!out.ends_with(kMark)) return out + "(the mark never came)";
+    out.resize(out.size() - kMark.size());
     return out;
   }
   void resize(int rows, int columns) const {
@@ -91,10 +103,13 @@ class Pty {
   // Waits until the typed bytes have reached the slave side.
   void settle() const {
     pollfd fd{slave_, POLLIN, 0};
-    ::poll(&fd, 1, 1000);
+    ::poll(&fd, 1, kDeadlineMs);
   }
 
  private:
+  // Far longer than a pseudo-terminal takes on the busiest machine.
+  static constexpr int kDeadlineMs = 30000;
+
   int master_ = -1;
   int slave_ = -1;
 };
@@ -403,8 +418,10 @@ TEST(HostMachine, LocalTimeIsJapanWhenNoZoneIsSet) {
       const LocalTime epoch = machine.local_time(0);
       EXPECT_EQ(epoch.year, 1970);
       EXPECT_EQ(epoch.hour, 9);
+      const std::int64_t before = ::time(nullptr);
       const std::int64_t now = machine.calendar_seconds();
-      EXPECT_LE(std::abs(now - static_cast<std::int64_t>(::time(nullptr))), 1);
+      EXPECT_GE(now, before);
+      EXPECT_LE(now, ::time(nullptr));
       EXPECT_LT(machine.read_tick_counter().ticks, 1573041U);
     }
     ScopedEnv utc("TZ", "UTC0");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,26 +58,19 @@ ChildRun run_in_child(const std::function<int(Machine&)>& program) {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(slave, fd);
     ::_exit(run_on_terminal("prog", program));
   }
+  // With the child's the only slave side left, the master reads everything it wrote and then
+  // its end, however late the last bytes come through.
+  ::close(slave);
   ChildRun run;
-  int status = 0;
   char buffer[4096];
-  pollfd fd{master, POLLIN, 0};
   for (;;) {
-    // Read as the child writes, so that it never blocks on a full terminal.
-    while (::poll(&fd, 1, 20) > 0) {
-      const ssize_t got = ::read(master, buffer, sizeof buffer);
-      if (got <= 0) break;
-      run.output.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (::waitpid(child, &status, WNOHANG) == child) break;
-  }
-  while (::poll(&fd, 1, 50) > 0) {
     const ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) break;
     run.output.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(slave);
   ::close(master);
+  int status = 0;
+  ::waitpid(child, &status, 0);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   std::erase(run.output, '\r');  // the restored terminal turns each line feed into CR LF
   return run;

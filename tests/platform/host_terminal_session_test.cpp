@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,18 +33,19 @@ TEST(HostTerminalSession, UnhandledErrorIsReportedAfterTheTerminalIsPutBack) {
       std::terminate();
     }
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  // With the child's the only slave side left, the master reads everything it wrote and then
+  // its end, however late the last bytes come through.
+  ::close(slave);
   std::string output;
   char buffer[4096];
-  pollfd fd{master, POLLIN, 0};
-  while (::poll(&fd, 1, 50) > 0) {
+  for (;;) {
     const ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) break;
     output.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(slave);
   ::close(master);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
   const std::size_t leave = output.find("\033[?1049l");
