@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,20 +38,14 @@ struct Folder {
 };
 
 // A script that runs the program with drive A on a RAM disk of `kilobytes`, visible only to the
-// program. With `fill_on`, the disk is filled up once that file appears in the folder, and the
-// file `<fill_on>.done` says it has been.
-std::string small_drive_program(const Folder& folder, int kilobytes,
-                                const std::string& fill_on = "") {
+// program.
+std::string small_drive_program(const Folder& folder, int kilobytes) {
   const std::filesystem::path ram = folder.dir / "ram";
   std::filesystem::create_directory(ram);
-  std::string inner = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
-                      ram.string() + "' 2>/dev/null || exit " + std::to_string(kCannotMount) + "\n";
-  if (!fill_on.empty()) {
-    const std::string trigger = (folder.dir / fill_on).string();
-    inner += "(while [ ! -e '" + trigger + "' ]; do sleep 0.05; done; cat /dev/zero > '" +
-             (ram / "filler").string() + "' 2>/dev/null; touch '" + trigger + ".done') &\n";
-  }
-  inner += "VANTRO_DRIVE_A='" + ram.string() + "' exec '" + VANTRO_BINARY + "'\n";
+  const std::string inner = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
+                            ram.string() + "' 2>/dev/null || exit " + std::to_string(kCannotMount) +
+                            "\n" + "VANTRO_DRIVE_A='" + ram.string() + "' exec '" + VANTRO_BINARY +
+                            "'\n";
   const std::filesystem::path script = folder.dir / "run.sh";
   write_file(script,
              "#!/bin/sh\nexec unshare -rm sh -c \"$(cat <<'INNER'\n" + inner + "INNER\n)\"\n");
@@ -57,21 +53,59 @@ std::string small_drive_program(const Folder& folder, int kilobytes,
   return script.string();
 }
 
-// Types `keys` one at a time, letting the program take each.
+// Fills the RAM disk of the program `pid` runs with, from inside its namespaces; true when the
+// disk is full and the filler holds what fitted.
+bool fill_drive(pid_t pid, const Folder& folder) {
+  const std::string filler = (folder.dir / "ram" / "filler").string();
+  const std::string command = "nsenter -t " + std::to_string(pid) +
+                              " -U -m --preserve-credentials sh -c \"cat /dev/zero > '" + filler +
+                              "' 2>/dev/null; test -s '" + filler + "'\"";
+  return std::system(command.c_str()) == 0;
+}
+
+// Types `keys` one at a time, each once the program waits. Menus take keys typed ahead in
+// order, but the drill drops them whenever it shows a card or an answer: a key for the drill is
+// typed once its screen shows (see `drill_key`).
 void keys(PtyProgram& program, std::initializer_list<const char*> typed) {
   for (const char* key : typed) {
+    program.wait_idle();
     program.type(key);
-    program.pump(250);
   }
 }
 
 // The title screen, then drive A or the current directory, then flipping by key.
 bool start(PtyProgram& program, bool drive_a) {
-  if (!program.wait_for("ルミナレクサス")) return false;
-  keys(program, {"\r", drive_a ? "a" : "\r"});
-  if (!program.wait_for("間隔")) return false;
-  keys(program, {"\r"});
+  if (!program.answer("ルミナレクサス", "\r")) return false;
+  if (!program.answer("作業用ファイルのドライブ", drive_a ? "a" : "\r")) return false;
+  if (!program.answer("間隔", "\r")) return false;
   return program.wait_for(kCatalogue);
+}
+
+// The rows of the drill: the card's number, and the answer or a notice under the question.
+constexpr int kAnswerRow = 7;
+bool drill_card_shown(const PtyProgram& program, int number) {
+  return program.row_text(1).find("[No " + std::string(number < 10 ? "   " : "  ") +
+                                  std::to_string(number) + " /") != std::string::npos;
+}
+bool answer_shown(const PtyProgram& program) {
+  return program.row_text(kAnswerRow).find("【") != std::string::npos;
+}
+
+// Types `key` once the drill shows what it is for and waits for it.
+bool drill_key(PtyProgram& program, const std::function<bool()>& shown, const char* key) {
+  if (!program.pump_until(shown) || !program.wait_idle()) return false;
+  program.type(key);
+  return true;
+}
+
+// From the main menu into the J drill; its first card, shown and graded 4, and the next card
+// shown: the grade is then in the work files.
+bool grade_first_card_four(PtyProgram& program) {
+  keys(program, {" ", "\r", "j", "\r", "\r"});
+  const auto first = [&] { return drill_card_shown(program, 0); };
+  const auto answer = [&] { return drill_card_shown(program, 0) && answer_shown(program); };
+  return drill_key(program, first, "x") && drill_key(program, answer, "4") &&
+         program.pump_until([&] { return drill_card_shown(program, 1); });
 }
 
 // The lines of `saved` that differ from those of `original`, which has as many lines.
@@ -102,9 +136,12 @@ std::string flat(const std::string& screen) {
   return out;
 }
 
-bool ended_before_start(PtyProgram& program) {
-  const std::optional<test::ProgramEnd> end = program.wait_end(0.2);
-  return end && end->status == kCannotMount;
+// Whether this machine lets an unprivileged user mount a RAM disk in a namespace of its own.
+bool private_mounts_work() {
+  const TempDir dir;
+  const std::string command = "unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs \"" +
+                              dir.path().string() + "\"' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 }
 
 TEST(DataSafetyInATerminal, ADeckTooLargeForTheWorkDriveIsRefusedAndTheFileStays) {
@@ -114,8 +151,8 @@ TEST(DataSafetyInATerminal, ADeckTooLargeForTheWorkDriveIsRefusedAndTheFileStays
     deck += "M[2]T[  1]L[1]D[ 8000][item " + std::to_string(i) + "][meaning][word]\r\n";
   }
   write_file(folder.dir / "VANTRO.HST", deck);
+  if (!private_mounts_work()) GTEST_SKIP() << "this machine allows no private mount";
   PtyProgram program(small_drive_program(folder, 200), folder.dir.path());
-  if (ended_before_start(program)) GTEST_SKIP() << "this machine allows no private mount";
   ASSERT_TRUE(start(program, true)) << program.screen_text();
   keys(program, {"0"});
   ASSERT_TRUE(program.wait_for("の領域を確保できませんでした。")) << program.screen_text();
@@ -134,26 +171,22 @@ TEST(DataSafetyInATerminal, AWorkDriveThatFillsAfterTheLoadLosesNothing) {
   Folder folder;
   const std::string demo = read_file(kDemo / "VANTRO.HST");
   write_file(folder.dir / "VANTRO.HST", demo);
-  PtyProgram program(small_drive_program(folder, 200, "fill"), folder.dir.path());
-  if (ended_before_start(program)) GTEST_SKIP() << "this machine allows no private mount";
+  if (!private_mounts_work()) GTEST_SKIP() << "this machine allows no private mount";
+  PtyProgram program(small_drive_program(folder, 200), folder.dir.path());
   ASSERT_TRUE(start(program, true)) << program.screen_text();
   keys(program, {"0"});
   ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
 
-  write_file(folder.dir / "fill", "");
-  for (int i = 0; i < 100 && !std::filesystem::exists(folder.dir / "fill.done"); ++i) {
-    program.pump(50);
-  }
-  ASSERT_TRUE(std::filesystem::exists(folder.dir / "fill.done"));
+  ASSERT_TRUE(fill_drive(program.pid(), folder));
 
   // A sort, then the first card graded 4 in the drill, then out through the sub menu.
   keys(program, {"3"});
   ASSERT_TRUE(program.wait_for(kMainMenu));
-  keys(program, {" ", "\r", "j", "\r", "\r"});
-  ASSERT_TRUE(program.wait_for("[No    0 /")) << program.screen_text();
-  keys(program, {"x", "4"});
-  program.pump_for(1500);
-  keys(program, {"x", "\033"});
+  ASSERT_TRUE(grade_first_card_four(program)) << program.screen_text();
+  ASSERT_TRUE(drill_key(
+      program, [&] { return drill_card_shown(program, 1); }, "x"));
+  ASSERT_TRUE(drill_key(
+      program, [&] { return answer_shown(program); }, "\033"));
   ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
   keys(program, {" ", "\r", "\033"});
   const std::optional<test::ProgramEnd> end = program.wait_end();
@@ -194,7 +227,7 @@ TEST(DataSafetyInATerminal, FilesThatAreNoFilesNeitherHangNorGrowTheProgram) {
         if (std::string_view(name) == "VANTRO.HST") {
           // The history file that is no file loads nothing, and the catalogue comes back.
           keys(program, {"0"});
-          program.pump(300);
+          ASSERT_TRUE(program.wait_taken()) << what;
           ASSERT_TRUE(program.wait_for(kCatalogue)) << what << "\n" << program.screen_text();
         }
         keys(program, {"\033"});
@@ -270,11 +303,9 @@ TEST(DataSafetyInATerminal, AHangupSavesTheDeckAsLeavingDoes) {
     // other.
     keys(program, {"0"});
     ASSERT_TRUE(program.wait_for(kMainMenu));
-    keys(program, {" ", "\r", "j", "\r", "\r"});
-    ASSERT_TRUE(program.wait_for("[No    0 /")) << program.screen_text();
-    keys(program, {"x", "4"});
-    program.pump_for(1500);
+    ASSERT_TRUE(grade_first_card_four(program)) << program.screen_text();
     // The signal comes while the drill waits for the next card's key.
+    ASSERT_TRUE(program.wait_idle());
     ::kill(program.pid(), signal);
     const std::optional<test::ProgramEnd> end = program.wait_end();
     ASSERT_TRUE(end) << signal;

@@ -101,21 +101,16 @@ class PtyProgram {
   pid_t pid() const { return pid_; }
 
   void type(std::string_view bytes) {
+    read_before_typing_ = bytes_read();
     if (::write(master_, bytes.data(), bytes.size()) < 0) std::abort();
   }
 
   // The terminal goes away, as when its window is closed: the program's input ends, and it is
   // sent SIGHUP when this is its controlling terminal.
   void hang_up() {
-    pump(20);
+    pump(0);
     ::close(master_);
     master_ = -1;
-  }
-
-  // Reads what the program writes for `ms` milliseconds.
-  void pump_for(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) pump(10);
   }
 
   // Reads what the program writes until it has been quiet for `ms` milliseconds.
@@ -134,14 +129,58 @@ class PtyProgram {
     }
   }
 
-  // Reads the output until `text` shows on the screen; false when it does not within `seconds`.
-  bool wait_for(std::string_view text, double seconds = 10) {
+  // Reads what the program writes for `ms` milliseconds: a window to measure over, for the
+  // benchmarks; a test waits for what the screen shows instead.
+  void pump_for(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) pump(10);
+  }
+
+  // Reads the output until `done` holds; false when it does not within `seconds`. The
+  // deadline is for a program that never gets there, not a measure of how soon it does.
+  template <typename Done>
+  bool pump_until(Done done, double seconds = kDeadlineSeconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      if (screen_text().find(text) != std::string::npos) return true;
-      pump(50);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      pump(5);
     }
-    return screen_text().find(text) != std::string::npos;
+    return true;
+  }
+
+  // Reads the output until `text` shows on the screen; false when it does not within `seconds`.
+  bool wait_for(std::string_view text, double seconds = kDeadlineSeconds) {
+    return pump_until([&] { return screen_text().find(text) != std::string::npos; }, seconds);
+  }
+
+  // Waits until the program sleeps in poll(2), where it waits for a key or for time to pass.
+  // A screen that drops the keys typed ahead does so before it first sleeps, so once the
+  // screen shows what a key is for and the program sleeps, that key is the one it reads.
+  bool wait_idle(double seconds = kDeadlineSeconds) {
+    if (!can_see_waits()) {
+      pump(200);  // this system hides where a process sleeps: a quiet moment must do
+      return true;
+    }
+    return pump_until([this] { return asleep_in_poll(); }, seconds);
+  }
+
+  // Waits until the program has read what was last typed and sleeps again: it has done what
+  // the key asked, even when the screen shows nothing new. Only for a key typed while the
+  // program waited (see `wait_idle`), so that what it read since can only be that key.
+  bool wait_taken(double seconds = kDeadlineSeconds) {
+    if (!can_see_waits()) {
+      pump(200);
+      return true;
+    }
+    return pump_until([this] { return bytes_read() > read_before_typing_ && asleep_in_poll(); },
+                      seconds);
+  }
+
+  // Waits for the screen to show `text`, then for the program to wait; then types `bytes`.
+  bool answer(std::string_view text, std::string_view bytes) {
+    if (!wait_for(text) || !wait_idle()) return false;
+    type(bytes);
+    return true;
   }
 
   std::string row_text(int row) const {
@@ -173,37 +212,31 @@ class PtyProgram {
   }
 
   // Waits for the program to end (reading its output meanwhile); nothing after `seconds`.
-  std::optional<ProgramEnd> wait_end(double seconds = 10) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      rusage usage{};
-      const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
-      if (done == pid_) {
-        ended_ = true;
-        pump(20);
-        ProgramEnd end;
-        if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-        end.cpu_seconds =
-            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        return end;
-      }
-      pump(20);
-    }
-    return std::nullopt;
+  std::optional<ProgramEnd> wait_end(double seconds = kDeadlineSeconds) {
+    std::optional<ProgramEnd> end;
+    pump_until(
+        [&] {
+          int status = 0;
+          rusage usage{};
+          if (::wait4(pid_, &status, WNOHANG, &usage) != pid_) return false;
+          ended_ = true;
+          pump(20);
+          end.emplace();
+          if (WIFEXITED(status)) end->status = WEXITSTATUS(status);
+          if (WIFSIGNALED(status)) end->signal = WTERMSIG(status);
+          end->cpu_seconds =
+              static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+          return true;
+        },
+        seconds);
+    return end;
   }
 
-  // Waits until the program has been stopped by a signal.
-  bool wait_stopped(double seconds = 10) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
-      pump(20);
-    }
-    return false;
+  // Whether the program has been stopped by a signal since this was last asked; it tells once.
+  bool stopped() {
+    int status = 0;
+    return ::waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status);
   }
 
   // The terminal modes now equal those the terminal had before the program started.
@@ -226,6 +259,42 @@ class PtyProgram {
   const std::string& output() const { return output_; }
 
  private:
+  static constexpr double kDeadlineSeconds = 30;
+
+  std::string proc_file(const char* name) const {
+    const std::string path = "/proc/" + std::to_string(pid_) + "/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return {};
+    char buffer[512] = {};
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    return std::string(buffer, got);
+  }
+
+  // Whether /proc tells where this program sleeps; read once, while it runs.
+  bool can_see_waits() {
+    if (!can_see_waits_) {
+      const std::string path = "/proc/" + std::to_string(pid_) + "/wchan";
+      can_see_waits_ = ::access(path.c_str(), R_OK) == 0;
+    }
+    return *can_see_waits_;
+  }
+
+  // Bytes the program has read so far, from the terminal and from files.
+  long bytes_read() const {
+    const std::string io = proc_file("io");
+    constexpr std::string_view kField = "rchar:";
+    const std::size_t at = io.find(kField);
+    return at == std::string::npos ? 0 : std::strtol(io.c_str() + at + kField.size(), nullptr, 10);
+  }
+
+  // The kernel names the function a sleeping task waits in, and "0" for a running one; a poll
+  // with no timeout never sleeps.
+  bool asleep_in_poll() const {
+    const std::string wchan = proc_file("wchan");
+    return wchan.find("poll") != std::string::npos || wchan.find("select") != std::string::npos;
+  }
+
   VTerm* vterm_;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
@@ -234,6 +303,8 @@ class PtyProgram {
   bool ended_ = false;
   termios modes_before_{};
   std::string output_;
+  std::optional<bool> can_see_waits_;
+  long read_before_typing_ = 0;
 };
 
 // CPU seconds (user and system) the running process `pid` has used so far.

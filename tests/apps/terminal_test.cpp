@@ -85,18 +85,22 @@ TEST(Terminal, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   PtyProgram program(VANTRO_BINARY, dir.path());
   ASSERT_TRUE(program.wait_for(kTitleMark));
   std::size_t before = program.output().size();
+  // Raw again, on the alternate screen, and the screen drawn whole since `before`.
+  const auto taken_back = [&] {
+    return program.raw_mode() &&
+           program.output().find("\033[?1049h", before) != std::string::npos &&
+           program.output().find("\033[2J", before) != std::string::npos;
+  };
   ::kill(program.pid(), SIGTSTP);
-  if (program.wait_stopped(1)) {
+  bool stopped = false;
+  ASSERT_TRUE(program.pump_until([&] { return (stopped = program.stopped()) || taken_back(); }));
+  if (stopped) {
     EXPECT_TRUE(program.modes_restored());
     ::kill(program.pid(), SIGCONT);
   }
   for (const int signal : {0, SIGCONT}) {
     if (signal != 0) ::kill(program.pid(), signal);
-    program.pump(300);
-    EXPECT_TRUE(program.raw_mode()) << signal;
-    // The screen is drawn whole again on the alternate screen.
-    EXPECT_NE(program.output().find("\033[?1049h", before), std::string::npos) << signal;
-    EXPECT_NE(program.output().find("\033[2J", before), std::string::npos) << signal;
+    EXPECT_TRUE(program.pump_until(taken_back)) << signal;
     EXPECT_TRUE(program.wait_for(kTitleMark));
     before = program.output().size();
   }
