@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "console/program_exit.h"
 #include "tests/apps/pty_program.h"
@@ -132,68 +131,6 @@ TEST(Terminal, WithoutATerminalTheProgramSaysSoAndFails) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << binary.name;
     EXPECT_NE(test::read_file(dir / "stderr").find("needs a terminal"), std::string::npos);
   }
-}
-
-// A measurement, not a check: the share of one core the program takes while a screen waits.
-TEST(Terminal, MeasureCpuWhileWaitingTenSecondsForAKey) {
-  test::TempDir dir;
-  PtyProgram program(VANTRO_BINARY, dir.path());
-  ASSERT_TRUE(program.wait_for(kTitleMark));
-  const double before = test::cpu_seconds_of(program.pid());
-  program.pump_for(10000);
-  const double window = test::cpu_seconds_of(program.pid()) - before;
-  program.type("\033");
-  const std::optional<test::ProgramEnd> end = program.wait_end();
-  ASSERT_TRUE(end);
-  std::printf(
-      "[ figure ] CPU while waiting 10 s for a key: %.3f s = %.2f %% of one core "
-      "(whole run %.3f s)\n",
-      window, window * 10.0, end->cpu_seconds);
-}
-
-// A measurement, not a check: how often the program wakes while a notice waits its second or
-// two. The drive question says so for a drive that does not exist.
-TEST(Terminal, MeasureWakeUpsWhileNoticesWait) {
-  test::TempDir dir;
-  test::write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
-  PtyProgram program(VANTRO_BINARY, dir.path());
-  ASSERT_TRUE(program.wait_for(kTitleMark));
-  program.type("\r");
-  if (!program.wait_for("作業用ファイルのドライブ")) {
-    GTEST_SKIP() << "drive question not reached:\n" << program.screen_text();
-  }
-  const long before = test::wake_ups_of(program.pid());
-  program.type("bbb");
-  // Three notices of one to two seconds each; the question then waits for a key in one sleep.
-  program.pump_for(7000);
-  const long wake_ups = test::wake_ups_of(program.pid()) - before;
-  program.type("\033");
-  ASSERT_TRUE(program.wait_end());
-  std::printf("[ figure ] wake-ups during three notices and 7 s in all: %ld (%.1f a notice)\n",
-              wake_ups, static_cast<double>(wake_ups) / 3.0);
-}
-
-// The same figure for a screen that polls the keyboard and the clock: the study drill flipping
-// cards every nine seconds.
-TEST(Terminal, MeasureCpuWhileTheDrillPollsTenSeconds) {
-  test::TempDir dir;
-  test::write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
-  test::write_file(dir / "VANTRO.HST", "M[]T[]L[]D[][a][b][apple]\r\nM[]T[]L[]D[][c][d][dog]\r\n");
-  PtyProgram program(VANTRO_BINARY, dir.path());
-  ASSERT_TRUE(program.wait_for(kTitleMark));
-  // Title, work files here, flip every 9 s, file 0, sub menu, its second page, J, the two
-  // pages of instructions.
-  for (const char* key : {"\r", "\r", "9", "0", " ", "\r", "j", "\r", "\r"}) {
-    program.type(key);
-    program.pump(300);
-  }
-  if (!program.wait_for("[No    0 /"))
-    GTEST_SKIP() << "drill not reached:\n" << program.screen_text();
-  const double before = test::cpu_seconds_of(program.pid());
-  program.pump_for(10000);
-  const double window = test::cpu_seconds_of(program.pid()) - before;
-  std::printf("[ figure ] CPU while the drill polls for 10 s: %.3f s = %.2f %% of one core\n",
-              window, window * 10.0);
 }
 
 }  // namespace
