@@ -97,6 +97,20 @@ std::size_t clipped_length(std::string_view source, std::size_t limit) {
   return i;
 }
 
+bool item_fits_line(std::string_view item, std::size_t limit) {
+  if (item.size() > limit) return false;
+  for (std::size_t i = 0; i < item.size();) {
+    if (is_sjis_lead_byte(item[i])) {
+      if (i + 1 >= item.size() || item[i + 1] == '\n') return false;
+      i += 2;
+    } else {
+      if (static_cast<unsigned char>(item[i]) < 0x20 || item[i] == ']') return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
 void clip_copy(std::string_view source, std::size_t limit, char* destination) {
   const std::size_t length = clipped_length(source, limit);
   std::copy_n(source.data(), length, destination);

@@ -63,6 +63,11 @@ void clip_copy(std::string_view source, std::array<char, N>& destination) {
   clip_copy(source, N - 1, destination.data());
 }
 
+// True when `item` comes back unchanged from a history file it is saved in: at most `limit`
+// bytes, and neither a byte that ends a field or a line or is dropped (a single-byte "]" or
+// control byte), nor a lead byte without its second byte (or with a line feed for one).
+bool item_fits_line(std::string_view item, std::size_t limit);
+
 // The two records of card `card_number` from its fields, the items clipped to their limits.
 void fill_records(const HistoryFields& fields, std::uint16_t card_number, HeaderRecord& header,
                   TextRecord& text);

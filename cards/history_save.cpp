@@ -45,6 +45,7 @@ constexpr ProblemText kProblemTexts[] = {
     {DeckProblem::Kind::repeated_card, "        %d 番目の記録のカード番号 %d は、既に出ています。"},
     {DeckProblem::Kind::level, "        %d 番目の記録（カード番号 %d）のレベルが %d です。"},
     {DeckProblem::Kind::marker, "        %d 番目の記録（カード番号 %d）のマーカーが %d です。"},
+    {DeckProblem::Kind::item, "        %d 番目の記録（カード番号 %d）の第 %d 項目が壊れています。"},
 };
 
 constexpr std::string_view kWrongSize =
@@ -95,7 +96,7 @@ SaveOutcome save_history(Context& ctx, int n) {
     }
     return failed(ctx, work_file_failure_lines(status));
   }
-  if (const std::optional<DeckProblem> problem = find_deck_problem(headers)) {
+  if (const std::optional<DeckProblem> problem = find_deck_problem(headers, texts)) {
     return not_whole(ctx, problem_line(*problem));
   }
 

@@ -154,5 +154,31 @@ TEST(HistoryLine, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(format_history_line(header2, text2), format_history_line(header, text));
 }
 
+// What the save's check of a deck asks of an item: everything a load can make passes (a
+// second byte that is "]", a CR or a control byte belongs to its character), and nothing
+// that would come back changed does.
+TEST(ItemFitsLine, AcceptsWhatALoadMakesAndNothingThatWouldChange) {
+  struct Case {
+    std::string item;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"", true},
+      {"apple", true},
+      {std::string(30, 'x'), true},
+      {std::string(31, 'x'), false},  // longer than the field
+      {"\x83]\x81[", true},
+      {"\x82\r\x82\x01", true},
+      {"\x7F [x", true},
+      {"a]b", false},      // would end the field
+      {"a\tb", false},     // would be dropped
+      {"a\x82", false},    // a lead byte would take the "]" after it
+      {"\x82\nb", false},  // would end the line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(item_fits_line(c.item, kItem1Limit), c.fits) << c.item;
+  }
+}
+
 }  // namespace
 }  // namespace vantro

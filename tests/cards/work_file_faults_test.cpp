@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -264,6 +265,15 @@ TEST(WorkFileFaults, ASaveThatFailsLeavesTheHistoryFileByteForByteAndCanBeMadeAg
   }
 }
 
+// Puts `bytes` into the text record of card `card` at `offset`, behind the program's back.
+void overwrite_text(Trial& run, int card, std::size_t offset, const std::string& bytes) {
+  std::fstream file(run.dir / "VANTRO1.$$$", std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(
+      static_cast<std::streamoff>(static_cast<std::size_t>(card) * kTextRecordSize + offset));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(file.flush());
+}
+
 TEST(WorkFileFaults, AWorkFileThatIsNotWholeIsNeverSavedOverTheHistoryFile) {
   struct Case {
     const char* name;
@@ -305,6 +315,18 @@ TEST(WorkFileFaults, AWorkFileThatIsNotWholeIsNeverSavedOverTheHistoryFile) {
          ASSERT_TRUE(run.ctx.work->replace_headers(headers).ok());
        },
        "のマーカーが 7 です。"},
+      // Text records no history line can carry: saved, they would change the card or break
+      // its line, and the next load would refuse the whole file.
+      {"a ] in an item", [](Trial& run) { overwrite_text(run, 1, 31, "be]ar"); },
+       "番目の記録（カード番号 1）の第 2 項目が壊れています。"},
+      {"a line feed in an item", [](Trial& run) { overwrite_text(run, 4, 72, "\xA4\n\xA4"); },
+       "番目の記録（カード番号 4）の第 3 項目が壊れています。"},
+      {"a lead byte cut off at the end of an item",
+       [](Trial& run) { overwrite_text(run, 0, 0, std::string("a\x82\0", 3)); },
+       "番目の記録（カード番号 0）の第 1 項目が壊れています。"},
+      {"an item without its terminator",
+       [](Trial& run) { overwrite_text(run, 2, 0, std::string(31, 'c')); },
+       "番目の記録（カード番号 2）の第 1 項目が壊れています。"},
   };
   for (const Case& c : cases) {
     Trial run;
