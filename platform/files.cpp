@@ -206,9 +206,13 @@ DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::
     file.status = DataFile::Status::unreadable;
   } else {
     // One byte more than the limit tells a file of exactly `limit` bytes from a longer one.
-    file.bytes.resize(limit + 1);
+    // The buffer starts at the file's size and grows only if the file grows meanwhile, so a
+    // small file costs no more than its size.
+    const auto size_now = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    file.bytes.resize(std::min(size_now, limit) + 1);
     std::size_t got = 0;
     for (;;) {
+      if (got == file.bytes.size()) file.bytes.resize(std::min(limit + 1, 2 * got));
       const ssize_t n =
           fs.pread(fd, file.bytes.data() + got, file.bytes.size() - got, static_cast<off_t>(got));
       if (n < 0) {
@@ -217,7 +221,7 @@ DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::
       }
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
-      if (got == file.bytes.size()) break;
+      if (got == limit + 1) break;
     }
     if (file.error != 0) {
       file.status = DataFile::Status::unreadable;
