@@ -1,15 +1,15 @@
-# Installing like any Debian program: the two programs, their manual pages and the demo deck
+# Installing like any Debian program: the three programs, their manual pages and the demo deck
 # as an example, in the usual places; and a Debian package of the same (cpack -G DEB).
 include(GNUInstallDirs)
 
 set(VANTRO_DEMO_DIR ${CMAKE_INSTALL_FULL_DATADIR}/doc/vantro/examples)
 
-install(TARGETS vantro vantro-palm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantro vantro-palm vantro-deck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual pages carry the version and the demo deck's place, and go in compressed.
 find_program(GZIP gzip REQUIRED)
 set(man_pages)
-foreach(page vantro.1 vantro-palm.1)
+foreach(page vantro.1 vantro-palm.1 vantro-deck.1)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.gz
@@ -33,7 +33,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Decks are Shift-JIS text files, one card a line, with their learning history; the\n"
        "programs drill them, reorder them, play two timed five-choice games with a high-score\n"
        "table and write printable listings. vantro is the desktop edition, vantro-palm the\n"
-       "palmtop edition with keypad layouts.")
+       "palmtop edition with keypad layouts; vantro-deck converts decks to and from UTF-8\n"
+       "TSV and CSV, checks them and shows their learning history.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "vantro developers <vantro@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -10,6 +10,7 @@ layers=(
   "records"
   "run"
   "cards"
+  "deck"
   "startup"
   "study"
   "games"
@@ -17,8 +18,13 @@ layers=(
   "program"
   "editions/desktop editions/palm"
   "platform/host platform/sim"
-  "apps apps/vantro apps/vantro-palm"
+  "apps apps/vantro apps/vantro-palm apps/vantro-deck"
 )
+
+# The deck tool stands beside the drill programs rather than on them: its folders use the card
+# store and the layers below it only, and none of the drill programs' folders uses them.
+tool_folders=" deck apps/vantro-deck "
+tool_may_use=" platform records run cards deck "
 
 # The layer of a folder, or nothing for tests, benchmarks and fuzz targets, which may use all.
 rank_of() {
@@ -36,11 +42,18 @@ rank_of() {
 
 status=0
 while IFS= read -r file; do
-  own=$(rank_of "$(dirname "$file")")
+  folder=$(dirname "$file")
+  own=$(rank_of "$folder")
   [ -n "$own" ] || continue
   while IFS= read -r included; do
     theirs=$(rank_of "$(dirname "$included")")
-    if [ -z "$theirs" ]; then
+    if [[ "$tool_folders" == *" $folder "* && "$tool_may_use" != *" $(dirname "$included") "* ]]; then
+      echo "$file includes $included, which the deck tool does not use"
+      status=1
+    elif [[ "$tool_folders" != *" $folder "* && "$tool_folders" == *" $(dirname "$included") "* ]]; then
+      echo "$file includes $included, a header of the deck tool"
+      status=1
+    elif [ -z "$theirs" ]; then
       echo "$file includes $included, which is in no layer"
       status=1
     elif [ "$theirs" -gt "$own" ]; then

@@ -1,0 +1,25 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "deck/deck_tool.h"
+#include "platform/file_system.h"
+
+int main(int argc, char** argv) {
+  // Review times are Japan time unless the user names another zone, as in the drill programs.
+  if (std::getenv("TZ") == nullptr) ::setenv("TZ", "JST-9", 1);
+  ::tzset();
+  vantro::PosixFileSystem files;
+  const vantro::deck::ToolEnvironment env{
+      files,
+      static_cast<std::int64_t>(std::time(nullptr)),
+      ::isatty(STDOUT_FILENO) == 1,
+      std::getenv("TERM"),
+      std::getenv("COLORTERM"),
+      std::getenv("NO_COLOR"),
+      &std::cin,
+  };
+  return vantro::deck::run_deck_tool(argc, argv, std::cout, std::cerr, env);
+}

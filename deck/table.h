@@ -1,0 +1,56 @@
+#pragma once
+// Tab- and comma-separated text: fields quoted as RFC 4180 has it (a field in double quotes
+// may hold the separator, quotes doubled and line breaks), with either separator, and the
+// "#key:value" header lines at the top that flash-card programs read to set the separator and
+// name the columns.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantro::deck {
+
+struct TableRow {
+  int line = 0;  // line of the text the row starts on, from 1
+  std::vector<std::string> fields;
+};
+
+struct TableError {
+  int line = 0;
+  std::string message;
+};
+
+// The header lines at the top of a text: every line that starts with "#", up to the first
+// that does not.
+struct TableHeaders {
+  std::optional<std::string> separator;  // "#separator:" as written
+  std::optional<std::string> columns;    // "#columns:" as written, not yet split
+  std::size_t body = 0;                  // where the rows begin
+  int body_line = 1;                     // and their first line
+};
+
+TableHeaders read_table_headers(std::string_view text);
+
+// The separator a "#separator:" value names ("tab", "comma", "semicolon", "pipe", or the
+// character itself); nothing for another.
+std::optional<char> separator_named(std::string_view value);
+
+// The rows of `text` (after its headers), which starts on line `first_line`. Lines with
+// nothing on them are no rows. Stops at the first error: a quoted field that never ends, or
+// text after a field's closing quote.
+struct TableReading {
+  std::vector<TableRow> rows;
+  std::optional<TableError> error;
+};
+TableReading read_table_rows(std::string_view text, char separator, int first_line = 1);
+
+// A field as a row holds it: in quotes when it holds the separator, a quote or a line break,
+// or when it is a row's first and starts with "#" (a header line to some readers).
+std::string table_field(std::string_view text, char separator, bool first_in_row);
+
+// A row of fields and its line end.
+std::string table_row(const std::vector<std::string>& fields, char separator,
+                      std::string_view line_end);
+
+}  // namespace vantro::deck
