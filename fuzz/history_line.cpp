@@ -16,6 +16,8 @@ template <std::size_t N>
 void check_item(const std::array<char, N>& item) {
   const std::string_view text = vantro::item_text(item);
   if (text.size() >= N) std::abort();
+  // The save's check of a deck accepts every item a load makes.
+  if (!vantro::item_fits_line(text, N - 1)) std::abort();
   // No lead byte without its second byte at the end of an item.
   std::size_t i = 0;
   while (i < text.size()) i += vantro::is_sjis_lead_byte(text[i]) ? 2 : 1;
