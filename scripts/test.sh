@@ -43,11 +43,25 @@ echo "== fuzz each target for ${fuzz_seconds} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON -DVANTRO_TESTS=OFF -DVANTRO_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  corpus="build-fuzz/corpus/$(basename "$target")"
+# The targets run side by side, as many at once as there are cores (at most eight), each from
+# its scratch corpus and the committed seeds in fuzz/corpus/<target>/; a crash fails the stage
+# and leaves its input in build-fuzz/artifacts/.
+mkdir -p build-fuzz/artifacts
+fuzz_one() {
+  local target=$1 name out
+  name=$(basename "$target")
+  local corpus="build-fuzz/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
-  echo "-- $(basename "$target")"
-  "$target" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
-done
+  [ -d "$seeds" ] || seeds=
+  if ! out=$("$target" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
+    -artifact_prefix=build-fuzz/artifacts/ "$corpus" $seeds 2>&1); then
+    printf -- '-- %s FAILED\n%s\n' "$name" "$(tail -n 40 <<<"$out")"
+    return 1
+  fi
+  printf -- '-- %s\n%s\n' "$name" "$(grep -E '^(#[0-9]+|Done )' <<<"$out" | tail -n 2)"
+}
+export -f fuzz_one
+export fuzz_seconds
+find build-fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
+  xargs -P "$((jobs < 8 ? jobs : 8))" -I{} bash -c 'fuzz_one "$1"' _ {}
 echo "all tests passed"

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets, one folder per target (fuzz/corpus/<target>/).
+
+Each seed is a small input of the kind the program really meets: lines of a deck, the console
+stream of a screen, a compiled terminfo entry, the records of the work files. The fuzzers start
+from them; scripts/test.sh passes each folder to its target. Run from anywhere; the folders are
+written beside this script.
+"""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def sj(text):
+    return text.encode("cp932")
+
+
+def card(marker, count, level, stamp, item1, item2, item3):
+    return b"M[%s]T[%s]L[%s]D[%s][" % (marker, count, level, stamp) + b"][".join(
+        [sj(item1), sj(item2), sj(item3)]) + b"]\r\n"
+
+
+DECK = (card(b"2", b"  5", b"1", b"314991", "（名）", "能力、才能", "ability") +
+        card(b"1", b" 11", b"6", b"313245", "（形）", "～できる、有能な", "able") +
+        b"\r\n" +
+        card(b"", b"", b"", b"", "りんご", "", "apple"))
+
+# A line of each kind the load treats apart: over-long items, a second card on one line, a
+# last field without its "]", a lone CR, a lead byte before the line feed.
+EDGES = (card(b"0", b"0", b"7", b"-25536", "x" * 29 + "か", "b", "c") +
+         card(b"2", b"3", b"2", b"9000", "a", "b", "c" * 60).rstrip(b"\r\n") + b"[fourth]\r\n" +
+         b"M[1]T[4]L[3]D[300000][a][b][last\r" +
+         b"   \n" +
+         b"M[2]T[1]L[1]D[8000][a\x81\n")
+
+
+def terminfo(magic, strings, name=b"vt-fuzz|an entry for the fuzzer"):
+    """A compiled entry in the layout tic writes: header, names, booleans, numbers, string
+    offsets and the string table."""
+    count = max(strings) + 1
+    table = b""
+    offsets = b""
+    for index in range(count):
+        if index in strings:
+            offsets += struct.pack("<h", len(table))
+            table += strings[index] + b"\0"
+        else:
+            offsets += struct.pack("<h", -1)
+    bools = 3
+    numbers = 2
+    out = struct.pack("<6h", magic, len(name) + 1, bools, numbers, count, len(table))
+    out += name + b"\0" + b"\1" * bools
+    if len(out) % 2:
+        out += b"\0"
+    out += b"\x50" * (numbers * (4 if magic == 0o1036 else 2))
+    return out + offsets + table
+
+
+XTERM_KEYS = {59: b"\033[3~", 61: b"\033OB", 66: b"\033OP", 67: b"\033[21~", 68: b"\033OQ",
+              76: b"\033OH", 77: b"\033[2~", 79: b"\033OD", 81: b"\033[6~", 82: b"\033[5~",
+              83: b"\033OC", 87: b"\033OA", 164: b"\033OF"}
+LINUX_KEYS = {59: b"\033[3~", 61: b"\033[B", 66: b"\033[[A", 68: b"\033[[B", 76: b"\033[1~",
+              55: b"\x7f", 87: b"\033[A", 164: b"\033[4~"}
+
+# The console stream of a screen: clear, locate, text in both widths, box drawing, erase to
+# the end of a line, the PC-98 cursor and function-key sequences, wrapping and scrolling.
+SCREEN = (b"\033[2J\033[>1h\033[>5h" +
+          b"\033[1;1H" + sj("┌──────────┐") + b"\033[2;1H" + sj("│ 単語カード │") +
+          b"\033[5;10H" + sj("○×→§☆★∞①Ωд ｱｲｳ") + b"\033[K" +
+          b"\033[10;79H" + sj("漢字") + b"\033[25;1H" + b"line\n" * 3 +
+          b"\033[12;40H\033[0m\x81\x7f\xfd\t.\b\r\a" + b"\033[;5H\033[99;99H" + b"\033[>5l")
+
+KEYS = (b"a\033[A\033OP\033[11~\033[1;5C\033[[A\033[<0;10;3M\033[<0;10;3m"
+        b"\xe3\x81\x82\033O2P\033[2$\033x\x7f\x00\r")
+
+
+def header_record(card_number, stamp, count, level, marker):
+    return struct.pack("<HIHBB", card_number, stamp, count, level, marker)
+
+
+def text_record(*items):
+    out = b""
+    for item, width in zip(items, (31, 41, 51)):
+        out += sj(item).ljust(width, b"\0")[:width]
+    return out
+
+
+# Three cards in a shuffled order; the last bytes pick three cards and files of their size.
+WORK = (header_record(2, 314991, 5, 1, 2) + header_record(0, 8000, 1, 6, 1) +
+        header_record(1, 320000, 65535, 3, 2) +
+        text_record("（名）", "能力", "ability") + text_record("a", "b", "c") +
+        text_record("x" * 30, "か" * 20, "]") + b"\x08\x08\x02")
+
+SEEDS = {
+    "history_line": {"deck": DECK, "edges": EDGES},
+    # A key count and keys, a selector, then the file.
+    "history_load": {
+        "deck": b"\x00\x00" + DECK,
+        "loses_text": b"\x01\r\x00" + EDGES,
+        "last_card": b"\x00\xfe" + card(b"1", b"2", b"3", b"9000", "a", "b", "c"),
+        "one_card_too_many": b"\x01 \xff" + card(b"1", b"2", b"3", b"9000", "a", "b", "c"),
+        "too_large": b"\x01 \xfd" + DECK,
+        "utf8": b"\x01 \x00" + card(b"1", b"1", b"1", b"9000", "a", "b", "c") +
+                "M[1]T[1]L[1]D[9000][りんご][b][c]\r\n".encode("utf-8"),
+        "malformed": b"\x01 \x00" + DECK + b"M[1]T[1]\r\n",
+    },
+    # The buffer size byte, then the file.
+    "read_line": {"deck": b"\x7f" + DECK, "short_buffer": b"\x00" + EDGES},
+    "title_list": {
+        "titles": sj("基本英単語 431語（データ）") + b"\r\n" + sj("熟語") + b"\n\r\n" +
+                  b"x" * 100 + b"\r\n" + b"\r\n".join(b"title %d" % k for k in range(12)),
+    },
+    "system_file": {"types": b"2\r\n1\r\n", "odd": b" -1\r\n99\x1a"},
+    "key_decoder": {"keys": KEYS},
+    "screen_interpreter": {"screen": SCREEN},
+    "renderer_output": {"screen": SCREEN},
+    # A name length and TERM, then the entry.
+    "terminfo_entry": {
+        "xterm_legacy": b"\x07vt-fuzz" + terminfo(0o432, XTERM_KEYS),
+        "linux_wide": b"\x05linux" + terminfo(0o1036, LINUX_KEYS),
+    },
+    "work_files": {"deck": WORK},
+}
+
+
+def main():
+    for target, seeds in SEEDS.items():
+        folder = os.path.join(HERE, target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(data)
+
+
+if __name__ == "__main__":
+    main()
