@@ -117,6 +117,13 @@ int display_width(std::string_view text) {
   return width;
 }
 
+// Appends a line without the spaces that padding left at its end.
+void add_line(std::string& out, std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  out += text;
+  out += '\n';
+}
+
 std::string padded(std::string text, int width) {
   const int shown = display_width(text);
   if (shown < width) text += std::string(static_cast<std::size_t>(width - shown), ' ');
@@ -169,8 +176,8 @@ std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
   out += "\nLongest unseen\n";
   for (const std::size_t card : stats.longest_unseen) {
     const HeaderRecord& header = deck.headers[card];
-    out += "  " + padded(last_seen(header, stats.today), 27) + "level " +
-           std::to_string(header.level) + "  " + card_summary(deck, card) + "\n";
+    add_line(out, "  " + padded(last_seen(header, stats.today), 27) + "level " +
+                      std::to_string(header.level) + "  " + card_summary(deck, card));
   }
   out += "\nMarked cards (" + std::to_string(stats.marked) + ")\n";
   if (stats.marked_cards.empty()) out += "  none\n";
