@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cards/history_line.h"
+#include "cards/history_rules.h"
 #include "cards/read_line.h"
 #include "deck/item_text.h"
 #include "deck/review_time.h"
@@ -343,6 +344,18 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
   }
   if (result.errors.empty() && cards == 0) {
     result.errors.push_back({0, "no cards: the drill programs load no empty deck"});
+  }
+  // The whole file by the load's own rules: a deck of a few odd characters can be Shift-JIS
+  // that also reads as well-formed UTF-8, which the drill programs refuse.
+  if (result.errors.empty()) {
+    const HistoryReading loaded = read_history(deck, HistoryScan::every_line);
+    if (!loaded.findings.empty()) {
+      result.errors.push_back(
+          {0, loaded.findings.front().kind == HistoryFinding::Kind::utf8
+                  ? "the deck's Shift-JIS text would also read as UTF-8, and the drill programs "
+                    "would refuse it (a word of kana or kanji makes it plain Shift-JIS)"
+                  : "the deck would not load as it is written"});
+    }
   }
   if (result.errors.empty()) {
     result.deck = std::move(deck);

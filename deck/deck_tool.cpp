@@ -38,7 +38,7 @@ constexpr std::string_view kSynopsis =
     "       vantro-deck import FILE -o DECK.HST [--format tsv|csv] [--columns LIST]\n"
     "                          [--replace] [--clip] [--force]\n"
     "       vantro-deck check DECK.HST\n"
-    "       vantro-deck stats DECK.HST [--svg FILE] [--color auto|always|never] [--force]\n";
+    "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n";
 
 // What --help tells after the synopsis. Kept within 80 columns.
 constexpr std::string_view kHelpBody = R"(

@@ -174,6 +174,12 @@ TEST(ImportDeck, TableOfInputs) {
        {},
        "",
        {{1, "the card's text holds bytes that a deck line cannot keep"}}},
+      // Half-width katakana and "？" that happen to be well-formed UTF-8 as well.
+      {"Shift-JIS that reads as UTF-8",
+       "\xC5\x1B\n",
+       replace,
+       "",
+       {{0, "the deck's Shift-JIS text would also read as UTF-8"}}},
       {"5000 cards", many_rows(5000), {}, rows_as_deck(5000), {}},
       {"5001 cards", many_rows(5001), {}, "", {{5001, "card 5001: a deck holds at most 5000"}}},
   };

@@ -1,0 +1,54 @@
+// Imports arbitrary bytes as a table of cards and checks that whatever the import accepts is a
+// deck the drill programs load as it is written, and that its export imports to the same bytes.
+
+#include "deck/deck_import.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "cards/history_line.h"
+#include "cards/history_rules.h"
+#include "deck/deck_export.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks the options, the rest is the table.
+  vantro::deck::ImportOptions options;
+  options.replace = (data[0] & 1) != 0;
+  options.clip = (data[0] & 2) != 0;
+  if ((data[0] & 4) != 0) {
+    options.format = (data[0] & 8) != 0 ? vantro::deck::Format::csv : vantro::deck::Format::tsv;
+  }
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const vantro::deck::ImportResult result = vantro::deck::import_deck(input, options);
+  if (!result.errors.empty()) {
+    if (!result.deck.empty() || result.cards != 0) std::abort();
+    return 0;
+  }
+  if (result.cards < 1 || result.cards > 5000) std::abort();
+
+  const vantro::HistoryReading loaded =
+      vantro::read_history(result.deck, vantro::HistoryScan::every_line);
+  if (!loaded.findings.empty()) std::abort();
+  if (loaded.headers.size() != static_cast<std::size_t>(result.cards)) std::abort();
+  std::string saved;
+  for (std::size_t i = 0; i < loaded.headers.size(); ++i) {
+    const vantro::TextRecord& text = loaded.texts[i];
+    if (!vantro::item_fits_line(vantro::item_text(text.item1), vantro::kItem1Limit) ||
+        !vantro::item_fits_line(vantro::item_text(text.item2), vantro::kItem2Limit) ||
+        !vantro::item_fits_line(vantro::item_text(text.item3), vantro::kItem3Limit)) {
+      std::abort();
+    }
+    saved += vantro::format_history_line(loaded.headers[i], text);
+  }
+  // The drill programs would save the deck as the import wrote it.
+  if (saved != result.deck) std::abort();
+
+  for (const vantro::deck::Format format : {vantro::deck::Format::tsv, vantro::deck::Format::csv}) {
+    const vantro::deck::ImportResult again =
+        vantro::deck::import_deck(vantro::deck::export_deck(loaded, format), {});
+    if (!again.errors.empty() || again.deck != result.deck) std::abort();
+  }
+  return 0;
+}
