@@ -24,14 +24,14 @@ int days_in_month(int year, int month) {
   return month == 2 && leap(year) ? 29 : kDays[month - 1];
 }
 
-// Reads exactly `digits` digits at `at`.
-bool read_number(std::string_view text, std::size_t& at, std::size_t digits, int& value) {
-  if (at + digits > text.size()) return false;
-  for (std::size_t i = at; i < at + digits; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  std::from_chars(text.data() + at, text.data() + at + digits, value);
-  at += digits;
+// Reads `fewest` to `most` digits at `at`.
+bool read_number(std::string_view text, std::size_t& at, std::size_t fewest, std::size_t most,
+                 int& value) {
+  std::size_t end = at;
+  while (end < text.size() && end - at < most && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end - at < fewest) return false;
+  std::from_chars(text.data() + at, text.data() + end, value);
+  at = end;
   return true;
 }
 
@@ -105,12 +105,13 @@ std::optional<std::uint32_t> parse_review_time(std::string_view raw) {
   if (text.empty()) return kEarliestDateStamp;
   std::size_t at = 0;
   CivilDate date;
-  if (!read_number(text, at, 4, date.year)) return std::nullopt;
+  if (!read_number(text, at, 4, 4, date.year)) return std::nullopt;
   const char separator = at < text.size() ? text[at] : '\0';
   if (separator != '-' && separator != '/') return std::nullopt;
   ++at;
-  if (!read_number(text, at, 2, date.month) || !read_char(text, at, separator) ||
-      !read_number(text, at, 2, date.day)) {
+  // A spreadsheet may write "2025/3/4 9:00": one digit where a number needs no more.
+  if (!read_number(text, at, 1, 2, date.month) || !read_char(text, at, separator) ||
+      !read_number(text, at, 1, 2, date.day)) {
     return std::nullopt;
   }
   if (date.month < 1 || date.month > 12 || date.day < 1 ||
@@ -123,11 +124,11 @@ std::optional<std::uint32_t> parse_review_time(std::string_view raw) {
   if (at < text.size()) {
     if (text[at] != 'T' && text[at] != ' ') return std::nullopt;
     ++at;
-    if (!read_number(text, at, 2, hour) || !read_char(text, at, ':') ||
-        !read_number(text, at, 2, minute)) {
+    if (!read_number(text, at, 1, 2, hour) || !read_char(text, at, ':') ||
+        !read_number(text, at, 2, 2, minute)) {
       return std::nullopt;
     }
-    if (read_char(text, at, ':') && !read_number(text, at, 2, second)) return std::nullopt;
+    if (read_char(text, at, ':') && !read_number(text, at, 2, 2, second)) return std::nullopt;
     if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
   }
   std::optional<std::int64_t> offset_seconds;
@@ -137,9 +138,9 @@ std::optional<std::uint32_t> parse_review_time(std::string_view raw) {
     const int sign = text[at++] == '-' ? -1 : 1;
     int offset_hours = 0;
     int offset_minutes = 0;
-    if (!read_number(text, at, 2, offset_hours)) return std::nullopt;
+    if (!read_number(text, at, 2, 2, offset_hours)) return std::nullopt;
     read_char(text, at, ':');
-    if (!read_number(text, at, 2, offset_minutes)) return std::nullopt;
+    if (!read_number(text, at, 2, 2, offset_minutes)) return std::nullopt;
     if (offset_hours > 23 || offset_minutes > 59) return std::nullopt;
     offset_seconds = sign * (offset_hours * 3600 + offset_minutes * 60);
   }

@@ -30,8 +30,9 @@ std::string format_review_time(std::uint32_t date_stamp);
 
 // The date stamp of a review time: "YYYY-MM-DD", then "T" or a space and "HH:MM" with optional
 // ":SS", then "Z" or an offset "+HH:MM" (local time without one); "/" may separate the date's
-// parts. An empty text is the earliest stamp, and so is any hour before it. Nothing when the
-// text is no such time.
+// parts, and the month, the day and the hour may have one digit, as spreadsheets write them. An
+// empty text is the earliest stamp, and so is any hour before it. Nothing when the text is no such
+// time.
 std::optional<std::uint32_t> parse_review_time(std::string_view text);
 
 }  // namespace vantro::deck
