@@ -166,8 +166,15 @@ bool write_output(const ToolEnvironment& env, const std::string& path, std::stri
     err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
     return false;
   }
-  if (const int error = write_file_atomically(env.files, path, bytes); error != 0) {
-    err << kName << ": " << where(path, 0) << "cannot be written: " << std::strerror(error) << "\n";
+  // The name can still be taken while the file is written; the last step then keeps it.
+  const Replace replace = force ? Replace::existing : Replace::never;
+  if (const int error = write_file_atomically(env.files, path, bytes, replace); error != 0) {
+    if (error == EEXIST && !force) {
+      err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
+    } else {
+      err << kName << ": " << where(path, 0) << "cannot be written: " << std::strerror(error)
+          << "\n";
+    }
     return false;
   }
   return true;

@@ -63,6 +63,17 @@ int PosixFileSystem::rename(const std::filesystem::path& from, const std::filesy
   return ::rename(from.c_str(), to.c_str());
 }
 
+int PosixFileSystem::rename_new(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: a hard link is made only under a free name, just as
+  // atomically; the temporary name then goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
 int PosixFileSystem::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }

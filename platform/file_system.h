@@ -27,6 +27,8 @@ class FileSystem {
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int unlink(const std::filesystem::path& path) = 0;
   virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Moves `from` to `to` only while no file has that name, in one step: EEXIST otherwise.
+  virtual int rename_new(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Swaps two names in one step; fails (EINVAL) where the file system cannot.
   virtual int exchange(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
   // An exclusive lock held until the descriptor is closed; EWOULDBLOCK when another holds it.
@@ -46,6 +48,7 @@ class PosixFileSystem : public FileSystem {
   int fchmod(int fd, mode_t mode) override;
   int unlink(const std::filesystem::path& path) override;
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  int rename_new(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
   int lock(int fd) override;
 };

@@ -131,7 +131,7 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
 }
 
 int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
-                          std::string_view bytes) {
+                          std::string_view bytes, Replace replace) {
   int error = 0;
   const std::optional<std::filesystem::path> real = real_target(target, error);
   if (!real) return error;
@@ -148,6 +148,7 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
   } else if (errno != ENOENT) {
     return errno;
   }
+  if (existed && replace == Replace::never) return EEXIST;
 
   std::filesystem::path temporary;
   const int fd = open_temporary(fs, *real, mode, temporary);
@@ -157,7 +158,11 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
   if (error == 0 && existed && fs.fchmod(fd, mode) != 0) error = errno;
   if (error == 0 && fs.fsync(fd) != 0) error = errno;
   if (fs.close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && fs.rename(temporary, *real) != 0) error = errno;
+  if (error == 0) {
+    const int moved =
+        replace == Replace::never ? fs.rename_new(temporary, *real) : fs.rename(temporary, *real);
+    if (moved != 0) error = errno;
+  }
   if (error != 0) {
     fs.unlink(temporary);
     return error;

@@ -25,8 +25,11 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
 // resolved and the real file replaced; a read-only target is not replaced.
 // Returns 0 on success, else the errno of the step that failed; the target is then untouched.
 // A directory that cannot be synced after the rename does not fail the save.
+// With Replace::never a file that has the name when the new one would take it is kept, and
+// the result is EEXIST: no check made earlier can promise that.
+enum class Replace { existing, never };
 int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
-                          std::string_view bytes);
+                          std::string_view bytes, Replace replace = Replace::existing);
 
 // Removes what saves killed midway left in `directory`: temporary files of the kind
 // write_file_atomically makes, whose process is no longer running.

@@ -26,12 +26,13 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -f build/vantro_*.deb Depends | grep -q libasound2
 dpkg -x build/vantro_*.deb "$root"
-"$root/usr/bin/vantro" --version
-"$root/usr/bin/vantro-palm" --version
-for page in vantro vantro-palm; do
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | (! grep .)
+for program in vantro vantro-palm vantro-deck; do
+  "$root/usr/bin/$program" --version
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1.gz" 2>&1 >/dev/null | (! grep .)
 done
 test -f "$root/usr/share/doc/vantro/examples/VANTRO.HST"
+# The packaged deck tool reads the packaged demo deck.
+"$root/usr/bin/vantro-deck" check "$root/usr/share/doc/vantro/examples/VANTRO.HST"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON \

@@ -126,6 +126,13 @@ int SimFiles::rename(const std::filesystem::path& from, const std::filesystem::p
   return result;
 }
 
+int SimFiles::rename_new(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (next("rename", from.filename().string()) != Outcome::run) return failed();
+  const int result = real_.rename_new(from, to);
+  if (result == 0) rename_descriptors(from.filename().string(), to.filename().string());
+  return result;
+}
+
 int SimFiles::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (next("exchange", a.filename().string()) != Outcome::run) return failed();
   const int result = real_.exchange(a, b);

@@ -42,6 +42,7 @@ class SimFiles : public FileSystem {
   int fchmod(int fd, mode_t mode) override;
   int unlink(const std::filesystem::path& path) override;
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  int rename_new(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
   int lock(int fd) override;
 

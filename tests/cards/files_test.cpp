@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -93,6 +95,34 @@ TEST(WriteFileAtomically, FollowsLinksToTheRealFile) {
   std::filesystem::create_symlink("loop2", dir / "loop1");
   std::filesystem::create_symlink("loop1", dir / "loop2");
   EXPECT_NE(write_file_atomically(fs, dir / "loop1", "x"), 0);
+}
+
+// Another program takes the name while the new file is being written.
+class NameTakenWhileWriting : public PosixFileSystem {
+ public:
+  explicit NameTakenWhileWriting(std::filesystem::path name) : name_(std::move(name)) {}
+  int fsync(int fd) override {
+    write_file(name_, "theirs");
+    return PosixFileSystem::fsync(fd);
+  }
+
+ private:
+  std::filesystem::path name_;
+};
+
+TEST(WriteFileAtomically, WithoutReplacingKeepsAFileThatAppearsMeanwhile) {
+  TempDir dir;
+  write_file(dir / "old.tsv", "old");
+  EXPECT_EQ(write_file_atomically(fs, dir / "old.tsv", "new", Replace::never), EEXIST);
+  EXPECT_EQ(read_file(dir / "old.tsv"), "old");
+
+  EXPECT_EQ(write_file_atomically(fs, dir / "new.tsv", "mine", Replace::never), 0);
+  EXPECT_EQ(read_file(dir / "new.tsv"), "mine");
+
+  NameTakenWhileWriting racing(dir / "raced.tsv");
+  EXPECT_EQ(write_file_atomically(racing, dir / "raced.tsv", "mine", Replace::never), EEXIST);
+  EXPECT_EQ(read_file(dir / "raced.tsv"), "theirs");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"new.tsv", "old.tsv", "raced.tsv"}));
 }
 
 TEST(WriteFileAtomically, ReportsEveryFailureAndLeavesNothingBehind) {
