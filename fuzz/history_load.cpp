@@ -63,9 +63,10 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
 
 // The file the input describes. Selectors from 0xF0 on reach the limits: the body repeated a
 // few times, the body padded with blanks to the largest size the load reads or one byte more,
-// or the body after 4999 or 5000 cards, so that its first card is the last one a file may hold
-// or one too many. The padding and the cards in front are always the same, so that a long
-// file is no new ground for the fuzzer and stays rare in its corpus.
+// or the first line of the body after 4999 or 5000 cards, so that it is the last card a file
+// may hold or one too many. The padding and the cards in front are always the same, and only
+// one line follows them, so that a long file is little new ground for the fuzzer and stays
+// rare in its corpus: each costs thousands of lines.
 std::string file_of(std::uint8_t selector, std::string_view body) {
   if (selector < 0xF0) return std::string(body);
   std::string bytes;
@@ -82,7 +83,8 @@ std::string file_of(std::uint8_t selector, std::string_view body) {
   const int cards = selector == 0xFE ? vantro::kMaxCards - 1 : vantro::kMaxCards;
   bytes.reserve(card.size() * static_cast<std::size_t>(cards) + body.size());
   for (int k = 0; k < cards; ++k) bytes += card;
-  bytes += body;
+  const std::size_t end = body.find_first_of("\r\n");
+  bytes += body.substr(0, end == std::string_view::npos ? end : end + 1);
   return bytes;
 }
 
