@@ -4,7 +4,7 @@
 // the file's lines, and saved it loads again, without a warning, as the same cards.
 //
 // Input: one byte k, then k % 4 keys; one byte that selects how the rest makes the file (to
-// reach the card limit and the size limit); then the file's bytes.
+// repeat it, or to reach the card limit); then the file's bytes.
 
 #include "cards/history_load.h"
 
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cards/history_line.h"
+#include "cards/history_rules.h"
 #include "cards/history_save.h"
 #include "cards/read_line.h"
 #include "console/program_exit.h"
@@ -41,8 +42,6 @@ constexpr std::string_view kName = "VANTRO.HST";
 // The last line of every refusal.
 constexpr std::string_view kNotLoaded =
     "このファイルは読み込まずに、データファイルの選択に戻ります。";
-// The largest history file the load reads.
-constexpr std::size_t kSizeLimit = 4 << 20;
 
 ino_t inode_of(const std::filesystem::path& path) {
   struct stat st {};
@@ -61,28 +60,36 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
   if (!out.flush()) std::abort();
 }
 
-// The file the input describes. Selectors from 0xF0 on reach the limits: the body repeated a
-// few times, the body padded with blanks to the largest size the load reads or one byte more,
-// or the first line of the body after 4999 or 5000 cards, so that it is the last card a file
-// may hold or one too many. The padding and the cards in front are always the same, and only
-// one line follows them, so that a long file is little new ground for the fuzzer and stays
-// rare in its corpus: each costs thousands of lines.
-std::string file_of(std::uint8_t selector, std::string_view body) {
-  if (selector < 0xF0) return std::string(body);
+// How many fixed cards stand in front of the body: none for most inputs. Selectors from 0xFE
+// on fill the file to the card limit, with the first line of the body after 4999 or 5000
+// cards, so that it is the last card a file may hold or one too many; but only for one input
+// in 64 that asks for it, chosen by the body's bytes. Such a file costs thousands of lines
+// where the others cost a few, and the fuzzer keeps many of them: most of their offspring
+// must be short again for the campaign to run thousands of inputs a second. The limit on the
+// file's size is plain arithmetic, left to the unit tests, as a file of four megabytes would
+// cost more still.
+int cards_in_front(std::uint8_t selector, std::string_view body) {
+  if (selector < 0xFE) return 0;
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : body) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  if (hash % 64 != 0) return 0;
+  return selector == 0xFE ? vantro::kMaxCards - 1 : vantro::kMaxCards;
+}
+
+constexpr std::string_view kFixedCard = "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n";
+
+// The file the input describes: the body repeated a few times when the selector is from 0xF0
+// to 0xFD, the body's first line after `cards` fixed cards when there are any, and else the
+// body as it is.
+std::string file_of(std::uint8_t selector, int cards, std::string_view body) {
   std::string bytes;
-  if (selector <= 0xFB) {
+  if (selector >= 0xF0 && selector <= 0xFD) {
     for (unsigned k = 0xEE; k < selector; ++k) bytes += body;
     return bytes;
   }
-  if (selector <= 0xFD) {
-    bytes = body;
-    bytes.resize(kSizeLimit + (selector == 0xFD ? 1 : 0), ' ');
-    return bytes;
-  }
-  const std::string_view card = "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n";
-  const int cards = selector == 0xFE ? vantro::kMaxCards - 1 : vantro::kMaxCards;
-  bytes.reserve(card.size() * static_cast<std::size_t>(cards) + body.size());
-  for (int k = 0; k < cards; ++k) bytes += card;
+  if (cards == 0) return std::string(body);
+  bytes.reserve(kFixedCard.size() * static_cast<std::size_t>(cards) + body.size());
+  for (int k = 0; k < cards; ++k) bytes += kFixedCard;
   const std::size_t end = body.find_first_of("\r\n");
   bytes += body.substr(0, end == std::string_view::npos ? end : end + 1);
   return bytes;
@@ -99,7 +106,7 @@ struct Expected {
 
 Expected expected_of(std::string_view bytes) {
   Expected expected;
-  if (bytes.size() > kSizeLimit || vantro::is_utf8_text(bytes)) {
+  if (bytes.size() > vantro::kHistoryFileLimit || vantro::is_utf8_text(bytes)) {
     expected.refused = expected.told = true;
     return expected;
   }
@@ -157,9 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t key_count = std::min<std::size_t>(data[0] % 4, size - 2);
   const std::string keys(reinterpret_cast<const char*>(data) + 1, key_count);
   const std::uint8_t selector = data[1 + key_count];
-  const std::string bytes = file_of(
-      selector,
-      std::string_view(reinterpret_cast<const char*>(data) + 2 + key_count, size - 2 - key_count));
+  const std::string_view body(reinterpret_cast<const char*>(data) + 2 + key_count,
+                              size - 2 - key_count);
+  const int cards_before = cards_in_front(selector, body);
+  const std::string bytes = file_of(selector, cards_before, body);
 
   const std::filesystem::path& folder = vantro::fuzz::fuzz_folder("history_load");
   for (const std::filesystem::directory_entry& entry :
@@ -211,6 +219,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check_work_files(ctx, expected);
+  // A full deck saves and loads again as a short one does; the short ones check that.
+  if (cards_before > 0) {
+    ctx.work->remove();
+    ctx.work.reset();
+    return 0;
+  }
 
   // Saved and loaded again, the deck is the same, and the load asks nothing.
   if (vantro::save_history(ctx, n) != vantro::SaveOutcome::saved || ctx.work) std::abort();

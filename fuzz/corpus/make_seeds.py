@@ -36,6 +36,24 @@ EDGES = (card(b"0", b"0", b"7", b"-25536", "x" * 29 + "か", "b", "c") +
          b"M[2]T[1]L[1]D[8000][a\x81\n")
 
 
+def fnv1a(data):
+    value = 2166136261
+    for byte in data:
+        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return value
+
+
+def at_card_limit(head, line):
+    """A history_load input whose first line follows the cards that fill a file: the target
+    does so for one body in 64 by its hash, so a second line, which it ignores, is chosen to
+    make this body one of them."""
+    for k in range(1000):
+        body = line + b"%d\r\n" % k
+        if fnv1a(body) % 64 == 0:
+            return head + body
+    raise ValueError("no body found")
+
+
 def terminfo(magic, strings, name=b"vt-fuzz|an entry for the fuzzer"):
     """A compiled entry in the layout tic writes: header, names, booleans, numbers, string
     offsets and the string table."""
@@ -99,9 +117,10 @@ SEEDS = {
     "history_load": {
         "deck": b"\x00\x00" + DECK,
         "loses_text": b"\x01\r\x00" + EDGES,
-        "last_card": b"\x00\xfe" + card(b"1", b"2", b"3", b"9000", "a", "b", "c"),
-        "one_card_too_many": b"\x01 \xff" + card(b"1", b"2", b"3", b"9000", "a", "b", "c"),
-        "too_large": b"\x01 \xfd" + DECK,
+        "last_card": at_card_limit(b"\x00\xfe", card(b"1", b"2", b"3", b"9000", "a", "b", "c")),
+        "one_card_too_many": at_card_limit(b"\x01 \xff",
+                                           card(b"1", b"2", b"3", b"9000", "a", "b", "c")),
+        "repeated": b"\x01 \xfd" + DECK,
         "utf8": b"\x01 \x00" + card(b"1", b"1", b"1", b"9000", "a", "b", "c") +
                 "M[1]T[1]L[1]D[9000][りんご][b][c]\r\n".encode("utf-8"),
         "malformed": b"\x01 \x00" + DECK + b"M[1]T[1]\r\n",
