@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,17 +12,16 @@
 #include "console/sound_effects.h"
 #include "console/text.h"
 #include "games/answer_keys.h"
+#include "games/answer_wait.h"
 #include "games/challenge_panel.h"
 #include "games/challenge_rules.h"
 #include "games/challenge_screens.h"
 #include "games/choices.h"
-#include "games/countdown.h"
 #include "games/question_lines.h"
 #include "games/score_table.h"
 #include "records/date_stamp.h"
 #include "records/work_files.h"
 #include "run/context.h"
-#include "study/centring_indent.h"
 #include "study/status_line.h"
 
 namespace vantro {
@@ -32,24 +30,15 @@ namespace {
 
 constexpr std::string_view kTitle =
     " **********************　ルミナレクサス チャレンジゲーム　*********************\n";
-constexpr std::string_view kCorrect = "＜＜　正解! ＞＞";
 constexpr std::string_view kGameOver = "<<<<<<<<<<<  ＧＡＭＥ ＯＶＥＲ  >>>>>>>>>>>\n";
 constexpr std::string_view kHitAnyKey = "               Hit any key !             ";
 constexpr std::string_view kGameStopped =
     "        ゲームを終わります。それまでの成績は成績表に送ります。";
 
 constexpr int kQuestionRow = 5;
-constexpr int kFirstChoiceRow = 6;
-constexpr int kCountdownRow = 11;
-constexpr int kCorrectRow = 12;
 constexpr int kGameOverColumn = 18;
-
-// The pauses after an answer, on the BIOS tick counter of the IBM type.
-constexpr double kPauseAfterCorrectMs = 500;
-constexpr double kPauseAfterMissMs = 2000;
-
-// How a question ended.
-enum class Answer { timed_out, picked, quit };
+// A failing work file is told under the notice of a correct answer.
+constexpr int kReportRow = 13;
 
 class ChallengeGame {
  public:
@@ -70,8 +59,7 @@ class ChallengeGame {
   // Steps 1 to 8 of a question: false when the game is over or a card cannot be read.
   bool begin_question(Question& question);
   void show_question(const Question& question);
-  Answer poll(int& picked);
-  bool settle(Question& question, Answer answer, int picked);
+  bool settle(Question& question, const AnswerWait& wait);
   void game_over();
   bool report(const FileStatus& status);
 
@@ -99,9 +87,12 @@ std::int32_t ChallengeGame::play() {
   for (;;) {
     if (!begin_question(question)) break;
     show_question(question);
-    int picked = 0;
-    const Answer answer = poll(picked);
-    if (answer == Answer::quit || !settle(question, answer, picked)) break;
+    const AnswerWait wait = wait_for_answer(ctx_, clock_.time_limit, false);
+    if (wait.answer == Answer::quit) {
+      ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
+      break;
+    }
+    if (!settle(question, wait)) break;
   }
   ctx_.time_limit = static_cast<std::int16_t>(clock_.time_limit);
   return score_;
@@ -142,38 +133,9 @@ void ChallengeGame::show_question(const Question& question) {
   vantro::show_question(console_, question.choices, answer_layout(ctx_), clock_.time_limit);
 }
 
-Answer ChallengeGame::poll(int& picked) {
-  const AnswerLayout& layout = answer_layout(ctx_);
-  std::int64_t tick_mark = ctx_.machine.calendar_seconds();
-  const std::int64_t question_start = ctx_.machine.calendar_seconds();
-  for (;;) {
-    const std::int64_t now = ctx_.machine.calendar_seconds();
-    if (now - tick_mark > 0) {
-      erase_countdown_mark(console_);
-      tick_mark = now;
-    }
-    if (now - question_start >= clock_.time_limit) return Answer::timed_out;
-    if (!console_.key_waiting()) {
-      ctx_.machine.idle();
-      continue;
-    }
-    const int key = console_.read_key();
-    if (key == 'S' || key == 's') {
-      toggle_chirp(console_);
-      ctx_.settings.game_sound_switch = ctx_.settings.game_sound_switch == 0 ? 1 : 0;
-    } else if (const std::optional<int> choice = choice_of_key(layout, key)) {
-      picked = *choice;
-      return Answer::picked;
-    } else if (key == key::esc) {
-      ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
-      return Answer::quit;
-    }
-  }
-}
-
-bool ChallengeGame::settle(Question& question, Answer answer, int picked) {
+bool ChallengeGame::settle(Question& question, const AnswerWait& wait) {
   console_.flush_keys();
-  const bool correct = answer == Answer::picked && picked == permutation_[0] + 1;
+  const bool correct = wait.answer == Answer::picked && wait.picked == permutation_[0] + 1;
   const bool sound = ctx_.settings.game_sound_switch != 0;
   const std::int64_t now = ctx_.machine.calendar_seconds();
   if (correct) {
@@ -184,7 +146,7 @@ bool ChallengeGame::settle(Question& question, Answer answer, int picked) {
   } else {
     bonus_ = 0;
     penalty_ +=
-        answer == Answer::timed_out ? kTimeoutPenalty : wrong_key_penalty(clock_.time_limit);
+        wait.answer == Answer::timed_out ? kTimeoutPenalty : wrong_key_penalty(clock_.time_limit);
     question.header.marker = kMarked;
   }
 
@@ -196,34 +158,7 @@ bool ChallengeGame::settle(Question& question, Answer answer, int picked) {
   }
   position_ = position_ + 1 >= n_ ? 0 : position_ + 1;
 
-  // Only the question and the correct choice stay.
-  for (int entry = 4; entry >= 1; --entry) {
-    console_.locate(permutation_[static_cast<std::size_t>(entry)] + kFirstChoiceRow, 1);
-    console_.clear_to_eol();
-  }
-  console_.locate(kCountdownRow, 1);
-  console_.clear_to_eol();
-
-  const std::int64_t feedback_mark = ctx_.machine.calendar_seconds();
-  if (correct) {
-    console_.locate(kCorrectRow, 1);
-    console_.clear_to_eol();
-    centring_indent(console_, question.q);
-    console_.print(sjis(kCorrect));
-    console_.wait_seconds(1);
-  }
-  if (ctx_.settings.ibm_video_flag) {
-    tick_wait(console_, correct ? kPauseAfterCorrectMs : kPauseAfterMissMs);
-  } else {
-    ctx_.machine.idle_until(feedback_mark + (correct ? 1 : 2));
-  }
-
-  console_.locate(permutation_[0] + kFirstChoiceRow, 1);
-  console_.clear_to_eol();
-  if (correct) {
-    console_.locate(kCorrectRow, 1);
-    console_.clear_to_eol();
-  }
+  show_answer(ctx_, permutation_, question.q, correct, PauseFrom::answer);
   return true;
 }
 
@@ -244,7 +179,7 @@ void ChallengeGame::game_over() {
 bool ChallengeGame::report(const FileStatus& status) {
   std::vector<std::string> lines = work_file_failure_lines(status);
   lines.push_back(sjis(kGameStopped));
-  console_.locate(kCorrectRow + 1, 1);
+  console_.locate(kReportRow, 1);
   report_failure(console_, lines);
   ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
   return false;

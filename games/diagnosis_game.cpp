@@ -13,6 +13,7 @@
 #include "console/sound_effects.h"
 #include "console/text.h"
 #include "games/answer_keys.h"
+#include "games/answer_wait.h"
 #include "games/choices.h"
 #include "games/countdown.h"
 #include "games/diagnosis_panel.h"
@@ -31,23 +32,15 @@ namespace {
 
 constexpr std::string_view kTitle =
     " ************************ 　英単語力　自己診断ゲーム　*************************\n";
-constexpr std::string_view kCorrect = "＜＜　正解! ＞＞";
 constexpr std::string_view kPaused = "[ ＰＡＵＳＥ ]\n";
 constexpr std::string_view kGameStopped =
     "        診断を終わります。それまでに答えた問題で判定します。";
 
 constexpr int kStatusRow = 2;
-constexpr int kFirstChoiceRow = 6;
 constexpr int kCountdownRow = 11;
-constexpr int kCorrectRow = 12;
+// A failing work file is told from the row of the notice of a correct answer on.
+constexpr int kReportRow = 12;
 constexpr int kLastRow = 25;
-
-// The pauses after an answer, on the BIOS tick counter of the IBM type.
-constexpr double kPauseAfterCorrectMs = 500;
-constexpr double kPauseAfterMissMs = 2000;
-
-// How a question ended.
-enum class Answer { timed_out, picked, quit };
 
 class DiagnosisGame {
  public:
@@ -67,12 +60,12 @@ class DiagnosisGame {
   // is through), the status line and the panel. False when a card cannot be read.
   bool begin_turn();
   bool decided() const { return quit_ || points_ < 1; }
-  Answer wait_for_answer(int& picked);
+  // The wait for an answer, and any pauses in it.
+  AnswerWait answer_wait();
   void pause();
   // Sets the card's level, marker, stamp and review count and writes it back at once; false
   // when that fails, and then the question does not count.
-  bool settle(Answer answer, int picked);
-  void feedback(bool correct);
+  bool settle(const AnswerWait& wait);
   void report(const FileStatus& status);
   void end_of_game();
 
@@ -87,26 +80,23 @@ class DiagnosisGame {
   HeaderRecord header_;
   Choices choices_;
   int width_ = 0;  // the byte width the question is centred by
-  std::int64_t question_start_ = 0;
-  std::int64_t last_seen_ = 0;
 };
 
 void DiagnosisGame::play() {
   for (;;) {
     if (!begin_turn() || decided()) break;
     show_question(console_, choices_, answer_layout(ctx_), time_limit_);
-    int picked = 0;
-    const Answer answer = wait_for_answer(picked);
+    const AnswerWait wait = answer_wait();
     console_.flush_keys();
     // ESC: the question on screen neither counts nor is written.
-    if (answer == Answer::quit) {
+    if (wait.answer == Answer::quit) {
       quit_ = true;
       continue;
     }
-    const bool correct = answer == Answer::picked && picked == permutation_[0] + 1;
-    if (!settle(answer, picked)) break;
+    const bool correct = wait.answer == Answer::picked && wait.picked == permutation_[0] + 1;
+    if (!settle(wait)) break;
     if (counts_.asked >= n_) quit_ = true;
-    feedback(correct);
+    show_answer(ctx_, permutation_, width_, correct, PauseFrom::notice);
   }
   end_of_game();
 }
@@ -144,37 +134,16 @@ bool DiagnosisGame::begin_turn() {
   return true;
 }
 
-Answer DiagnosisGame::wait_for_answer(int& picked) {
-  const AnswerLayout& layout = answer_layout(ctx_);
-  question_start_ = last_seen_ = ctx_.machine.calendar_seconds();
+AnswerWait DiagnosisGame::answer_wait() {
   for (;;) {
-    const std::int64_t now = ctx_.machine.calendar_seconds();
-    if (now > last_seen_) {
-      erase_countdown_mark(console_);
-      last_seen_ = now;
-    }
-    if (now - question_start_ >= time_limit_) return Answer::timed_out;
-    if (!console_.key_waiting()) {
-      ctx_.machine.idle();
-      continue;
-    }
-    const int key = console_.read_key();
-    if (key == 'S' || key == 's') {
-      toggle_chirp(console_);
-      ctx_.settings.game_sound_switch = ctx_.settings.game_sound_switch == 0 ? 1 : 0;
-    } else if (key == 'P' || key == 'p') {
-      pause();
-    } else if (const std::optional<int> choice = choice_of_key(layout, key)) {
-      picked = *choice;
-      return Answer::picked;
-    } else if (key == key::esc) {
-      return Answer::quit;
-    }
+    const AnswerWait wait = wait_for_answer(ctx_, time_limit_, true);
+    if (wait.answer != Answer::paused) return wait;
+    pause();
   }
 }
 
 // Nothing but R goes on; the whole time limit then begins anew, and the answer time counts
-// from the resumption.
+// from the resumption, when the next wait begins.
 void DiagnosisGame::pause() {
   console_.locate(kCountdownRow, 1);
   console_.clear_to_eol();
@@ -190,22 +159,20 @@ void DiagnosisGame::pause() {
     if (key == 'R' || key == 'r') break;
   }
   draw_countdown(console_, width_, time_limit_);
-  // The countdown starts full, so its first mark goes a second from now, not at once.
-  question_start_ = last_seen_ = ctx_.machine.calendar_seconds();
 }
 
-bool DiagnosisGame::settle(Answer answer, int picked) {
+bool DiagnosisGame::settle(const AnswerWait& wait) {
   const std::int64_t now = ctx_.machine.calendar_seconds();
-  const std::int64_t seconds = now - question_start_;
+  const std::int64_t seconds = now - wait.started;
   DiagnosisCounts counts = counts_;
   int points = points_;
   HeaderRecord card = header_;
-  if (answer == Answer::picked && picked == permutation_[0] + 1) {
+  if (wait.answer == Answer::picked && wait.picked == permutation_[0] + 1) {
     if (ctx_.settings.game_sound_switch != 0) chime(console_);
     ++counts.correct;
     if (seconds <= kFastAnswerSeconds) ++counts.fast;
     card.level = level_after_correct(seconds);
-  } else if (answer == Answer::picked) {
+  } else if (wait.answer == Answer::picked) {
     points = deduct(points, wrong_answer_deduction(time_limit_));
     card.marker = kMarked;
     card.level = level_after_wrong(card.level);
@@ -228,42 +195,13 @@ bool DiagnosisGame::settle(Answer answer, int picked) {
   return true;
 }
 
-void DiagnosisGame::feedback(bool correct) {
-  // Only the question and the correct choice stay.
-  for (int entry = 4; entry >= 1; --entry) {
-    console_.locate(permutation_[static_cast<std::size_t>(entry)] + kFirstChoiceRow, 1);
-    console_.clear_to_eol();
-  }
-  console_.locate(kCountdownRow, 1);
-  console_.clear_to_eol();
-  if (correct) {
-    console_.locate(kCorrectRow, 1);
-    console_.clear_to_eol();
-    centring_indent(console_, width_);
-    console_.print(sjis(kCorrect));
-    console_.wait_seconds(1);
-  }
-  if (ctx_.settings.ibm_video_flag) {
-    tick_wait(console_, correct ? kPauseAfterCorrectMs : kPauseAfterMissMs);
-  } else {
-    const std::int64_t mark = ctx_.machine.calendar_seconds();
-    ctx_.machine.idle_until(mark + (correct ? 1 : 2));
-  }
-  console_.locate(permutation_[0] + kFirstChoiceRow, 1);
-  console_.clear_to_eol();
-  if (correct) {
-    console_.locate(kCorrectRow, 1);
-    console_.clear_to_eol();
-  }
-}
-
 // A work file that fails ends the game; what was settled before it is judged.
 void DiagnosisGame::report(const FileStatus& status) {
   std::vector<std::string> lines = work_file_failure_lines(status);
   lines.push_back(sjis(kGameStopped));
-  console_.locate(kCorrectRow, 1);
+  console_.locate(kReportRow, 1);
   report_failure(console_, lines);
-  for (int row = kCorrectRow; row <= kLastRow; ++row) {
+  for (int row = kReportRow; row <= kLastRow; ++row) {
     console_.locate(row, 1);
     console_.clear_to_eol();
   }

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/sound_effects.h"
 #include "console/text.h"
 #include "games/choices.h"
 #include "games/countdown.h"
 #include "games/game_tables.h"
 #include "records/records.h"
+#include "run/context.h"
 #include "study/centring_indent.h"
 
 namespace vantro {
@@ -17,6 +19,22 @@ namespace vantro {
 namespace {
 constexpr int kQuestionRow = 5;
 constexpr int kFirstChoiceRow = 6;
+constexpr int kCountdownRow = 11;
+constexpr int kCorrectRow = 12;
+
+constexpr std::string_view kCorrect = "＜＜　正解! ＞＞";
+
+// The pauses after an answer, on the BIOS tick counter of the IBM type, and in whole seconds
+// of the calendar clock on the others.
+constexpr double kPauseAfterCorrectMs = 500;
+constexpr double kPauseAfterMissMs = 2000;
+constexpr int kPauseAfterCorrectSeconds = 1;
+constexpr int kPauseAfterMissSeconds = 2;
+
+void clear_row(Console& console, int row) {
+  console.locate(row, 1);
+  console.clear_to_eol();
+}
 }  // namespace
 
 int question_width(const TextRecord& own) {
@@ -46,6 +64,32 @@ void show_question(Console& console, const Choices& choices, const AnswerLayout&
     console.printf(sjis(layout.labels[slot]), choices.texts[slot].c_str());
   }
   draw_countdown(console, q, seconds);
+}
+
+void show_answer(Context& ctx, const std::array<std::uint16_t, 5>& permutation, int q, bool correct,
+                 PauseFrom from) {
+  Console& console = ctx.console;
+  for (int entry = 4; entry >= 1; --entry) {
+    clear_row(console, permutation[static_cast<std::size_t>(entry)] + kFirstChoiceRow);
+  }
+  clear_row(console, kCountdownRow);
+
+  std::int64_t mark = ctx.machine.calendar_seconds();
+  if (correct) {
+    clear_row(console, kCorrectRow);
+    centring_indent(console, q);
+    console.print(sjis(kCorrect));
+    console.wait_seconds(1);
+  }
+  if (ctx.settings.ibm_video_flag) {
+    tick_wait(console, correct ? kPauseAfterCorrectMs : kPauseAfterMissMs);
+  } else {
+    if (from == PauseFrom::notice) mark = ctx.machine.calendar_seconds();
+    ctx.machine.idle_until(mark + (correct ? kPauseAfterCorrectSeconds : kPauseAfterMissSeconds));
+  }
+
+  clear_row(console, permutation[0] + kFirstChoiceRow);
+  if (correct) clear_row(console, kCorrectRow);
 }
 
 }  // namespace vantro
