@@ -45,7 +45,8 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON -DVANTRO_TESTS=OFF -DVANTRO_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 # The targets run side by side, as many at once as there are cores (at most eight), each from
-# its scratch corpus and the committed seeds in fuzz/corpus/<target>/; a crash fails the stage
+# its scratch corpus and the committed seeds in fuzz/corpus/<target>/ (which hold every edge the
+# last long campaign reached, see fuzz/corpus/make_seeds.py); a crash fails the stage
 # and leaves its input in build-fuzz/artifacts/.
 mkdir -p build-fuzz/artifacts
 fuzz_one() {

@@ -5,6 +5,11 @@ Each seed is a small input of the kind the program really meets: lines of a deck
 stream of a screen, a compiled terminfo entry, the records of the work files. The fuzzers start
 from them; scripts/test.sh passes each folder to its target. Run from anywhere; the folders are
 written beside this script.
+
+The files named by a SHA-1 beside the named seeds come from a long campaign: of everything it
+found, the fewest inputs that reach every edge it reached (libFuzzer -merge=1 -use_counters=0
+into the seeds), so that a short run starts where the campaign stopped. This script leaves
+them alone.
 """
 
 import os
