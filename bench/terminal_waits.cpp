@@ -72,6 +72,15 @@ void generic_machine(const test::TempDir& dir) {
   test::write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
 }
 
+// Reads the program's output for `ms` milliseconds and reports the share of one core it took.
+void measure_cpu(benchmark::State& state, PtyProgram& program, int ms) {
+  const double before = cpu_seconds_of(program.pid());
+  program.pump_for(ms);
+  const double window = cpu_seconds_of(program.pid()) - before;
+  state.SetIterationTime(ms / 1000.0);
+  state.counters["cpu_percent"] = window / (ms / 1000.0) * 100;
+}
+
 // The share of one core the program takes while the title screen waits for a key.
 void BM_CpuWhileWaitingForAKey(benchmark::State& state) {
   const int ms = static_cast<int>(state.range(0));
@@ -82,11 +91,7 @@ void BM_CpuWhileWaitingForAKey(benchmark::State& state) {
       state.SkipWithError("the title screen did not show");
       break;
     }
-    const double before = cpu_seconds_of(program.pid());
-    program.pump_for(ms);
-    const double window = cpu_seconds_of(program.pid()) - before;
-    state.SetIterationTime(ms / 1000.0);
-    state.counters["cpu_percent"] = window / (ms / 1000.0) * 100;
+    measure_cpu(state, program, ms);
     program.type("\033");
     program.wait_end();
   }
@@ -149,11 +154,7 @@ void BM_CpuWhileTheDrillPolls(benchmark::State& state) {
       state.SkipWithError("the drill did not show");
       break;
     }
-    const double before = cpu_seconds_of(program.pid());
-    program.pump_for(ms);
-    const double window = cpu_seconds_of(program.pid()) - before;
-    state.SetIterationTime(ms / 1000.0);
-    state.counters["cpu_percent"] = window / (ms / 1000.0) * 100;
+    measure_cpu(state, program, ms);
   }
 }
 BENCHMARK(BM_CpuWhileTheDrillPolls)
