@@ -63,12 +63,13 @@ bool fill_drive(pid_t pid, const Folder& folder) {
   return std::system(command.c_str()) == 0;
 }
 
-// Types `keys` one at a time, each once the program waits. Menus take keys typed ahead in
-// order, but the drill drops them whenever it shows a card or an answer: a key for the drill is
-// typed once its screen shows (see `drill_key`).
+// Types `keys` one at a time, each once the program waits for a key and for nothing else:
+// a screen that shows a notice first drops the keys typed during its pause. The drill drops
+// them whenever it shows a card or an answer: a key for the drill is typed once its screen
+// shows (see `drill_key`).
 void keys(PtyProgram& program, std::initializer_list<const char*> typed) {
   for (const char* key : typed) {
-    program.wait_idle();
+    EXPECT_TRUE(program.wait_for_key_wait()) << "before " << key << "\n" << program.screen_text();
     program.type(key);
   }
 }

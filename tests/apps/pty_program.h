@@ -176,9 +176,19 @@ class PtyProgram {
                       seconds);
   }
 
-  // Waits for the screen to show `text`, then for the program to wait; then types `bytes`.
+  // Waits until the program sleeps in poll(2) for input alone, with no timeout: a menu or a
+  // prompt waits for its key. A timed sleep is a notice's pause, a screen's clock or a slow
+  // terminal taking the output, after which a screen may still drop the keys typed ahead; the
+  // drill, which always waits with its clock, needs `wait_idle`.
+  bool wait_for_key_wait(double seconds = kDeadlineSeconds) {
+    if (!can_see_waits()) return wait_idle(seconds);
+    return pump_until([this] { return waiting_for_a_key(); }, seconds);
+  }
+
+  // Waits for the screen to show `text`, then for the program to wait for a key; then types
+  // `bytes`. For the menus and prompts, not for the drill.
   bool answer(std::string_view text, std::string_view bytes) {
-    if (!wait_for(text) || !wait_idle()) return false;
+    if (!wait_for(text) || !wait_for_key_wait()) return false;
     type(bytes);
     return true;
   }
@@ -293,6 +303,19 @@ class PtyProgram {
   bool asleep_in_poll() const {
     const std::string wchan = proc_file("wchan");
     return wchan.find("poll") != std::string::npos || wchan.find("select") != std::string::npos;
+  }
+
+  // The system call the program sleeps in, from /proc: "7 fds nfds timeout ..." for poll(2),
+  // "271 fds nfds timespec ..." for ppoll(2); no timeout is -1 or a null timespec.
+  bool waiting_for_a_key() const {
+    const std::string call = proc_file("syscall");
+    char timeout[32] = {};
+    long number = -1;
+    if (std::sscanf(call.c_str(), "%ld %*s %*s %31s", &number, timeout) != 2) return false;
+    const std::string_view t = timeout;
+    if (number == 7) return t == "0xffffffff" || t == "0xffffffffffffffff";
+    if (number == 271) return t == "0x0";
+    return false;
   }
 
   VTerm* vterm_;
