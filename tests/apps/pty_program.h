@@ -81,6 +81,10 @@ class PtyProgram {
       for (const int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
       if (::chdir(directory.c_str()) != 0) ::_exit(126);
       ::setenv("TERM", options.term, 1);
+      // In the sanitizer build the leak check at exit stops every thread and scans the heap;
+      // on two cores held by other work it has outlasted the 30 s the tests give a program to
+      // end. Leaks are the unit tests' to find, which run the same code on the test machine.
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
       ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
