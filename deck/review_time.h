@@ -7,19 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/civil_date.h"
+
 namespace vantro::deck {
-
-// A day of the proleptic Gregorian calendar.
-struct CivilDate {
-  int year = 1970;
-  int month = 1;
-  int day = 1;
-  friend bool operator==(const CivilDate&, const CivilDate&) = default;
-};
-
-// Days since 1970-01-01, and back.
-std::int64_t day_number(const CivilDate& date);
-CivilDate civil_date(std::int64_t day_number);
 
 // The local date of a calendar time (seconds since 1970-01-01 00:00 UTC).
 CivilDate local_date(std::int64_t calendar_seconds);

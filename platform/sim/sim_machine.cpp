@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/civil_date.h"
+
 namespace vantro {
 
 namespace {
@@ -18,26 +20,6 @@ constexpr std::int64_t kTicksDivisor = 65'536;
 std::int64_t to_micros(double seconds) { return std::llround(seconds * 1e6); }
 
 double to_seconds(std::int64_t micros) { return static_cast<double>(micros) / 1e6; }
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Days since 1970-01-01 to a proleptic Gregorian date, counted in 400-year eras from March.
-void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
-  days += 719468;
-  const std::int64_t era = floor_div(days, 146097);
-  const std::int64_t day_of_era = days - era * 146097;
-  const std::int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const std::int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
-  day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-  month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
-  year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
-}
 
 }  // namespace
 
@@ -171,8 +153,11 @@ LocalTime SimMachine::local_time(std::int64_t seconds) {
   const std::int64_t local = seconds + options_.utc_offset_seconds;
   const std::int64_t days = floor_div(local, kSecondsPerDay);
   const std::int64_t of_day = local - days * kSecondsPerDay;
+  const CivilDate date = civil_date(days);
   LocalTime t;
-  civil_from_days(days, t.year, t.month, t.day);
+  t.year = date.year;
+  t.month = date.month;
+  t.day = date.day;
   t.hour = static_cast<int>(of_day / 3600);
   t.minute = static_cast<int>(of_day / 60 % 60);
   t.second = static_cast<int>(of_day % 60);
