@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "card_format/permute.h"
 #include "cards/listing_lines.h"
 #include "cards/listings.h"
-#include "cards/permute.h"
 #include "cards/sort_deck.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cards/read_line.h"
+#include "card_format/read_line.h"
 #include "console/shutdown.h"
 #include "console/text.h"
 #include "platform/files.h"

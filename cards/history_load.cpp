@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "card_format/history_rules.h"
 #include "cards/failure_report.h"
-#include "cards/history_rules.h"
 #include "cards/missing_file_listing.h"
 #include "console/shutdown.h"
 #include "console/text.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/deck_check.h"
+#include "card_format/deck_check.h"
+#include "card_format/history_line.h"
 #include "cards/failure_report.h"
-#include "cards/history_line.h"
 #include "cards/progress_marks.h"
 #include "console/text.h"
 #include "platform/files.h"

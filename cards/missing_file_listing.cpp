@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "card_format/history_line.h"
 #include "cards/confirm_prompt.h"
-#include "cards/history_line.h"
 #include "console/text.h"
 #include "platform/cp932.h"
 #include "platform/machine.h"

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "card_format/permute.h"
 #include "cards/ordering_passes.h"
-#include "cards/permute.h"
 #include "console/text.h"
 #include "records/records.h"
 #include "run/context.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "card_format/sort_keys.h"
 #include "cards/ordering_passes.h"
-#include "cards/sort_keys.h"
 #include "console/text.h"
 #include "records/records.h"
 #include "run/context.h"

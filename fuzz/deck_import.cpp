@@ -1,15 +1,15 @@
 // Imports arbitrary bytes as a table of cards and checks that whatever the import accepts is a
 // deck the drill programs load as it is written, and that its export imports to the same bytes.
 
-#include "deck/deck_import.h"
+#include "deck_tool/deck_import.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "cards/history_line.h"
-#include "cards/history_rules.h"
-#include "deck/deck_export.h"
+#include "card_format/history_line.h"
+#include "card_format/history_rules.h"
+#include "deck_tool/deck_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

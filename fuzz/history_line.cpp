@@ -1,13 +1,13 @@
 // Loads arbitrary bytes as a history file and checks that every card it accepts is saved
 // as a line that loads back as the same card.
 
-#include "cards/history_line.h"
+#include "card_format/history_line.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "cards/read_line.h"
+#include "card_format/read_line.h"
 #include "platform/sjis.h"
 
 namespace {

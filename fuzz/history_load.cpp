@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/history_line.h"
-#include "cards/history_rules.h"
+#include "card_format/history_line.h"
+#include "card_format/history_rules.h"
+#include "card_format/read_line.h"
 #include "cards/history_save.h"
-#include "cards/read_line.h"
 #include "console/program_exit.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a text file, line by line, with both line readers.
 
-#include "cards/read_line.h"
+#include "card_format/read_line.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/deck_check.h"
-#include "cards/history_line.h"
-#include "cards/read_line.h"
+#include "card_format/deck_check.h"
+#include "card_format/history_line.h"
+#include "card_format/read_line.h"
 #include "fuzz/fuzz_folder.h"
 #include "platform/file_system.h"
 #include "platform/files.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "card_format/permute.h"
 #include "cards/failure_report.h"
-#include "cards/permute.h"
 #include "console/console.h"
 #include "console/sound_effects.h"
 #include "console/text.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "card_format/permute.h"
 #include "cards/failure_report.h"
-#include "cards/permute.h"
 #include "console/console.h"
 #include "console/sound_effects.h"
 #include "console/text.h"

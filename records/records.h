@@ -9,6 +9,9 @@
 
 namespace vantro {
 
+// A deck holds at most this many cards: the card order table has one entry a card.
+inline constexpr int kMaxCards = 5000;
+
 // The date stamp is 32 bits wide (the 16-bit hour count wrapped in 1997), so the header
 // record is 10 bytes: card number u16, date stamp u32, review count u16, level u8, marker u8.
 inline constexpr std::size_t kHeaderRecordSize = 10;

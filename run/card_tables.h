@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vantro {
+#include "records/records.h"
 
-inline constexpr int kMaxCards = 5000;
+namespace vantro {
 
 // Entry j: the new deck position of the card at deck position j during a shuffle.
 using CardOrderTable = std::array<std::uint16_t, kMaxCards>;

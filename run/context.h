@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <optional>
 
+#include "card_format/random.h"
 #include "console/console.h"
 #include "console/settings.h"
 #include "platform/machine.h"
 #include "records/work_files.h"
 #include "records/work_lock.h"
 #include "run/card_tables.h"
-#include "run/random.h"
 
 namespace vantro {
 

@@ -1,66 +1,153 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a layer above its own. The layers, lowest
-# first; a folder may include its own headers and those of any layer listed before it.
+# Holds every folder of the programs to the folders it may use: its includes, in both forms, and,
+# given a built tree, the symbols its library takes from the other libraries. Prints what each
+# folder uses, and fails on anything else.
+#   scripts/check-layers.sh [BUILD_DIR]
+# VANTRO_LAYER_ROOT names another tree to check (the check's own test uses it).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=${VANTRO_LAYER_ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+build=${1:+$(cd "$1" && pwd)}
+cd "$root"
 
+# The layers, lowest first: a folder may use the folders of its own layer and of every layer
+# listed before it.
 layers=(
   "platform platform/screen"
-  "console"
   "records"
+  "card_format"
+  "console"
   "run"
   "cards"
-  "deck"
   "startup"
   "study"
   "games"
   "menus"
   "program"
-  "editions/desktop editions/palm"
-  "platform/host platform/sim"
-  "apps apps/vantro apps/vantro-palm apps/vantro-deck"
 )
+# The folders beside the layers, each with what it may use besides itself ("layers" stands for
+# every folder of the layers above). No layer may use any of them.
+declare -A beside=(
+  [platform/host]="platform platform/screen"
+  [platform/sim]="platform platform/screen"
+  [deck_tool]="platform platform/screen records card_format"
+  [editions/desktop]="layers"
+  [editions/palm]="layers"
+  [apps]="layers platform/host"
+  [apps/vantro]="layers apps editions/desktop"
+  [apps/vantro-palm]="layers apps editions/palm"
+  [apps/vantro-deck]="platform platform/screen records card_format deck_tool"
+)
+# Tests, benchmarks and fuzz targets may use every folder.
+unchecked_prefixes="tests/ bench/ fuzz/"
 
-# The deck tool stands beside the drill programs rather than on them: its folders use the card
-# store and the layers below it only, and none of the drill programs' folders uses them.
-tool_folders=" deck apps/vantro-deck "
-tool_may_use=" platform records run cards deck "
+all_layers=" ${layers[*]} "
 
-# The layer of a folder, or nothing for tests, benchmarks and fuzz targets, which may use all.
-rank_of() {
-  local folder=$1 i
+# The folders `folder` may use, itself included, separated and surrounded by spaces; nothing
+# for a folder the tables do not know.
+may_use() {
+  local folder=$1 i f list=""
   for i in "${!layers[@]}"; do
+    list+=" ${layers[$i]}"
     for f in ${layers[$i]}; do
       if [ "$f" = "$folder" ]; then
-        echo "$i"
+        echo "$list "
         return 0
       fi
     done
   done
-  return 0
+  if [ -n "${beside[$folder]+set}" ]; then
+    echo " $folder ${beside[$folder]//layers/$all_layers} "
+  fi
 }
 
+# The static library a folder's sources are built into.
+library_of() {
+  case $1 in
+    platform | platform/screen) echo vantro_platform ;;
+    platform/host) echo vantro_host ;;
+    platform/sim) echo vantro_sim ;;
+    editions/*) echo "vantro_edition_${1#editions/}" ;;
+    apps | apps/*) ;;
+    *) echo "vantro_$1" ;;
+  esac
+}
+
+files=$(git ls-files '*.cpp' '*.h')
+project_folders=" $(xargs -n1 dirname <<<"$files" | sort -u | tr '\n' ' ') "
+declare -A allowed uses
 status=0
+
 while IFS= read -r file; do
   folder=$(dirname "$file")
-  own=$(rank_of "$folder")
-  [ -n "$own" ] || continue
-  while IFS= read -r included; do
-    theirs=$(rank_of "$(dirname "$included")")
-    if [[ "$tool_folders" == *" $folder "* && "$tool_may_use" != *" $(dirname "$included") "* ]]; then
-      echo "$file includes $included, which the deck tool does not use"
-      status=1
-    elif [[ "$tool_folders" != *" $folder "* && "$tool_folders" == *" $(dirname "$included") "* ]]; then
-      echo "$file includes $included, a header of the deck tool"
-      status=1
-    elif [ -z "$theirs" ]; then
-      echo "$file includes $included, which is in no layer"
-      status=1
-    elif [ "$theirs" -gt "$own" ]; then
-      echo "$file includes $included, a layer above its own"
+  case " $unchecked_prefixes " in *" ${file%%/*}/ "*) continue ;; esac
+  [ -n "${allowed[$folder]+set}" ] || allowed[$folder]=$(may_use "$folder")
+  if [ "${allowed[$folder]}" = "" ]; then
+    echo "$file is in a folder that has no place in the layers (scripts/check-layers.sh)"
+    status=1
+    continue
+  fi
+  while IFS=' ' read -r form included; do
+    dir=$(dirname "$included")
+    if [[ "$project_folders" != *" $dir "* ]]; then
+      # A quoted include must name a header of the project; an angle one may be the system's.
+      if [ "$form" = quote ]; then
+        echo "$file includes \"$included\", which is in no folder of the project"
+        status=1
+      fi
+      continue
+    fi
+    [ "$dir" = "$folder" ] || uses[$folder]+=" $dir"
+    if [[ "${allowed[$folder]}" != *" $dir "* ]]; then
+      echo "$file includes $included, from $dir/, which $folder/ may not use"
       status=1
     fi
-  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(git ls-files '*.cpp' '*.h')
-[ "$status" -eq 0 ] && echo "layers: every include runs down"
+  done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/quote \1/p' \
+    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/angle \1/p' "$file")
+done <<<"$files"
+
+# The symbols each library takes from another library of the project must come from one whose
+# folders it may use; the order of a link line would hide such a call.
+if [ -n "$build" ]; then
+  declare -A folders_of_library
+  for folder in ${!allowed[*]}; do
+    library=$(library_of "$folder")
+    [ -n "$library" ] && folders_of_library[$library]+=" $folder"
+  done
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  for library in "${!folders_of_library[@]}"; do
+    archive="$build/lib$library.a"
+    [ -f "$archive" ] || continue
+    nm -g --defined-only --format=posix "$archive" 2>/dev/null |
+      awk -v lib="$library" 'NF >= 2 && $1 !~ /:$/ { print $1, lib }' >>"$scratch/defined"
+    nm -g -u --format=posix "$archive" 2>/dev/null |
+      awk 'NF >= 2 && $1 !~ /:$/ { print $1 }' | sort -u >"$scratch/undefined.$library"
+  done
+  sort -u -o "$scratch/defined" "$scratch/defined"
+  for library in "${!folders_of_library[@]}"; do
+    [ -f "$scratch/undefined.$library" ] || continue
+    may=" "
+    for folder in ${folders_of_library[$library]}; do
+      for f in ${allowed[$folder]}; do may+="$(library_of "$f") "; done
+    done
+    # A symbol counts as taken from another library only when no library it may use has it.
+    awk -v may="$may" -v self="$library" '
+      FNR == NR { if (index(may, " " $2 " ")) ok[$1] = 1; else from[$1] = from[$1] " " $2; next }
+      !($1 in ok) && ($1 in from) { print self ": takes " $1 " from" from[$1] }
+    ' "$scratch/defined" "$scratch/undefined.$library" >"$scratch/taken.$library"
+    if [ -s "$scratch/taken.$library" ]; then
+      head -n 5 "$scratch/taken.$library" | c++filt
+      status=1
+    fi
+  done
+fi
+
+if [ "$status" -eq 0 ]; then
+  echo "layers: every folder uses only what it may"
+  for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
+    used=$(tr ' ' '\n' <<<"${uses[$folder]:-}" | sed '/^$/d' | sort -u | tr '\n' ' ')
+    printf '  %-18s %s\n' "$folder" "${used:-(nothing)}"
+  done
+  [ -z "$build" ] || echo "layers: every library takes symbols only from those it may use"
+fi
 exit "$status"

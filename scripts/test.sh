@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the include layers and the format checked, the normal build with
-# warnings fatal, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short run of every fuzz target.
+# Builds and runs every test: the format checked, the normal build with warnings fatal, the
+# layers of its includes and symbols, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,14 +9,15 @@ scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${VANTRO_FUZZ_SECONDS:-10}
 
-echo "== layers and format"
-scripts/check-layers.sh
+echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build build -j "$jobs"
+echo "== layers: the includes of every folder, and the symbols of every library"
+scripts/check-layers.sh build
 ctest --test-dir build -j "$jobs" --output-on-failure
 
 echo "== the Debian package, unpacked into a scratch root"

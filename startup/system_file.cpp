@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cards/read_line.h"
+#include "card_format/read_line.h"
 #include "platform/files.h"
 #include "startup/machine_types.h"
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "deck/deck_tool.h"
+#include "deck_tool/deck_tool.h"
 #include "platform/file_system.h"
 
 int main(int argc, char** argv) {

@@ -18,10 +18,12 @@
 #include "run/context.h"
 #include "tests/cards/history_fixture.h"
 #include "tests/support/scenario.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro {
 namespace {
 
+using test::count_of;
 using test::read_file;
 using test::TempDir;
 using test::write_file;
@@ -46,15 +48,6 @@ std::vector<TextRecord> text_records(const std::filesystem::path& path) {
     out.push_back(decode_text(record));
   }
   return out;
-}
-
-int count_of(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
 }
 
 class LoadHistory : public test::HistoryFolder {};

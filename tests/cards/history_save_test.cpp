@@ -14,22 +14,15 @@
 #include "run/context.h"
 #include "tests/cards/history_fixture.h"
 #include "tests/support/scenario.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro {
 namespace {
 
+using test::count_of;
 using test::read_file;
 using test::TempDir;
 using test::write_file;
-
-int count_of(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
 
 mode_t mode_of(const std::filesystem::path& path) {
   struct stat st {};

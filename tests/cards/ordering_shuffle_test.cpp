@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "card_format/permute.h"
 #include "cards/ordering.h"
-#include "cards/permute.h"
 #include "console/text.h"
 #include "tests/cards/ordering_test_deck.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "card_format/sort_keys.h"
 #include "cards/ordering.h"
 #include "cards/sort_deck.h"
-#include "cards/sort_keys.h"
 #include "console/text.h"
 #include "tests/cards/ordering_test_deck.h"
 

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "console/text.h"
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
@@ -109,21 +111,34 @@ bool has_non_ascii(const std::string& s) {
   return false;
 }
 
+// Sources whose non-ASCII texts are UTF-8 on purpose: what they write goes to a UTF-8 terminal
+// or file, never to the DOS screen.
+const std::set<std::string> kUtf8OnPurpose = {
+    "deck_tool/deck_import.cpp",   // the byte order mark a UTF-8 table may begin with
+    "platform/utf8.cpp",           // the same mark, in the UTF-8 check of a history file
+    "platform/screen/screen.cpp",  // the placeholder of a test's screen dump
+};
+
 TEST(ScreenTexts, EveryTextOfBothEditionsHasACp932Form) {
   const std::filesystem::path root = VANTRO_SOURCE_DIR;
   int checked = 0;
-  for (const char* folder :
-       {"apps", "editions", "startup", "menus", "study", "games", "cards", "console"}) {
-    if (!std::filesystem::exists(root / folder)) continue;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-      const auto ext = entry.path().extension();
-      if (ext != ".cpp" && ext != ".h") continue;
-      for (const Literal& literal : literals_of(entry.path())) {
-        if (!has_non_ascii(literal.text)) continue;
-        ++checked;
-        EXPECT_TRUE(utf8_to_cp932(literal.text).has_value())
-            << literal.file << ":" << literal.line << " has no CP932 form: " << literal.text;
-      }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    const std::string top = relative.substr(0, relative.find('/'));
+    // Every folder of the programs; tests, benchmarks and fuzz targets write no screen.
+    if (top == "tests" || top == "bench" || top == "fuzz" || top.starts_with("build") ||
+        top.starts_with(".")) {
+      continue;
+    }
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    if (kUtf8OnPurpose.contains(relative)) continue;
+    for (const Literal& literal : literals_of(entry.path())) {
+      // Bytes spelt as escapes are CP932 already; only UTF-8 text is converted.
+      if (!has_non_ascii(literal.text) || !is_utf8_text(literal.text)) continue;
+      ++checked;
+      EXPECT_TRUE(utf8_to_cp932(literal.text).has_value())
+          << literal.file << ":" << literal.line << " has no CP932 form: " << literal.text;
     }
   }
   EXPECT_GT(checked, 0);

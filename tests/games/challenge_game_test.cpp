@@ -11,6 +11,7 @@
 
 #include "editions/palm/palm_edition.h"
 #include "tests/games/challenge_scene.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 namespace {
@@ -25,15 +26,6 @@ std::vector<std::string> panels(const ChallengeScene& scene) {
     out.push_back(screen.substr(at, end - at));
   }
   return out;
-}
-
-std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::size_t at = 0;
-  for (std::size_t end; (end = screen.find('\n', at)) != std::string::npos; at = end + 1) {
-    rows.push_back(screen.substr(at, end - at));
-  }
-  return rows;
 }
 
 TEST(ChallengeGame, AQuestionShowsTitleStatusPanelQuestionChoicesAndCountdown) {

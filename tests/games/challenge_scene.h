@@ -15,8 +15,10 @@
 #include "platform/sim/sim_machine.h"
 #include "run/context.h"
 #include "run/edition.h"
+#include "tests/games/answer_slot.h"
 #include "tests/study/drill_scene.h"
 #include "tests/support/scenario.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/work_deck.h"
 
 namespace vantro::test {
@@ -58,10 +60,6 @@ class ChallengeScene {
   std::vector<std::string> question_screens;
 
  private:
-  static bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-  }
-
   void press(int key) { sim.press_at(sim.elapsed(), key); }
 
   void play() {
@@ -104,16 +102,7 @@ class ChallengeScene {
     press(key);
   }
 
-  // The slot of the line that shows the asked card's own item 3 ("a" and its number).
-  static int own_slot(const Screen& screen) {
-    const std::string question = screen.row_text(5);
-    const std::size_t at = question.find("【 q") + std::string("【 q").size();
-    const std::string number = question.substr(at, question.find(' ', at) - at);
-    for (int slot = 0; slot < 5; ++slot) {
-      if (contains(screen.row_text(6 + slot), "【 a" + number + " 】")) return slot;
-    }
-    return -1;
-  }
+  static int own_slot(const Screen& screen) { return answer_slot(screen).value_or(-1); }
 
   DrillScene drill_;
 

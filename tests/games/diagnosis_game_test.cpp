@@ -12,26 +12,14 @@
 #include "editions/palm/palm_edition.h"
 #include "menus/menu_actions.h"
 #include "tests/games/diagnosis_scene.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 namespace {
 
-std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::size_t at = 0;
-  for (std::size_t end; (end = screen.find('\n', at)) != std::string::npos; at = end + 1) {
-    rows.push_back(screen.substr(at, end - at));
-  }
-  return rows;
-}
-
 // Row r (1-based) of a screen dump.
 std::string row_of(const std::string& screen, int r) {
   return rows_of(screen).at(static_cast<std::size_t>(r - 1));
-}
-
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
 }
 
 // The item 3 texts a question screen offers, sorted.

@@ -23,8 +23,10 @@
 #include "records/records.h"
 #include "run/context.h"
 #include "run/edition.h"
+#include "tests/games/answer_slot.h"
 #include "tests/study/drill_scene.h"
 #include "tests/support/scenario.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/work_deck.h"
 
 namespace vantro::test {
@@ -91,10 +93,6 @@ class DiagnosisScene {
   int n = 0;
 
  private:
-  static bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-  }
-
   void install(const std::vector<DeckCard>& cards, std::vector<int> order) {
     if (order.empty()) {
       for (std::size_t i = 0; i < cards.size(); ++i) order.push_back(static_cast<int>(i));
@@ -194,16 +192,10 @@ class DiagnosisScene {
     return answer_layout(ctx).keys[static_cast<std::size_t>(slot)];
   }
 
-  // The slot of the line that shows the asked card's own item 3 ("a" and its number).
   static int own_slot(const Screen& screen) {
-    const std::string question = screen.row_text(5);
-    const std::size_t at = question.find("【 q") + std::string("【 q").size();
-    const std::string number = question.substr(at, question.find(' ', at) - at);
-    for (int slot = 0; slot < 5; ++slot) {
-      if (contains(screen.row_text(6 + slot), "【 a" + number + " 】")) return slot;
-    }
-    ADD_FAILURE() << "no line shows the answer\n" << screen.dump();
-    return 0;
+    const std::optional<int> slot = answer_slot(screen);
+    if (!slot) ADD_FAILURE() << "no line shows the answer\n" << screen.dump();
+    return slot.value_or(0);
   }
 
   DrillScene drill_;

@@ -14,6 +14,7 @@
 #include "editions/palm/palm_edition.h"
 #include "games/score_title.h"
 #include "tests/games/score_scene.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 namespace {
@@ -35,12 +36,6 @@ std::string row(int rank, std::string_view name, int columns, std::string_view s
          std::string(score) + " ]点 " + std::string(when);
 }
 std::string dash_row(int rank) { return row(rank, kDashes, 22, "0"); }
-
-std::string screen_of(const std::vector<std::string>& rows) {
-  std::string dump;
-  for (std::size_t r = 0; r < 25; ++r) dump += (r < rows.size() ? rows[r] : "") + "\n";
-  return dump;
-}
 
 // Ranks 1 to 6 named A to F with 90 down to 40 points.
 ScoreRecord lettered_table() {

@@ -6,20 +6,10 @@
 #include <vector>
 
 #include "tests/menus/menu_scene.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 namespace {
-
-// The dump of a screen whose rows, from the top, hold `rows`; the rest is blank.
-std::string screen_of(const std::vector<std::string>& rows) {
-  std::string dump;
-  for (int r = 0; r < kScreenRows; ++r) {
-    std::string row = r < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r)] : "";
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    dump += row + '\n';
-  }
-  return dump;
-}
 
 const std::string kStar =
     " *******************　ルミナレクサス　電子暗記カードシステム *****************";

@@ -10,6 +10,7 @@
 #include "editions/desktop/desktop_edition.h"
 #include "editions/palm/palm_edition.h"
 #include "tests/support/scenario.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 
@@ -47,19 +48,6 @@ inline std::vector<std::string> escape_sequences(const std::string& output) {
     found.push_back(output.substr(at, end + 1 - at));
   }
   return found;
-}
-
-// The screen a run stops on, as 25 rows of text; `rows` are the first ones, the rest blank.
-inline std::string screen_of(std::initializer_list<std::string_view> rows) {
-  std::string out;
-  int count = 0;
-  for (const std::string_view row : rows) {
-    out.append(row);
-    out += '\n';
-    ++count;
-  }
-  for (; count < 25; ++count) out += '\n';
-  return out;
 }
 
 // The two banner lines every start-up screen begins with.

@@ -5,15 +5,10 @@
 #include <vector>
 
 #include "tests/study/drill_scene.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 namespace {
-
-std::string dump_of(const std::vector<std::string>& rows) {
-  std::string dump;
-  for (std::size_t row = 0; row < 25; ++row) dump += (row < rows.size() ? rows[row] : "") + "\n";
-  return dump;
-}
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -28,7 +23,7 @@ TEST(DrillScreen, ShowsStatusKeyHelpQuestionAndAnswerOnTheirRows) {
 
   ASSERT_FALSE(scene.drill());
   EXPECT_EQ(scene.sim.screen().dump(),
-            dump_of({
+            screen_of({
                 " [No    1 /    1] [INDEX    1] [TIMES   5] [LEVEL 3] [履歴'20年 3月 1日PM 2時]",
                 "",
                 " [ 1(未熟)～ 6 or SPC(熟知)][ RET--次 ][ BS-- 前 ][ TAB-- ﾏｰｸ ][ ESC -- 終了 ]",

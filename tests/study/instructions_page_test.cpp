@@ -6,6 +6,7 @@
 
 #include "editions/palm/palm_edition.h"
 #include "tests/study/drill_scene.h"
+#include "tests/support/screen_text.h"
 
 namespace vantro::test {
 namespace {
@@ -62,12 +63,6 @@ std::vector<std::string> both_pages(std::vector<std::string> rows, bool mouse) {
   return rows;
 }
 
-std::string dump_of(const std::vector<std::string>& rows) {
-  std::string dump;
-  for (std::size_t row = 0; row < 25; ++row) dump += (row < rows.size() ? rows[row] : "") + "\n";
-  return dump;
-}
-
 TEST(InstructionsPage, ExplainsTheCurrentFlipModeAndTheMouseOnTwoPages) {
   struct Case {
     std::int32_t interval;
@@ -89,7 +84,7 @@ TEST(InstructionsPage, ExplainsTheCurrentFlipModeAndTheMouseOnTwoPages) {
     scene.sim.press_at(0, key::ret);  // the first page; the second waits
 
     ASSERT_FALSE(scene.drill());
-    EXPECT_EQ(scene.sim.screen().dump(), dump_of(c.rows)) << c.interval << " " << c.mouse;
+    EXPECT_EQ(scene.sim.screen().dump(), screen_of(c.rows)) << c.interval << " " << c.mouse;
     // The first page waits for its key before the second is printed.
     EXPECT_EQ(scene.shown_positions(), std::vector<int>{});
   }

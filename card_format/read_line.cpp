@@ -1,0 +1,70 @@
+#include "card_format/read_line.h"
+
+#include "platform/sjis.h"
+
+namespace vantro {
+
+MemoryStream::MemoryStream(std::string_view bytes) : bytes_(bytes) {
+  // An empty buffer is no memory stream to the C library: /dev/null reads as empty.
+  stream_ = bytes_.empty() ? std::fopen("/dev/null", "rb")
+                           : ::fmemopen(bytes_.data(), bytes_.size(), "rb");
+}
+
+MemoryStream::~MemoryStream() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+int read_line(char* buffer, int size, std::FILE* stream) {
+  int i = 0;
+  bool at_end = false;
+  while (i < size - 2) {
+    const int c = std::fgetc(stream);
+    if (c != EOF && is_sjis_lead_byte(c)) {
+      // The second byte belongs to the character whatever it is, a line feed included.
+      const int second = std::fgetc(stream);
+      if (second == EOF) {
+        // A lead byte cut off by the end of the file is no character: it is dropped.
+        at_end = true;
+        break;
+      }
+      buffer[i] = static_cast<char>(c);
+      buffer[i + 1] = static_cast<char>(second);
+      i += 2;
+      continue;
+    }
+    if (c == EOF) {
+      at_end = true;
+      break;
+    }
+    if (c == '\n') break;
+    buffer[i] = static_cast<char>(c);
+    // A control character is overwritten by the next byte, so it is dropped.
+    if (c >= 0x20) ++i;
+  }
+  if (size > 0) buffer[i] = '\0';
+  return (at_end && i == 0) ? 0 : i + 1;
+}
+
+bool read_whole_line(std::string_view bytes, std::size_t& at, std::string& line) {
+  line.clear();
+  if (at >= bytes.size()) return false;
+  while (at < bytes.size()) {
+    const char c = bytes[at++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      // CR LF is one line end; a CR alone (old Macintosh files) is one too.
+      if (at < bytes.size() && bytes[at] == '\n') ++at;
+      break;
+    }
+    if (is_sjis_lead_byte(c)) {
+      if (at >= bytes.size() || bytes[at] == '\n') continue;
+      line += c;
+      line += bytes[at++];
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      line += c;
+    }
+  }
+  return true;
+}
+
+}  // namespace vantro

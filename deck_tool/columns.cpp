@@ -1,0 +1,113 @@
+#include "deck_tool/columns.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vantro::deck {
+
+namespace {
+
+constexpr std::array kExported = {Column::english, Column::japanese, Column::note,
+                                  Column::level,   Column::reviews,  Column::last_review,
+                                  Column::marked};
+
+struct Name {
+  std::string_view name;
+  Column column;
+};
+
+// The first name of each column is the one an export writes.
+constexpr Name kNames[] = {
+    {"English", Column::english},
+    {"Japanese", Column::japanese},
+    {"note", Column::note},
+    {"level", Column::level},
+    {"reviews", Column::reviews},
+    {"last review", Column::last_review},
+    {"marked", Column::marked},
+    {"item 3", Column::english},
+    {"item 2", Column::japanese},
+    {"item 1", Column::note},
+    {"review count", Column::reviews},
+    {"last reviewed", Column::last_review},
+    {"marker", Column::marked},
+    {"-", Column::skip},
+    {"", Column::skip},
+};
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ascii_lower(x) == ascii_lower(y);
+         });
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool holds_text(Column column) {
+  return column == Column::english || column == Column::japanese || column == Column::note;
+}
+
+}  // namespace
+
+std::span<const Column> exported_columns() { return kExported; }
+
+std::string_view column_name(Column column) {
+  for (const Name& name : kNames) {
+    if (name.column == column) return name.name;
+  }
+  return {};
+}
+
+std::optional<Column> column_named(std::string_view name) {
+  const std::string_view wanted = trimmed(name);
+  for (const Name& known : kNames) {
+    if (equal_ignoring_case(wanted, known.name)) return known.column;
+  }
+  return std::nullopt;
+}
+
+ColumnsReading columns_from_names(const std::vector<std::string>& names) {
+  ColumnsReading reading;
+  for (const std::string& name : names) {
+    const std::optional<Column> column = column_named(name);
+    if (!column) {
+      reading.error = "no column is called \"" + std::string(trimmed(name)) +
+                      "\" (the columns are English, Japanese, note, level, reviews, "
+                      "last review, marked; - skips one)";
+      return reading;
+    }
+    if (*column != Column::skip && std::find(reading.columns.begin(), reading.columns.end(),
+                                             *column) != reading.columns.end()) {
+      reading.error = "the column " + std::string(column_name(*column)) + " is named twice";
+      return reading;
+    }
+    reading.columns.push_back(*column);
+  }
+  if (std::none_of(reading.columns.begin(), reading.columns.end(), holds_text)) {
+    reading.error = "no column holds a card's text (English, Japanese or note)";
+  }
+  return reading;
+}
+
+bool is_header_row(const std::vector<std::string>& fields) {
+  int named = 0;
+  bool all_named = true;
+  for (const std::string& field : fields) {
+    if (trimmed(field).empty()) continue;
+    const std::optional<Column> column = column_named(field);
+    if (!column) {
+      all_named = false;
+    } else if (*column != Column::skip) {
+      ++named;
+    }
+  }
+  return named >= 2 || (named == 1 && all_named);
+}
+
+}  // namespace vantro::deck

@@ -1,0 +1,43 @@
+#pragma once
+// A deck's learning history at a glance, as plain values: cards per level, the days of the
+// last reviews over the last year, the cards longest unseen and the marked ones.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "card_format/history_rules.h"
+#include "deck_tool/review_time.h"
+
+namespace vantro::deck {
+
+inline constexpr int kCalendarWeeks = 53;
+inline constexpr std::size_t kListedCards = 10;
+
+struct DeckStats {
+  int cards = 0;
+  std::array<int, 6> levels{};  // index 0 is level 1
+  int marked = 0;
+  int never_reviewed = 0;  // cards that still hold the earliest stamp
+  CivilDate today;
+  // The calendar: whole weeks from Sunday to Saturday, the last holding last_day, which is
+  // today; or, when no card was reviewed in that year, the day of the latest review, so that
+  // an old deck still shows its year. A card counts on the local day of its last review; the
+  // days after last_day hold nothing.
+  CivilDate first_day;
+  CivilDate last_day;
+  bool calendar_before_today = false;
+  std::vector<int> per_day;                 // kCalendarWeeks * 7 days from first_day
+  int busiest_day = 0;                      // the most cards on one day of the calendar
+  std::vector<std::size_t> longest_unseen;  // oldest review first, at most kListedCards
+  std::vector<std::size_t> marked_cards;    // in registration order, every one
+};
+
+// `now` is the calendar time the calendar ends at, in seconds since 1970-01-01 00:00 UTC.
+DeckStats deck_stats(const HistoryReading& deck, std::int64_t now);
+
+// How many of the four shades a day's count takes (0 for none, 4 for the busiest).
+int shade_of(int count, int busiest);
+
+}  // namespace vantro::deck

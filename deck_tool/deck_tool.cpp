@@ -1,0 +1,374 @@
+#include "deck_tool/deck_tool.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "card_format/history_rules.h"
+#include "deck_tool/columns.h"
+#include "deck_tool/deck_export.h"
+#include "deck_tool/deck_import.h"
+#include "deck_tool/deck_stats.h"
+#include "deck_tool/history_check.h"
+#include "deck_tool/stats_svg.h"
+#include "deck_tool/stats_text.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+
+namespace vantro::deck {
+
+namespace {
+
+constexpr std::string_view kName = "vantro-deck";
+constexpr int kProblem = 1;
+constexpr int kUsageError = 2;
+// A table of 5000 cards is well under a megabyte; more than this is no word list.
+constexpr std::size_t kImportFileLimit = 16 << 20;
+// Past this many, errors are counted rather than listed.
+constexpr std::size_t kErrorsListed = 100;
+
+constexpr std::string_view kSynopsis =
+    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv] [--force]\n"
+    "       vantro-deck import FILE -o DECK.HST [--format tsv|csv] [--columns LIST]\n"
+    "                          [--replace] [--clip] [--force]\n"
+    "       vantro-deck check DECK.HST\n"
+    "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n";
+
+// What --help tells after the synopsis. Kept within 80 columns.
+constexpr std::string_view kHelpBody = R"(
+Moves the decks of vantro(1) and vantro-palm(1) in and out of UTF-8 tables,
+checks them by the drill programs' own rules, and shows their learning history.
+A deck is a Shift-JIS (CP932) history file, one card a line.
+
+Commands:
+  export DECK.HST     the deck as UTF-8 text on standard output (or -o FILE):
+                      English, Japanese, note, level, reviews, last review,
+                      marked; TSV with the header lines flash-card programs
+                      read, or CSV (--format csv) quoted as RFC 4180 has it
+  import FILE         a TSV or CSV table, UTF-8 or Shift-JIS, as a new deck
+                      (-o DECK.HST); its columns by its header line or
+                      --columns, e.g. --columns English,Japanese,-,note
+                      (- skips one); FILE - reads standard input
+  check DECK.HST      every problem the drill programs would meet loading it
+  stats DECK.HST      cards per level, a calendar of the last year's reviews,
+                      the cards longest unseen and the marked cards; --svg FILE
+                      writes the same as a picture for a browser
+
+Options:
+  -o FILE             the file to write
+  --format tsv|csv    the table's kind (import detects it when not given)
+  --columns LIST      import: the table's columns, by name, comma-separated
+  --replace           import: a character a card cannot hold becomes "？"
+                      (a tab or a line break a space, "]" "］")
+  --clip              import: an item longer than its field (note 30,
+                      Japanese 40, English 50 bytes) is clipped
+  --force             replace a file that exists
+  --color WHEN        stats: auto (a 256-colour terminal), always or never
+  -h, --help          show this text and exit
+  --version           show the program's name and version and exit
+
+Environment:
+  TZ                  time zone of the review times (Japan time when unset)
+  TERM, COLORTERM     whether the terminal shows 256 colours
+  NO_COLOR            when set, stats is not coloured
+
+Exit status: 0 done, 1 a problem it reported (check: the deck has one),
+2 a wrong command line.
+)";
+
+struct Output {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// A file name as messages show it: control characters dropped.
+std::string shown(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+  }
+  return out;
+}
+
+std::string where(const std::string& path, int line) {
+  return line > 0 ? shown(path) + ":" + std::to_string(line) + ": " : shown(path) + ": ";
+}
+
+std::optional<std::string> read_input(const ToolEnvironment& env, const std::string& path,
+                                      std::size_t limit, std::ostream& err) {
+  if (path == "-") {
+    if (env.input == nullptr) {
+      err << kName << ": no standard input to read\n";
+      return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() <= limit && env.input->read(buffer, sizeof buffer).gcount() > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(env.input->gcount()));
+    }
+    if (bytes.size() > limit) {
+      err << kName << ": standard input: larger than " << limit / 1024 << " K bytes\n";
+      return std::nullopt;
+    }
+    return bytes;
+  }
+  DataFile file = read_data_file(env.files, path, limit);
+  if (file.status == DataFile::Status::too_large) {
+    err << kName << ": " << where(path, 0) << "larger than " << limit / 1024 << " K bytes\n";
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> problem = data_file_problem(file)) {
+    err << kName << ": " << where(path, 0) << *problem << "\n";
+    return std::nullopt;
+  }
+  return std::move(file.bytes);
+}
+
+// A deck read as the drill programs load it; nothing when they would not load it (the reasons
+// are on `err`). What loading it would lose is told too.
+std::optional<HistoryReading> read_deck(const ToolEnvironment& env, const std::string& path,
+                                        std::ostream& err) {
+  DataFile file = read_data_file(env.files, path, kHistoryFileLimit);
+  if (const std::optional<std::string> problem = data_file_problem(file)) {
+    err << kName << ": " << where(path, 0) << *problem << "\n";
+    return std::nullopt;
+  }
+  HistoryReading reading = read_history(file.bytes, HistoryScan::until_refused);
+  bool refused = false;
+  bool loses = false;
+  for (const DeckMessage& message : describe_history(file.bytes, reading)) {
+    err << where(path, message.line) << message.text << "\n";
+    refused = refused || message.refuses;
+    loses = loses || !message.refuses;
+  }
+  if (refused) {
+    err << kName << ": " << shown(path) << " is no deck the drill programs load\n";
+    return std::nullopt;
+  }
+  if (loses) {
+    err << kName << ": " << shown(path) << " is read as the drill programs load it, "
+        << "without the text above\n";
+  }
+  return reading;
+}
+
+// Writes a new file whole or not at all; a file that exists is replaced only when forced.
+bool write_output(const ToolEnvironment& env, const std::string& path, std::string_view bytes,
+                  bool force, std::ostream& err) {
+  std::error_code ec;
+  if (!force && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
+    return false;
+  }
+  // The name can still be taken while the file is written; the last step then keeps it.
+  const Replace replace = force ? Replace::existing : Replace::never;
+  if (const int error = write_file_atomically(env.files, path, bytes, replace); error != 0) {
+    if (error == EEXIST && !force) {
+      err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
+    } else {
+      err << kName << ": " << where(path, 0) << "cannot be written: " << std::strerror(error)
+          << "\n";
+    }
+    return false;
+  }
+  return true;
+}
+
+bool write_standard_output(std::ostream& out, std::string_view bytes, std::ostream& err) {
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) {
+    err << kName << ": standard output cannot be written\n";
+    return false;
+  }
+  return true;
+}
+
+Format format_named(const std::string& name) { return name == "csv" ? Format::csv : Format::tsv; }
+
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  std::string deck;
+  std::string input;
+  std::string output;
+  std::string format;
+  std::string columns;
+  std::string svg;
+  std::string colour = "auto";
+  bool replace = false;
+  bool clip = false;
+  bool force = false;
+};
+
+int run_export(const Arguments& a, const ToolEnvironment& env, const Output& o) {
+  const std::optional<HistoryReading> deck = read_deck(env, a.deck, o.err);
+  if (!deck) return kProblem;
+  const std::string text = export_deck(*deck, format_named(a.format));
+  if (a.output.empty()) return write_standard_output(o.out, text, o.err) ? 0 : kProblem;
+  if (!write_output(env, a.output, text, a.force, o.err)) return kProblem;
+  o.out << shown(a.output) << ": " << deck->headers.size() << " cards\n";
+  return 0;
+}
+
+int run_import(const Arguments& a, const std::vector<Column>* columns, const ToolEnvironment& env,
+               const Output& o) {
+  const std::optional<std::string> input = read_input(env, a.input, kImportFileLimit, o.err);
+  if (!input) return kProblem;
+  ImportOptions options;
+  if (!a.format.empty()) options.format = format_named(a.format);
+  if (columns != nullptr) options.columns = *columns;
+  options.replace = a.replace;
+  options.clip = a.clip;
+  const ImportResult result = import_deck(*input, options);
+  const std::string name = a.input == "-" ? "standard input" : a.input;
+  for (const ImportMessage& note : result.notes) {
+    o.err << where(name, note.line) << note.text << "\n";
+  }
+  for (std::size_t i = 0; i < result.errors.size() && i < kErrorsListed; ++i) {
+    o.err << where(name, result.errors[i].line) << result.errors[i].text << "\n";
+  }
+  if (result.errors.size() > kErrorsListed) {
+    o.err << kName << ": and " << result.errors.size() - kErrorsListed << " errors more\n";
+  }
+  if (!result.errors.empty()) {
+    o.err << kName << ": nothing written\n";
+    return kProblem;
+  }
+  if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
+  o.out << shown(a.output) << ": " << result.cards << " cards\n";
+  return 0;
+}
+
+int run_check(const Arguments& a, const ToolEnvironment& env, const Output& o) {
+  const DataFile file = read_data_file(env.files, a.deck, kHistoryFileLimit);
+  if (const std::optional<std::string> problem = data_file_problem(file)) {
+    o.out << where(a.deck, 0) << *problem << "\n";
+    return kProblem;
+  }
+  const HistoryReading reading = read_history(file.bytes, HistoryScan::every_line);
+  const std::vector<DeckMessage> messages = describe_history(file.bytes, reading);
+  for (const DeckMessage& message : messages) {
+    o.out << where(a.deck, message.line) << message.text << "\n";
+  }
+  if (!messages.empty()) return kProblem;
+  o.out << shown(a.deck) << ": " << reading.headers.size() << " cards, no problems\n";
+  return 0;
+}
+
+int run_stats(const Arguments& a, const ToolEnvironment& env, const Output& o) {
+  const std::optional<HistoryReading> deck = read_deck(env, a.deck, o.err);
+  if (!deck) return kProblem;
+  const DeckStats stats = deck_stats(*deck, env.now);
+  const std::string name = shown(std::filesystem::path(a.deck).filename().string());
+  const ColourChoice choice = a.colour == "always"  ? ColourChoice::always
+                              : a.colour == "never" ? ColourChoice::never
+                                                    : ColourChoice::automatic;
+  const bool colour =
+      use_colour(choice, env.output_is_terminal, env.term, env.colorterm, env.no_color);
+  if (!write_standard_output(o.out, stats_text(stats, *deck, name, colour), o.err)) {
+    return kProblem;
+  }
+  if (!a.svg.empty() && !write_output(env, a.svg, stats_svg(stats, *deck, name), a.force, o.err)) {
+    return kProblem;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  const ToolEnvironment& env) {
+  const Output o{out, err};
+  Arguments a;
+  CLI::App app("convert, check and show vantro decks", std::string(kName));
+  app.set_help_flag();  // the help text is our own
+  app.add_flag("-h,--help", a.help);
+  app.add_flag("--version", a.version);
+  app.require_subcommand(0, 1);
+  const auto formats = CLI::IsMember({"tsv", "csv"});
+
+  CLI::App* export_command = app.add_subcommand("export");
+  CLI::App* import_command = app.add_subcommand("import");
+  CLI::App* check_command = app.add_subcommand("check");
+  CLI::App* stats_command = app.add_subcommand("stats");
+  for (CLI::App* command : {export_command, import_command, check_command, stats_command}) {
+    command->set_help_flag();
+    command->add_flag("-h,--help", a.help);
+  }
+  export_command->add_option("deck", a.deck);
+  export_command->add_option("-o", a.output);
+  export_command->add_option("--format", a.format)->check(formats);
+  export_command->add_flag("--force", a.force);
+  import_command->add_option("file", a.input);
+  import_command->add_option("-o", a.output);
+  import_command->add_option("--format", a.format)->check(formats);
+  import_command->add_option("--columns", a.columns);
+  import_command->add_flag("--replace", a.replace);
+  import_command->add_flag("--clip", a.clip);
+  import_command->add_flag("--force", a.force);
+  check_command->add_option("deck", a.deck);
+  stats_command->add_option("deck", a.deck);
+  stats_command->add_option("--svg", a.svg);
+  stats_command->add_option("--color,--colour", a.colour)
+      ->check(CLI::IsMember({"auto", "always", "never"}));
+  stats_command->add_flag("--force", a.force);
+
+  const auto usage_error = [&](const std::string& what) {
+    err << kName << ": " << what << " (see " << kName << " --help)\n";
+    return kUsageError;
+  };
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return usage_error(error.what());
+  }
+  if (a.help) {
+    out << kName << " - convert, check and show the decks of vantro\n\n"
+        << kSynopsis << kHelpBody << "\nSee " << kName << "(1).\n";
+    return 0;
+  }
+  if (a.version) {
+    out << kName << " " << VANTRO_VERSION << "\n";
+    return 0;
+  }
+  if (export_command->parsed()) {
+    if (a.deck.empty()) return usage_error("export needs the deck to export");
+    return run_export(a, env, o);
+  }
+  if (import_command->parsed()) {
+    if (a.input.empty()) return usage_error("import needs the file to import");
+    if (a.output.empty()) return usage_error("import needs the deck to write (-o DECK.HST)");
+    std::optional<std::vector<Column>> columns;
+    if (!a.columns.empty()) {
+      std::vector<std::string> names;
+      for (std::size_t at = 0;;) {
+        const std::size_t comma = a.columns.find(',', at);
+        names.push_back(a.columns.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      ColumnsReading reading = columns_from_names(names);
+      if (!reading.error.empty()) return usage_error("--columns: " + reading.error);
+      columns = std::move(reading.columns);
+    }
+    return run_import(a, columns ? &*columns : nullptr, env, o);
+  }
+  if (check_command->parsed()) {
+    if (a.deck.empty()) return usage_error("check needs the deck to check");
+    return run_check(a, env, o);
+  }
+  if (stats_command->parsed()) {
+    if (a.deck.empty()) return usage_error("stats needs the deck to show");
+    return run_stats(a, env, o);
+  }
+  return usage_error("a command is needed: export, import, check or stats");
+}
+
+}  // namespace vantro::deck

@@ -1,0 +1,29 @@
+#pragma once
+// What the drill programs' load finds in a history file, in words, line by line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "card_format/history_rules.h"
+#include "platform/files.h"
+
+namespace vantro::deck {
+
+struct DeckMessage {
+  int line = 0;  // from 1; 0 for the file as a whole
+  std::string text;
+  bool refuses = false;  // the drill programs do not load the file
+  friend bool operator==(const DeckMessage&, const DeckMessage&) = default;
+};
+
+// Why a file read for a deck is none before its lines are looked at: missing, unreadable or
+// far too large.
+std::optional<std::string> data_file_problem(const DataFile& file);
+
+// Each finding of `reading` (read from `bytes`), with what a line that loses text loses; and
+// a deck with no cards, which the drill programs do not load either.
+std::vector<DeckMessage> describe_history(std::string_view bytes, const HistoryReading& reading);
+
+}  // namespace vantro::deck

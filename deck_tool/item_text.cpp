@@ -1,0 +1,244 @@
+#include "deck_tool/item_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "platform/cp932.h"
+
+namespace vantro::deck {
+
+namespace {
+
+constexpr char32_t kEscapeBase = 0xF0000;
+constexpr std::string_view kUnknownShown = "〓";
+// The CP932 forms of "？" and "］".
+constexpr std::string_view kQuestionMark = "\x81\x48";
+constexpr std::string_view kFullWidthBracket = "\x81\x6E";
+
+// CP932's own lead bytes; a lead with no byte after it is a character of one byte.
+bool is_cp932_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_cp932_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+// Single bytes CP932 leaves without a character.
+bool is_undefined_single(unsigned char b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
+
+std::size_t character_length(std::string_view bytes, std::size_t at) {
+  const auto b = static_cast<unsigned char>(bytes[at]);
+  return (is_cp932_lead(b) && at + 1 < bytes.size()) ? 2 : 1;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The code point of the UTF-8 sequence at `at` and its length; a byte that starts no
+// well-formed sequence is returned alone, as nothing.
+std::optional<char32_t> next_code_point(std::string_view s, std::size_t at, std::size_t& length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
+  const unsigned char lead = byte(0);
+  length = 1;
+  if (lead < 0x80) return lead;
+  std::size_t n;
+  char32_t cp;
+  char32_t minimum;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2, cp = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3, cp = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4, cp = lead & 0x07, minimum = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (at + n > s.size()) return std::nullopt;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  length = n;
+  return cp;
+}
+
+// The UTF-8 of a character that converts back to the same bytes and is no control character.
+std::optional<std::string> faithful_utf8(std::string_view character) {
+  std::optional<std::string> utf8 = cp932_char_to_utf8(character);
+  if (!utf8 || utf8->empty()) return std::nullopt;
+  const auto first = static_cast<unsigned char>((*utf8)[0]);
+  if (utf8->size() == 1 && (first < 0x20 || first == 0x7F)) return std::nullopt;
+  if (utf8_to_cp932(*utf8) != std::string(character)) return std::nullopt;
+  return utf8;
+}
+
+std::uint32_t code_of(std::string_view character) {
+  std::uint32_t code = 0;
+  for (const char c : character) code = code * 256 + static_cast<unsigned char>(c);
+  return code;
+}
+
+// The bytes an escape stands for, if it is one export writes.
+std::optional<std::string> escaped_bytes(char32_t cp) {
+  if (cp < kEscapeBase || cp > kEscapeBase + 0xFFFF) return std::nullopt;
+  const std::uint32_t code = cp - kEscapeBase;
+  if (code <= 0xFF) return std::string(1, static_cast<char>(code));
+  const auto lead = static_cast<unsigned char>(code >> 8);
+  if (!is_cp932_lead(lead)) return std::nullopt;
+  return std::string{static_cast<char>(lead), static_cast<char>(code & 0xFF)};
+}
+
+std::string hex_byte(unsigned char b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+class Converter {
+ public:
+  explicit Converter(bool replace) : replace_(replace) {}
+
+  void keep(std::string_view bytes) { result_.bytes += bytes; }
+  void problem(CellProblem::Kind kind, std::string character, std::string_view replacement) {
+    result_.problems.push_back({kind, std::move(character)});
+    if (replace_) result_.bytes += replacement;
+  }
+  // A control character; CR LF is one line break.
+  void control(std::string_view utf8, char32_t cp, bool after_cr) {
+    if (cp == '\n' && after_cr) return;
+    const bool spacing = cp == '\t' || cp == '\n' || cp == '\r';
+    problem(CellProblem::Kind::control, std::string(utf8), spacing ? " " : kQuestionMark);
+  }
+  ItemConversion take() { return std::move(result_); }
+
+ private:
+  bool replace_;
+  ItemConversion result_;
+};
+
+}  // namespace
+
+std::string item_to_utf8(std::string_view item) {
+  std::string out;
+  for (std::size_t at = 0; at < item.size();) {
+    const std::string_view character = item.substr(at, character_length(item, at));
+    at += character.size();
+    if (const std::optional<std::string> utf8 = faithful_utf8(character)) {
+      out += *utf8;
+    } else {
+      append_utf8(out, kEscapeBase + code_of(character));
+    }
+  }
+  return out;
+}
+
+std::string item_to_display(std::string_view item) {
+  std::string out;
+  for (std::size_t at = 0; at < item.size();) {
+    const std::string_view character = item.substr(at, character_length(item, at));
+    at += character.size();
+    const std::optional<std::string> utf8 = cp932_char_to_utf8(character);
+    const bool shown =
+        utf8 && !utf8->empty() && static_cast<unsigned char>((*utf8)[0]) >= 0x20 && *utf8 != "\x7F";
+    out += shown ? *utf8 : std::string(kUnknownShown);
+  }
+  return out;
+}
+
+ItemConversion utf8_to_item(std::string_view utf8, bool replace) {
+  using Kind = CellProblem::Kind;
+  Converter converter(replace);
+  bool after_cr = false;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t length = 1;
+    const std::optional<char32_t> cp = next_code_point(utf8, at, length);
+    const std::string_view character = utf8.substr(at, length);
+    at += length;
+    if (!cp) {
+      converter.problem(Kind::no_cp932_form, hex_byte(static_cast<unsigned char>(character[0])),
+                        kQuestionMark);
+    } else if (*cp < 0x20) {
+      converter.control(character, *cp, after_cr);
+    } else if (*cp == ']') {
+      converter.problem(Kind::bracket, "]", kFullWidthBracket);
+    } else if (const std::optional<std::string> bytes = escaped_bytes(*cp)) {
+      converter.keep(*bytes);
+    } else if (const std::optional<std::string> cp932 = utf8_to_cp932(character)) {
+      converter.keep(*cp932);
+    } else {
+      converter.problem(Kind::no_cp932_form, std::string(character), kQuestionMark);
+    }
+    after_cr = cp == U'\r';
+  }
+  return converter.take();
+}
+
+ItemConversion sjis_to_item(std::string_view sjis, bool replace) {
+  using Kind = CellProblem::Kind;
+  Converter converter(replace);
+  bool after_cr = false;
+  for (std::size_t at = 0; at < sjis.size();) {
+    const auto b = static_cast<unsigned char>(sjis[at]);
+    const std::string_view one = sjis.substr(at, 1);
+    if (is_cp932_lead(b)) {
+      if (at + 1 < sjis.size() && is_cp932_trail(static_cast<unsigned char>(sjis[at + 1]))) {
+        converter.keep(sjis.substr(at, 2));
+        at += 2;
+      } else {
+        converter.problem(Kind::not_shift_jis, hex_byte(b), kQuestionMark);
+        ++at;
+      }
+      after_cr = false;
+      continue;
+    }
+    if (b < 0x20) {
+      converter.control(one, b, after_cr);
+    } else if (b == ']') {
+      converter.problem(Kind::bracket, "]", kFullWidthBracket);
+    } else if (is_undefined_single(b)) {
+      converter.problem(Kind::not_shift_jis, hex_byte(b), kQuestionMark);
+    } else {
+      converter.keep(one);
+    }
+    after_cr = b == '\r';
+    ++at;
+  }
+  return converter.take();
+}
+
+std::string describe(const CellProblem& problem) {
+  switch (problem.kind) {
+    case CellProblem::Kind::no_cp932_form: {
+      if (problem.character.starts_with("0x")) return "byte " + problem.character;
+      std::size_t length = 0;
+      const std::optional<char32_t> cp = next_code_point(problem.character, 0, length);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp.value_or(0)));
+      return "\"" + problem.character + "\" (" + code + ")";
+    }
+    case CellProblem::Kind::not_shift_jis:
+      return "byte " + problem.character;
+    case CellProblem::Kind::control:
+      if (problem.character == "\t") return "a tab";
+      if (problem.character == "\n" || problem.character == "\r") return "a line break";
+      return "control character " + hex_byte(static_cast<unsigned char>(
+                                        problem.character.empty() ? 0 : problem.character[0]));
+    case CellProblem::Kind::bracket:
+      return "\"]\"";
+  }
+  return {};
+}
+
+}  // namespace vantro::deck

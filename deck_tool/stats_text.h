@@ -1,0 +1,29 @@
+#pragma once
+// The learning history of a deck as text for a terminal: bars, a calendar and two lists, in
+// 256-colour cells where the terminal shows them and in plain characters where not.
+
+#include <string>
+#include <string_view>
+
+#include "card_format/history_rules.h"
+#include "deck_tool/deck_stats.h"
+
+namespace vantro::deck {
+
+enum class ColourChoice { automatic, always, never };
+
+// Whether the text is coloured: always, never, or on a terminal whose TERM (or COLORTERM)
+// tells of 256 colours, unless NO_COLOR is set.
+bool use_colour(ColourChoice choice, bool is_terminal, const char* term, const char* colorterm,
+                const char* no_color);
+
+std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
+                       std::string_view deck_name, bool colour);
+
+// What the text and the picture share: a card as its English and Japanese sides, and when it
+// was last seen.
+std::string card_summary(const HistoryReading& deck, std::size_t card);
+std::string last_seen(const HeaderRecord& header, const CivilDate& today);
+std::string_view month_name(int month);
+
+}  // namespace vantro::deck

@@ -1,0 +1,126 @@
+#include "card_format/read_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vantro {
+namespace {
+
+struct Call {
+  int returned;
+  std::string stored;
+};
+
+// Every call read_line makes on `input` with `size`, up to and including the one returning 0.
+std::vector<Call> read_all(const std::string& input, int size) {
+  std::string copy = input;
+  std::FILE* stream =
+      copy.empty() ? std::fopen("/dev/null", "rb") : fmemopen(copy.data(), copy.size(), "rb");
+  std::vector<Call> calls;
+  std::vector<char> buffer(static_cast<std::size_t>(size) + 8, '\x7f');
+  for (int guard = 0; guard < 100; ++guard) {
+    const int got = read_line(buffer.data(), size, stream);
+    calls.push_back({got, std::string(buffer.data())});
+    if (got == 0) break;
+  }
+  std::fclose(stream);
+  return calls;
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  int size;
+  std::vector<Call> expected;
+};
+
+TEST(ReadLine, ReadsLinesAsTheOldReaderDid) {
+  const std::string hundred(100, 'x');
+  const std::vector<Case> cases = {
+      {"three letters and CR LF", "abc\r\n", 80, {{4, "abc"}, {0, ""}}},
+      {"a lone line feed", "\n", 80, {{1, ""}, {0, ""}}},
+      {"end of stream", "", 80, {{0, ""}}},
+      {"no final line feed", "abc", 80, {{4, "abc"}, {0, ""}}},
+      {"control characters dropped",
+       "a\tb\x01"
+       "c\r\n",
+       80,
+       {{4, "abc"}, {0, ""}}},
+      {"100-byte line cut at 78",
+       hundred + "\n",
+       80,
+       {{79, std::string(78, 'x')}, {23, std::string(22, 'x')}, {0, ""}}},
+      {"two-byte character with ] as second byte", "\x83]a\n", 80, {{4, "\x83]a"}, {0, ""}}},
+      {"two-byte character with [ as second byte", "\x81[\n", 80, {{3, "\x81["}, {0, ""}}},
+      {"lead byte swallows the line feed", "ab\x82\nnext\n", 80, {{9, "ab\x82\nnext"}, {0, ""}}},
+      {"two-byte character straddles the limit",
+       "abcd\x82\xa0z\n",
+       7,
+       {{7, "abcd\x82\xa0"}, {2, "z"}, {0, ""}}},
+      {"two-byte character just inside the limit",
+       "abc\x82\xa0z\n",
+       7,
+       {{6, "abc\x82\xa0"}, {2, "z"}, {0, ""}}},
+      {"lead byte cut off by the end of the file", "ab\x82", 80, {{3, "ab"}, {0, ""}}},
+      {"lone lead byte at the end of the file", "\x82", 80, {{0, ""}}},
+      {"DEL and high single bytes kept", "\x7f\xa1\n", 80, {{3, "\x7f\xa1"}, {0, ""}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Call> calls = read_all(c.input, c.size);
+    ASSERT_EQ(calls.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].returned, c.expected[i].returned) << c.name << " call " << i;
+      EXPECT_EQ(calls[i].stored, c.expected[i].stored) << c.name << " call " << i;
+    }
+  }
+}
+
+TEST(ReadLine, NeverWritesPastTheBuffer) {
+  std::string input = "a" + std::string(300, '\x82');
+  std::FILE* stream = fmemopen(input.data(), input.size(), "rb");
+  char buffer[12];
+  std::memset(buffer, 'G', sizeof buffer);
+  // "a", three characters, then a fourth that straddles the limit: nine bytes and the NUL.
+  EXPECT_EQ(read_line(buffer, 10, stream), 10);
+  EXPECT_EQ(buffer[9], '\0');
+  EXPECT_EQ(buffer[10], 'G');
+  std::fclose(stream);
+}
+
+TEST(ReadWholeLine, KeepsLongLinesWholeAndNeverJoinsLines) {
+  struct WholeCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const std::string long_line = std::string(300, 'y') + "\x83]" + std::string(100, 'z');
+  const std::vector<WholeCase> cases = {
+      {"CR LF lines", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"last line without line feed", "ab\ncd", {"ab", "cd"}},
+      {"blank lines kept as empty lines", "\r\n\nx\n", {"", "", "x"}},
+      {"over-long line read whole", long_line + "\r\n", {long_line}},
+      {"lead byte before the line feed dropped", "ab\x82\nnext\n", {"ab", "next"}},
+      {"lead byte takes the CR as its second byte", "ab\x82\r\nnext\n", {"ab\x82\r", "next"}},
+      {"lead byte at the end of the file dropped", "ab\x82", {"ab"}},
+      {"control characters dropped",
+       "\ta\x1b"
+       "b\n",
+       {"ab"}},
+      {"a lone CR ends a line", "ab\rcd\r", {"ab", "cd"}},
+      {"CR CR LF: a line, then an empty one", "ab\r\r\ncd", {"ab", "", "cd"}},
+  };
+  for (const WholeCase& c : cases) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (read_whole_line(c.input, at, line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vantro

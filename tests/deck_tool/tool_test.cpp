@@ -1,0 +1,242 @@
+// The deck tool's command line as a user meets it: help, usage errors, files that exist, writes
+// that fail at every step, and the built program in a pipe.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_files.h"
+#include "tests/deck_tool/deck_support.h"
+
+namespace vantro::deck {
+namespace {
+
+using test::Outcome;
+using test::read_file;
+using test::run_tool;
+using test::ScopedTimeZone;
+using test::TempDir;
+using test::write_file;
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    out.push_back(entry.path().filename().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(DeckTool, HelpAndVersionPrintAndEndWithZero) {
+  PosixFileSystem files;
+  const Outcome version = run_tool(files, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vantro-deck " VANTRO_VERSION "\n");
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"import", "--help"}}) {
+    const Outcome help = run_tool(files, arguments);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* told : {"Usage: ", "export DECK.HST", "import FILE", "check DECK.HST",
+                             "stats DECK.HST", "--columns", "--replace", "--clip", "--force",
+                             "--svg", "TZ", "NO_COLOR", "Exit status", "vantro-deck(1)"}) {
+      EXPECT_NE(help.out.find(told), std::string::npos) << told;
+    }
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
+TEST(DeckTool, AWrongCommandLineIsOneLineAndStatusTwo) {
+  PosixFileSystem files;
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {"convert", "x"},
+      {"--frobnicate"},
+      {"export"},
+      {"export", "a", "b"},
+      {"export", "a", "--format", "xml"},
+      {"import", "words.tsv"},
+      {"import", "-o", "X.HST"},
+      {"import", "words.tsv", "-o", "X.HST", "--columns", "English,tags"},
+      {"import", "words.tsv", "-o", "X.HST", "--columns", "English,English"},
+      {"check"},
+      {"stats", "a", "--color", "sometimes"},
+  };
+  for (const std::vector<std::string>& arguments : wrong) {
+    const Outcome outcome = run_tool(files, arguments);
+    std::string shown;
+    for (const std::string& a : arguments) shown += a + " ";
+    EXPECT_EQ(outcome.status, 2) << shown;
+    EXPECT_EQ(outcome.out, "") << shown;
+    EXPECT_TRUE(outcome.err.starts_with("vantro-deck: ")) << shown << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  }
+}
+
+TEST(DeckTool, AFileThatExistsIsReplacedOnlyWhenForced) {
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string words = (dir / "words.tsv").string();
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(words, "apple\tりんご\n");
+  write_file(deck, "M[2]T[  1]L[1]D[ 8000][][old][deck]\r\n");
+  const Outcome refused = run_tool(files, {"import", words, "-o", deck});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "vantro-deck: " + deck + ": exists; --force replaces it\n");
+  EXPECT_EQ(read_file(deck), "M[2]T[  1]L[1]D[ 8000][][old][deck]\r\n");
+
+  // A dangling link is a name in use too.
+  const std::string link = (dir / "LINK.HST").string();
+  std::filesystem::create_symlink(dir / "elsewhere", link);
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", link}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+
+  const Outcome forced = run_tool(files, {"import", words, "-o", deck, "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, deck + ": 1 cards\n");
+  EXPECT_EQ(read_file(deck), "M[2]T[  1]L[1]D[ 8000][][" + test::cp932("りんご") + "][apple]\r\n");
+
+  // Export and the picture of the stats keep to the same rule.
+  const std::string table = (dir / "out.tsv").string();
+  write_file(table, "mine");
+  EXPECT_EQ(run_tool(files, {"export", deck, "-o", table}).status, 1);
+  EXPECT_EQ(run_tool(files, {"stats", deck, "--svg", table}).status, 1);
+  EXPECT_EQ(read_file(table), "mine");
+  EXPECT_EQ(run_tool(files, {"export", deck, "-o", table, "--force"}).status, 0);
+  EXPECT_TRUE(read_file(table).starts_with("#separator:tab\n"));
+}
+
+// Every operation of the write failed in turn, as a full or failing disk fails it: the target
+// stays as it was (or absent), nothing else is left in the folder, and the user is told.
+TEST(DeckTool, AWriteThatFailsAtAnyStepLeavesTheTargetAsItWas) {
+  struct Fault {
+    int error;
+    bool short_transfer;
+  };
+  for (const bool existing : {false, true}) {
+    for (const Fault fault : {Fault{ENOSPC, false}, Fault{EIO, false}, Fault{ENOSPC, true}}) {
+      bool reached_the_end = false;
+      int failed_writes = 0;
+      for (int nth = 1; nth < 40 && !reached_the_end; ++nth) {
+        TempDir dir;
+        const std::string words = (dir / "words.tsv").string();
+        const std::string deck = (dir / "VANTRO.HST").string();
+        write_file(words, "apple\tりんご\nbear\tくま\n");
+        const std::string old = "M[2]T[  1]L[1]D[ 8000][][old][deck]\r\n";
+        if (existing) write_file(deck, old);
+        const std::vector<std::string> before = names_in(dir.path());
+
+        SimFiles files;
+        files.fail_operation(nth, fault.error, fault.short_transfer);
+        std::vector<std::string> arguments = {"import", words, "-o", deck};
+        if (existing) arguments.push_back("--force");
+        const Outcome outcome = run_tool(files, arguments);
+        if (!files.fault_hit()) {
+          EXPECT_EQ(outcome.status, 0) << outcome.err;
+          reached_the_end = true;
+          continue;
+        }
+        const std::string where = "fault at operation " + std::to_string(nth);
+        // A failed sync of the folder after the rename does not undo a whole write.
+        if (outcome.status == 0) {
+          EXPECT_EQ(read_file(deck).substr(0, 4), "M[2]") << where;
+          continue;
+        }
+        EXPECT_EQ(outcome.status, 1) << where;
+        // The input is read through the same files, so the first faults fail the reading.
+        const bool read = outcome.err.find("cannot be read: ") != std::string::npos;
+        const bool written = outcome.err.find("cannot be written: ") != std::string::npos;
+        EXPECT_TRUE(read || written) << outcome.err;
+        failed_writes += written ? 1 : 0;
+        if (existing) {
+          EXPECT_EQ(read_file(deck), old) << where;
+        } else {
+          EXPECT_FALSE(std::filesystem::exists(deck)) << where;
+        }
+        EXPECT_EQ(names_in(dir.path()), before) << where;
+      }
+      EXPECT_TRUE(reached_the_end);
+      EXPECT_GE(failed_writes, 4);
+    }
+  }
+}
+
+TEST(DeckTool, StandardOutputThatCannotBeWrittenIsAFailure) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(deck, test::demo_deck());
+  PosixFileSystem files;
+  for (const char* command : {"export", "stats"}) {
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    const char* argv[] = {"vantro-deck", command, deck.c_str()};
+    const ToolEnvironment env{files, test::kNow};
+    EXPECT_EQ(run_deck_tool(3, argv, broken, err, env), 1) << command;
+    EXPECT_EQ(err.str(), "vantro-deck: standard output cannot be written\n");
+  }
+}
+
+TEST(DeckTool, ADeckTheDrillProgramsRefuseIsNeitherExportedNorShown) {
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(deck, "M[1]T[1]L[1]D[9000][a][b][c]\r\njust a note\r\n");
+  for (const char* command : {"export", "stats"}) {
+    const Outcome outcome = run_tool(files, {command, deck});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(deck + ":2: not a card"), std::string::npos) << outcome.err;
+  }
+  const Outcome missing = run_tool(files, {"export", (dir / "NONE.HST").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("NONE.HST: no such file"), std::string::npos);
+
+  // A deck that loses text is exported as the drill programs load it, and says what it loses.
+  write_file(deck, "M[1]T[1]L[1]D[9000][a][b][" + std::string(55, 'c') + "]\r\n");
+  const Outcome lossy = run_tool(files, {"export", deck, "--format", "csv"});
+  EXPECT_EQ(lossy.status, 0);
+  EXPECT_NE(lossy.out.find(std::string(50, 'c') + ",b,a,1,1,"), std::string::npos) << lossy.out;
+  EXPECT_NE(lossy.err.find(deck + ":1: item 3 (English) is 55 bytes"), std::string::npos);
+}
+
+TEST(DeckTool, StatsWritesTheTextAndThePicture) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(deck, test::demo_deck());
+  const std::string svg = (dir / "progress.svg").string();
+  const Outcome plain = run_tool(files, {"stats", deck, "--svg", svg});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(plain.out.starts_with("VANTRO.HST: 431 cards")) << plain.out;
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(read_file(svg).starts_with("<?xml"));
+  // On a terminal of 256 colours the cells are coloured, unless told otherwise.
+  EXPECT_NE(run_tool(files, {"stats", deck}, "", true).out.find("\x1b[48;5;"), std::string::npos);
+  EXPECT_EQ(run_tool(files, {"stats", deck, "--color", "never"}, "", true).out.find('\x1b'),
+            std::string::npos);
+}
+
+// The built program, as a user runs it: the demo deck out to a pipe and back in.
+TEST(DeckTool, TheProgramRoundTripsTheDemoDeckThroughAPipe) {
+  TempDir dir;
+  const std::string demo =
+      (std::filesystem::path(VANTRO_SOURCE_DIR) / "data/demo/VANTRO.HST").string();
+  const std::string deck = (dir / "COPY.HST").string();
+  const std::string command = "TZ=America/Los_Angeles '" VANTRO_DECK_BINARY "' export '" + demo +
+                              "' | '" VANTRO_DECK_BINARY "' import - -o '" + deck + "' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read_file(deck), test::demo_deck());
+  ASSERT_EQ(std::system(("'" VANTRO_DECK_BINARY "' check '" + deck + "' > /dev/null").c_str()), 0);
+  EXPECT_NE(std::system("'" VANTRO_DECK_BINARY "' frobnicate 2> /dev/null"), 0);
+}
+
+}  // namespace
+}  // namespace vantro::deck
