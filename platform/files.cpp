@@ -9,8 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -36,12 +37,46 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
 // The temporary file of a save is the target's name, ".tmp", the process id, "-" and a number.
 constexpr std::string_view kTemporaryMark = ".tmp";
 
-// Leftovers are recognised only beside the program's own data files.
-const std::regex& own_temporary_pattern() {
-  static const std::regex pattern(
-      R"(^vantro(10|[1-9])?\.(hst|txt|doc|sco|sys|lst)\.tmp([0-9]+)-[0-9]+$)",
-      std::regex::icase | std::regex::ECMAScript);
-  return pattern;
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits at the start of `text`, taken off it.
+std::string_view take_digits(std::string_view& text) {
+  std::size_t n = 0;
+  while (n < text.size() && is_digit(text[n])) ++n;
+  const std::string_view digits = text.substr(0, n);
+  text.remove_prefix(n);
+  return digits;
+}
+
+// Takes `word` (in any case) off the start of `text`, if it is there.
+bool take_word(std::string_view& text, std::string_view word) {
+  if (text.size() < word.size() || !same_name_ignoring_case(text.substr(0, word.size()), word)) {
+    return false;
+  }
+  text.remove_prefix(word.size());
+  return true;
+}
+
+// The process id in the name of a save's temporary file, if `name` is one: leftovers are
+// recognised only beside the program's own data files ("VANTRO3.HST.tmp1234-56").
+std::optional<long> temporary_owner(std::string_view name) {
+  static constexpr std::string_view kKinds[] = {"HST", "TXT", "DOC", "SCO", "SYS", "LST"};
+  if (!take_word(name, "VANTRO")) return std::nullopt;
+  const std::string_view number = take_digits(name);
+  if (number.size() > 2 || (number.size() == 2 && number != "10") || number == "0") {
+    return std::nullopt;
+  }
+  if (!take_word(name, ".")) return std::nullopt;
+  if (std::none_of(std::begin(kKinds), std::end(kKinds),
+                   [&](std::string_view kind) { return take_word(name, kind); })) {
+    return std::nullopt;
+  }
+  if (!take_word(name, kTemporaryMark)) return std::nullopt;
+  const std::string_view pid = take_digits(name);
+  if (pid.empty() || !take_word(name, "-") || take_digits(name).empty() || !name.empty()) {
+    return std::nullopt;
+  }
+  return std::strtol(std::string(pid).c_str(), nullptr, 10);
 }
 
 // Follows a chain of symbolic links to the file that is to be replaced.
@@ -179,10 +214,9 @@ void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& direc
   for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, ec), end;
        !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    std::smatch match;
-    if (!std::regex_match(name, match, own_temporary_pattern())) continue;
-    if (!it->is_regular_file(ec)) continue;
-    const long pid = std::strtol(match[3].str().c_str(), nullptr, 10);
+    const std::optional<long> owner = temporary_owner(name);
+    if (!owner || !it->is_regular_file(ec)) continue;
+    const long pid = *owner;
     // A save still running in another copy of the program keeps its file.
     if (pid > 0 && pid != ::getpid() &&
         (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {

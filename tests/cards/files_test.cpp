@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,6 +97,105 @@ TEST(WriteFileAtomically, FollowsLinksToTheRealFile) {
   std::filesystem::create_symlink("loop2", dir / "loop1");
   std::filesystem::create_symlink("loop1", dir / "loop2");
   EXPECT_NE(write_file_atomically(fs, dir / "loop1", "x"), 0);
+}
+
+// Records each operation with the file it names, and how an open asks for its file.
+class RecordingFiles : public PosixFileSystem {
+ public:
+  std::vector<std::string> operations;
+
+  int open(const std::filesystem::path& path, int flags, mode_t mode) override {
+    const int fd = PosixFileSystem::open(path, flags, mode);
+    const std::string name = shown(path);
+    if ((flags & O_DIRECTORY) != 0) {
+      operations.push_back("open folder " + name);
+    } else if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+      operations.push_back("open exclusive " + name);
+    } else {
+      operations.push_back("open " + name);
+    }
+    if (fd >= 0) names_[fd] = name;
+    return fd;
+  }
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t at) override {
+    operations.push_back("write " + names_[fd]);
+    return PosixFileSystem::pwrite(fd, buffer, size, at);
+  }
+  int fchmod(int fd, mode_t mode) override {
+    operations.push_back("mode " + names_[fd]);
+    return PosixFileSystem::fchmod(fd, mode);
+  }
+  int fsync(int fd) override {
+    operations.push_back("fsync " + names_[fd]);
+    return PosixFileSystem::fsync(fd);
+  }
+  int close(int fd) override {
+    operations.push_back("close " + names_[fd]);
+    return PosixFileSystem::close(fd);
+  }
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    operations.push_back("rename " + shown(from) + " " + shown(to));
+    return PosixFileSystem::rename(from, to);
+  }
+
+ private:
+  // A temporary's name holds a process id and a number; the test names it "temporary".
+  static std::string shown(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return name.find(".tmp") != std::string::npos ? "temporary" : name;
+  }
+  std::map<int, std::string> names_;
+};
+
+TEST(WriteFileAtomically, SyncsTheNewFileBeforeItTakesTheNameAndSyncsTheFolderAfter) {
+  TempDir dir;
+  write_file(dir / "VANTRO.HST", "old");
+  RecordingFiles files;
+  ASSERT_EQ(write_file_atomically(files, dir / "VANTRO.HST", "new"), 0);
+  const std::string folder = dir.path().filename().string();
+  EXPECT_EQ(files.operations, (std::vector<std::string>{
+                                  "open exclusive temporary",
+                                  "write temporary",
+                                  "mode temporary",
+                                  "fsync temporary",
+                                  "close temporary",
+                                  "rename temporary VANTRO.HST",
+                                  "open folder " + folder,
+                                  "fsync " + folder,
+                                  "close " + folder,
+                              }));
+  EXPECT_EQ(read_file(dir / "VANTRO.HST"), "new");
+}
+
+TEST(RemoveStaleTemporaries, TakesOnlyTheLeftoversOfTheProgramsOwnFiles) {
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::string dead = "999999999";
+  const std::vector<Case> cases = {
+      {"VANTRO.HST.tmp" + dead + "-12", true},
+      {"vantro10.sco.tmp" + dead + "-1", true},
+      {"Vantro3.Lst.TMP" + dead + "-0", true},
+      {"VANTRO.HST.tmp" + std::to_string(::getpid()) + "-4", true},    // this run's own
+      {"VANTRO.HST.tmp" + std::to_string(::getppid()) + "-5", false},  // a running save's
+      {"VANTRO11.HST.tmp" + dead + "-1", false},
+      {"VANTRO0.HST.tmp" + dead + "-1", false},
+      {"VANTRO.HSTX.tmp" + dead + "-1", false},
+      {"VANTRO.HST.tmp" + dead + "-", false},
+      {"VANTRO.HST.tmp" + dead + "-3x", false},
+      {"VANTRO.HST.tmp-3", false},
+      {"VANTRO.HST", false},
+      {"NOTES.TXT.tmp" + dead + "-1", false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) write_file(dir / c.name, "x");
+  std::filesystem::create_directory(dir / ("VANTRO.DOC.tmp" + dead + "-2"));  // no file
+  remove_stale_temporaries(fs, dir.path());
+  for (const Case& c : cases) {
+    EXPECT_EQ(!std::filesystem::exists(dir / c.name), c.removed) << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / ("VANTRO.DOC.tmp" + dead + "-2")));
 }
 
 // Another program takes the name while the new file is being written.
