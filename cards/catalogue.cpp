@@ -19,7 +19,7 @@ constexpr std::string_view kTitleList = "VANTRO.LST";
 constexpr std::string_view kNoTitleList = "NO TITLE( not exist VANTRO.LST )";
 constexpr int kTitleLineSize = 80;
 // Far more than eleven titles need, however the lines are cut.
-constexpr std::size_t kTitleListLimit = 64 * 1024;
+constexpr std::size_t kTitleListLimit = std::size_t{64} * 1024;
 
 // The three forms put the title's bracket in the same column.
 struct LineForm {

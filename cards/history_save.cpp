@@ -89,7 +89,7 @@ SaveOutcome save_history(Context& ctx, int n) {
 
   std::vector<HeaderRecord> headers;
   std::vector<TextRecord> texts;
-  for (FileStatus status : {work.read_headers(headers), work.read_texts(texts)}) {
+  for (const FileStatus& status : {work.read_headers(headers), work.read_texts(texts)}) {
     if (status.ok()) continue;
     if (status.error == kFileWrongSize) {
       return not_whole(ctx, format_text(sjis(kWrongSize), status.path.filename().c_str(), n));

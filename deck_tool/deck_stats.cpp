@@ -16,7 +16,7 @@ DeckStats deck_stats(const HistoryReading& deck, std::int64_t now) {
   for (const HeaderRecord& header : deck.headers) latest = std::max(latest, header.date_stamp);
   if (latest > kEarliestDateStamp) {
     const std::int64_t latest_day = day_number(local_date(calendar_time_of(latest)));
-    if (latest_day <= last - kCalendarWeeks * 7) {
+    if (latest_day <= last - kCalendarDays) {
       last = latest_day;
       stats.calendar_before_today = true;
     }
@@ -24,9 +24,9 @@ DeckStats deck_stats(const HistoryReading& deck, std::int64_t now) {
   stats.last_day = civil_date(last);
   // Day 0 was a Thursday; the calendar's last week starts on the Sunday of last_day's.
   const std::int64_t weekday = ((last + 4) % 7 + 7) % 7;
-  const std::int64_t first = last - weekday - (kCalendarWeeks - 1) * 7;
+  const std::int64_t first = last - weekday - (kCalendarDays - 7);
   stats.first_day = civil_date(first);
-  stats.per_day.assign(kCalendarWeeks * 7, 0);
+  stats.per_day.assign(kCalendarDays, 0);
 
   for (std::size_t i = 0; i < deck.headers.size(); ++i) {
     const HeaderRecord& header = deck.headers[i];

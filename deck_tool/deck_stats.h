@@ -13,6 +13,7 @@
 namespace vantro::deck {
 
 inline constexpr int kCalendarWeeks = 53;
+inline constexpr int kCalendarDays = kCalendarWeeks * 7;
 inline constexpr std::size_t kListedCards = 10;
 
 struct DeckStats {

@@ -115,8 +115,8 @@ std::optional<std::uint32_t> parse_review_time(std::string_view raw) {
 
   std::int64_t seconds;
   if (offset_seconds) {
-    seconds =
-        day_number(date) * kSecondsPerDay + hour * 3600 + minute * 60 + second - *offset_seconds;
+    seconds = day_number(date) * kSecondsPerDay + std::int64_t{hour} * 3600 +
+              std::int64_t{minute} * 60 + second - *offset_seconds;
   } else {
     std::tm parts{};
     parts.tm_year = date.year - 1900;

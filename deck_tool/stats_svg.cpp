@@ -119,7 +119,7 @@ int calendar(Picture& picture, const DeckStats& stats, int y) {
   int free_from = 0;
   for (int week = 0; week < kCalendarWeeks; ++week) {
     for (int d = 0; d < 7; ++d) {
-      const CivilDate date = civil_date(first + week * 7 + d);
+      const CivilDate date = civil_date(first + std::int64_t{week} * 7 + d);
       if (date.day == 1 && week >= free_from) {
         picture.text(kGridLeft + week * kPitch, y, month_name(date.month),
                      "font-size=\"11\" fill=\"#57606a\"");

@@ -70,7 +70,7 @@ void calendar(std::string& out, const DeckStats& stats, bool colour) {
   int free_from = 0;
   for (int week = 0; week < kCalendarWeeks; ++week) {
     for (int d = 0; d < 7; ++d) {
-      const CivilDate date = civil_date(first + week * 7 + d);
+      const CivilDate date = civil_date(first + std::int64_t{week} * 7 + d);
       if (date.day == 1 && week >= free_from) {
         months.replace(static_cast<std::size_t>(week), 3, month_name(date.month));
         free_from = week + 4;

@@ -11,6 +11,7 @@ namespace vantro {
 namespace {
 
 // iconv_open and iconv report failure as (iconv_t)-1 and (size_t)-1.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): the library defines its failure value so.
 iconv_t no_converter() { return reinterpret_cast<iconv_t>(-1); }
 constexpr std::size_t kConversionFailed = static_cast<std::size_t>(-1);
 
@@ -89,7 +90,7 @@ Decoded decode_with(Converter& converter, std::string_view character) {
 // Every CP932 character decoded once, so a renderer can ask per cell at table speed.
 struct DecodeTable {
   std::array<Decoded, 256> single{};
-  std::vector<Decoded> pairs = std::vector<Decoded>(kLeadCount * kTrailCount);
+  std::vector<Decoded> pairs = std::vector<Decoded>(std::size_t{kLeadCount} * kTrailCount);
 
   DecodeTable() {
     Converter converter("UTF-8", "CP932");

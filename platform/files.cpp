@@ -151,7 +151,7 @@ int write_exactly(FileSystem& fs, int fd, const void* buffer, std::size_t size, 
 
 std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
                                          std::string_view name) {
-  const std::filesystem::path exact = directory / name;
+  std::filesystem::path exact = directory / name;
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
   // Several spellings may exist on a case-sensitive disk; the first in byte order wins.

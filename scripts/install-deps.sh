@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need. Safe to run again.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format git
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy git
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libvterm-dev libcli11-dev
   tmux locales dpkg-dev man-db

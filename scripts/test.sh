@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the format checked, the normal build with warnings fatal, the
-# layers of its includes and symbols, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# layers of its includes and symbols, clang-tidy, the Debian package, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of threads under ThreadSanitizer,
+# and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,6 +20,11 @@ cmake --build build -j "$jobs"
 echo "== layers: the includes of every folder, and the symbols of every library"
 scripts/check-layers.sh build
 ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== clang-tidy over every source of the programs"
+run-clang-tidy -quiet -p build -j "$jobs" \
+  "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build/clang-tidy.log 2>&1 ||
+  { grep -E 'warning:|error:' -A3 build/clang-tidy.log | head -n 60; exit 1; }
 
 echo "== the Debian package, unpacked into a scratch root"
 rm -f build/vantro_*.deb
@@ -40,6 +46,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -D
   -DVANTRO_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+echo "== the tests of threads under ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_THREAD_SANITIZE=ON \
+  -DVANTRO_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_threads
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_threads
 
 echo "== fuzz each target for ${fuzz_seconds} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

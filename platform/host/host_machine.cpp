@@ -297,7 +297,7 @@ void HostMachine::render() {
       return;
     }
     shown_ = wanted_grid();
-    session_.write(render_full(shown_));
+    session_.write(synchronized_update(render_full(shown_)));
     display_ = Display::screen;
     dirty_ = false;
     return;
@@ -308,7 +308,7 @@ void HostMachine::render() {
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid wanted = wanted_grid();
-  session_.write(render_update(shown_, wanted));
+  session_.write(synchronized_update(render_update(shown_, wanted)));
   shown_ = wanted;
   dirty_ = false;
 }

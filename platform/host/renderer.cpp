@@ -199,4 +199,12 @@ std::string render_full(const Grid& wanted) {
   return out;
 }
 
+std::string synchronized_update(std::string_view frame) {
+  if (frame.empty()) return {};
+  std::string out = "\033[?2026h";
+  out += frame;
+  out += "\033[?2026l";
+  return out;
+}
+
 }  // namespace vantro

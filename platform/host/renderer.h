@@ -3,6 +3,7 @@
 // sequences) that turn what the terminal shows into what it should show.
 
 #include <string>
+#include <string_view>
 
 #include "platform/screen/grid.h"
 
@@ -16,5 +17,10 @@ std::string render_update(const Grid& shown, const Grid& wanted);
 // Bytes that draw `wanted` whole on a terminal in any state: the first frame, and after a
 // resize or anything else that may have disturbed the terminal.
 std::string render_full(const Grid& wanted);
+
+// A frame sent as one synchronized update (DEC private mode 2026), so that a terminal that
+// knows the mode never shows it half drawn; terminals that do not know it ignore the two
+// sequences. Nothing stays nothing.
+std::string synchronized_update(std::string_view frame);
 
 }  // namespace vantro

@@ -61,7 +61,7 @@ struct SignalState {
   stack_t previous_stack{};
   std::terminate_handler previous_terminate = nullptr;
   // Room to run a handler when the fault was a stack overflow.
-  alignas(16) std::array<char, 64 * 1024> alternate_stack{};
+  alignas(16) std::array<char, std::size_t{64} * 1024> alternate_stack{};
 };
 
 SignalState& state() {

@@ -28,6 +28,10 @@ TEST(Terminal, TitleScreenAppearsAndEscEndsWithTheTerminalAsItWas) {
     PtyProgram program(binary.path, dir.path());
     ASSERT_TRUE(program.wait_for(kTitleMark)) << binary.name << "\n" << program.screen_text();
     EXPECT_TRUE(program.raw_mode()) << binary.name;
+    // Each frame is one synchronized update; this terminal, like any that does not know the
+    // mode, ignores the two sequences and shows the frame as it is.
+    EXPECT_NE(program.output().find("\033[?2026h"), std::string::npos) << binary.name;
+    EXPECT_EQ(program.screen_text().find("?2026"), std::string::npos) << binary.name;
     program.type("\033");
     const std::optional<test::ProgramEnd> end = program.wait_end();
     ASSERT_TRUE(end) << binary.name << " did not end on ESC";

@@ -132,7 +132,7 @@ TEST(HostMachine, OutputIsRenderedWhenTheProgramNextPolls) {
   machine.console_write("\033[3;6HE");
   machine.console_write("\a");
   machine.idle();
-  EXPECT_EQ(pty.output(), "\a\033[3;6HE");  // the cursor ends after the E, as in the grid
+  EXPECT_EQ(pty.output(), "\a\033[?2026h\033[3;6HE\033[?2026l");  // the cursor ends after the E
 }
 
 // Regression: reading the clock rendered, so a screen drawn by several prints reached the
@@ -210,13 +210,13 @@ TEST(HostMachine, BiosCursorShapeAndGridBothDecideTheCursor) {
   pty.output();
   machine.set_cursor_shape(0x20, 0);
   machine.idle();
-  EXPECT_EQ(pty.output(), "\033[?25l");
+  EXPECT_EQ(pty.output(), "\033[?2026h\033[?25l\033[?2026l");
   machine.console_write("\033[>5l");  // the grid's own switch cannot show it
   machine.idle();
   EXPECT_EQ(pty.output(), "");
   machine.set_cursor_shape(0x0D, 0x0E);
   machine.idle();
-  EXPECT_EQ(pty.output(), "\033[?25h");
+  EXPECT_EQ(pty.output(), "\033[?2026h\033[?25h\033[?2026l");
 }
 
 TEST(HostMachine, BackgroundColourTintsAndVideoModeClears) {
