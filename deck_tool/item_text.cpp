@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 
 namespace vantro::deck {
 
@@ -25,24 +26,6 @@ bool is_undefined_single(unsigned char b) { return b == 0x80 || b == 0xA0 || b >
 std::size_t character_length(std::string_view bytes, std::size_t at) {
   const auto b = static_cast<unsigned char>(bytes[at]);
   return (is_cp932_lead(b) && at + 1 < bytes.size()) ? 2 : 1;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // The code point of the UTF-8 sequence at `at` and its length; a byte that starts no

@@ -1,6 +1,7 @@
 #pragma once
 // Telling a UTF-8 file from a Shift-JIS one.
 
+#include <string>
 #include <string_view>
 
 namespace vantro {
@@ -9,5 +10,8 @@ namespace vantro {
 // well-formed UTF-8. Japanese Shift-JIS text almost never is: its lead bytes 0x81-0x9F and
 // its half-width katakana cannot start a UTF-8 sequence.
 bool is_utf8_text(std::string_view bytes);
+
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t cp);
 
 }  // namespace vantro
