@@ -105,8 +105,7 @@ void choose_data_file(Context& ctx) {
     console.print("\n");
   }
   for (;;) {
-    int c = console.get_whole_key();
-    if (c == 0) continue;
+    int c = console.get_key();
     if (c >= 'A' && c <= 'Z') c += 32;
     if (c == key::esc) {
       console.clear_screen();

@@ -91,7 +91,7 @@ bool accept_lost_text(Context& ctx, int lines_losing_text, int first_line_losing
     console.print(line);
   }
   for (;;) {
-    const int key = console.get_whole_key();
+    const int key = console.get_key();
     if (key == key::ret) return true;
     if (key == key::esc) return false;
   }

@@ -77,12 +77,6 @@ int Console::get_key() {
   return c;
 }
 
-int Console::get_whole_key() {
-  const int c = get_key();
-  if (c == 0) (void)get_key();
-  return c;
-}
-
 void Console::unget_key(int c) {
   if (!pushed_back_) pushed_back_ = static_cast<std::uint8_t>(c & 0xFF);
 }

@@ -54,9 +54,6 @@ class Console {
   // --- Keyboard.
   // Waits for a key (0 then the scan code for an extended key); Ctrl-C ends the program.
   int get_key();
-  // get_key for screens that take no extended key: one is read whole and comes back as 0, so
-  // that its scan code is never taken for the letter of the same code (F7 is 0, 65: "A").
-  int get_whole_key();
   // Pushes one key back for the next get_key, unless one is already waiting there.
   void unget_key(int c);
   // Waits for a key without the break check; an extended key is 256 + scan code.

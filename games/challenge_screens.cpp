@@ -81,10 +81,12 @@ void print_lines(Console& console, std::span<const std::string_view> lines) {
   for (std::string_view line : lines) console.print(sjis(line));
 }
 
-// A key of the range screen as one of its choices: DEL arrives as 0 and then 0x53.
-int range_key(Console& console) {
+// A key of the range screen as one of its choices. Where DEL is one, it arrives as 0 and then
+// 0x53, and a 0 before any other code is passed over with it; elsewhere the scan code after a
+// 0 is read as a key of its own.
+int range_key(Console& console, const RangeOptions& options) {
   const int c = console.get_key();
-  if (c != 0) return c;
+  if (c != 0 || options.first_key != kDelKey) return c;
   return console.get_key() == key::del_scan ? kDelKey : 0;
 }
 
@@ -131,18 +133,18 @@ bool question_range_screen(Context& ctx, int n) {
     print_range_options(ctx, options);
     if (ctx.edition.games->paged_screens) {
       console.print(sjis(kNextPage));
-      console.get_whole_key();
+      console.get_key();
       console.print(sjis(kRangeRulesHeading));
       console.print("\n");
       print_lines(console, kRangeRules);
       console.print(sjis(kRangePrompt));
-      const int key = console.get_whole_key();
+      const int key = console.get_key();
       if (lower_case(key) == kReprintKey) continue;
-      if (key != 0) console.unget_key(key);
+      console.unget_key(key);
     }
     // Keys that are no choice are read over without showing the screen again.
     for (;;) {
-      const RangeChoice choice = take_range_key(ctx, n, options, range_key(console));
+      const RangeChoice choice = take_range_key(ctx, n, options, range_key(console, options));
       if (choice != RangeChoice::other) return choice == RangeChoice::start;
     }
   }

@@ -101,12 +101,12 @@ void show_diagnosis_result(Context& ctx, const DiagnosisCounts& counts) {
   // notice on what the game left on the cards.
   if (ctx.edition.games->paged_screens) {
     console.print(sjis(kNextPage));
-    console.get_whole_key();
+    console.get_key();
     console.locate(kFirstResultRow, 1);
     for (std::string_view line : kNotice) console.print(sjis(line));
   }
   console.print(sjis(kGoodbye));
-  console.get_whole_key();
+  console.get_key();
 }
 
 }  // namespace vantro

@@ -51,19 +51,18 @@ Outcome paged(Context& ctx, const RankScreenTexts& texts, std::optional<int>& li
   print_line(console, texts.heading);
   print_lines(console, texts.ranks.first(6));
   print_line(console, kNextPage);
-  console.get_whole_key();
+  console.get_key();
   print_lines(console, texts.ranks.subspan(6));
   print_lines(console, texts.after_ranks);
   print_line(console, kNextPage);
-  console.get_whole_key();
+  console.get_key();
   print_lines(console, texts.rules);
   print_line(console, texts.prompt);
-  const int key = console.get_whole_key();
-  // An extended key (read whole, as 0) is no choice either.
-  if (key == 0 || lower_case(key) == kReprintKey) return Outcome::again;
+  const int key = console.get_key();
+  if (lower_case(key) == kReprintKey) return Outcome::again;
   // Any other key is put back and read again as the choice.
   console.unget_key(key);
-  return take(ctx, console.get_whole_key(), limit);
+  return take(ctx, console.get_key(), limit);
 }
 
 // The palmtop's one page: A, B, a gap, I, J.
@@ -76,7 +75,7 @@ Outcome single(Context& ctx, const RankScreenTexts& texts, std::optional<int>& l
   print_line(console, kEllipsisLine);
   print_lines(console, texts.ranks.last(2));
   print_lines(console, texts.after_ranks);
-  return take(ctx, console.get_whole_key(), limit);
+  return take(ctx, console.get_key(), limit);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void record_entry(Context& ctx, const std::string& title, const ScoreFileRead& f
   }
   show_table(ctx, title);
   console.print(recorded_notice());
-  console.get_whole_key();
+  console.get_key();
 }
 
 }  // namespace
@@ -98,8 +98,7 @@ void score_table(Context& ctx, std::int32_t score, std::int64_t time) {
     record_entry(ctx, title, found, placement, {score, {}, static_cast<std::uint32_t>(time)});
   } else {
     console.print(not_recorded_notice());
-    // A whole key: an arrow's scan code must not reach the menu as a letter.
-    console.get_whole_key();
+    console.get_key();
   }
   restore_screen_and_clear(ctx);
 }

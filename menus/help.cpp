@@ -13,9 +13,8 @@ void print_line(Console& console, const Text& line) {
   console.print("\n");
 }
 
-// Any key goes on, an extended one read whole so that its scan code cannot answer the next
-// wait as well.
-void wait_for_any_key(Console& console) { (void)console.get_whole_key(); }
+// Any key goes on; an extended key is two codes, so it answers two waits.
+void wait_for_any_key(Console& console) { (void)console.get_key(); }
 
 void show_screen(Console& console, const HelpScreen& screen) {
   console.clear_screen();

@@ -28,7 +28,7 @@ bool ask_flip_interval(Context& ctx) {
   console.print_banner();
   for (const std::string_view line : kQuestion) console.print(sjis(line));
   for (;;) {
-    const int key = console.get_whole_key();
+    const int key = console.get_key();
     if (key >= '1' && key <= '9') {
       ctx.settings.flip_interval = key - '0';
       return true;

@@ -39,7 +39,7 @@ constexpr std::string_view kEnding =
 // True when the user asks for the mouse (M), false for RET; every other key is ignored.
 bool wants_mouse(Console& console) {
   for (;;) {
-    const int key = console.get_whole_key();
+    const int key = console.get_key();
     if (key == 'M' || key == 'm') return true;
     if (key == key::ret) return false;
   }

@@ -82,7 +82,7 @@ void work_drive_screen(Context& ctx) {
   Console& console = ctx.console;
   for (;;) {
     ask(console);
-    const int key = console.get_whole_key();
+    const int key = console.get_key();
     if (key == key::esc) {
       console.clear_screen();
       shutdown(ctx.console);

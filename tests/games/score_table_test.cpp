@@ -60,14 +60,14 @@ TEST(ScoreTable, AScoreNotAboveRankSixIsOutOfTheTableAndNothingIsWritten) {
            dash_row(5), dash_row(6), "【 あなたの成績 】 得点[       0 ]点  順位 [  番 外 ! ]",
            "　残念ですが、あなたの成績は記録されませんでした。　何かキーを押してください。"}));
 
-  // An arrow is one key: its scan code is not left over for the menu.
+  // An arrow is two codes: its 0 ends the table, and its scan code is the next key read.
   ScoreScene keyed;
   keyed.write_score_file(record);
   keyed.sim.press(key::extended + 0x48);
   ASSERT_TRUE(keyed.table(0));
-  EXPECT_EQ(keyed.ctx.console.key_waiting(), 0);
   EXPECT_EQ(keyed.screen(), screen_of({}));
   EXPECT_EQ(keyed.score_file(), bytes_of(record));
+  EXPECT_EQ(keyed.ctx.console.get_key(), 0x48);
 }
 
 TEST(ScoreTable, ANewEntryIsNamedRecordedAndShownAgain) {

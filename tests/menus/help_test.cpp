@@ -149,8 +149,7 @@ TEST(Help, PrintsEveryScreenWithinItsWidthInCp932) {
   }
 }
 
-// Any key at any wait only goes on: the same screens come as with RET, one wait each. An
-// extended key is read whole, so that its scan code does not answer the next wait too.
+// Any key at any wait only goes on: the same screens come as with RET, one wait each.
 class HelpKey : public testing::TestWithParam<int> {};
 
 TEST_P(HelpKey, AtEveryWaitOnlyContinues) {
@@ -163,14 +162,24 @@ TEST_P(HelpKey, AtEveryWaitOnlyContinues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, HelpKey,
-                         testing::Values(key::esc, key::space, 'q', 'H', key::bs,
-                                         key::extended + 72,              // up arrow: "H"
-                                         key::extended + 59,              // F1
-                                         key::extended + key::del_scan),  // DEL
+INSTANTIATE_TEST_SUITE_P(Keys, HelpKey, testing::Values(key::esc, key::space, 'q', 'H', key::bs),
                          [](const testing::TestParamInfo<int>& param) {
                            return "code_" + std::to_string(param.param);
                          });
+
+// An extended key is two codes, 0 and its scan code, and each answers a wait: the help is
+// walked in half as many presses, the screens at every other wait the same as with RET.
+TEST(Help, AnExtendedKeyAnswersTwoWaits) {
+  const Walk with_ret = walk_help(desktop_edition(), key::ret);
+  for (const int code : {key::extended + 72, key::extended + 59, key::extended + key::del_scan}) {
+    const Walk walk = walk_help(desktop_edition(), code);
+    ASSERT_TRUE(walk.finished) << code;
+    ASSERT_EQ(walk.waits.size(), (with_ret.waits.size() + 1) / 2) << code;
+    for (std::size_t w = 0; w < walk.waits.size(); ++w) {
+      EXPECT_EQ(walk.waits[w].rows, with_ret.waits[2 * w].rows) << code << ", wait " << 2 * w;
+    }
+  }
+}
 
 TEST(Help, ThePalmtopHasNone) {
   const Walk walk = walk_help(palm_edition(), key::ret);

@@ -57,7 +57,8 @@ TEST_F(MouseOption, EscAndOtherKeysAreIgnored) {
   on(true);
   sim.set_mouse_driver(0xFFFF);
   sim.type("\x1bx0 ");
-  sim.press(256 + 77);  // right arrow: its scan code is the code of M
+  sim.press(256 + 75);  // left arrow: 0 and "K"
+  sim.press(256 + 59);  // F1: 0 and ";"
   EXPECT_THROW(mouse_option_screen(ctx), SimOutOfInput);
   EXPECT_FALSE(ctx.settings.mouse_flag);
   EXPECT_EQ(sim.screen().row_text(3),
@@ -77,18 +78,22 @@ TEST_F(MouseOption, MouseWithADriverIsSwitchedOnWithTheFanfare) {
   struct Case {
     bool pc98;
     std::uint16_t reply;
-    std::string_view key;
+    int key;
     int bells;
     std::size_t tones;
   };
-  const Case cases[] = {{true, 0xFFFF, "M", 1, 0}, {true, 1, "m", 1, 0}, {false, 3, "m", 0, 4}};
+  const Case cases[] = {{true, 0xFFFF, 'M', 1, 0},
+                        {true, 1, 'm', 1, 0},
+                        {false, 3, 'm', 0, 4},
+                        // The right arrow is 0 and then its scan code 77, the code of M.
+                        {true, 0xFFFF, 256 + 77, 1, 0}};
   for (const Case& c : cases) {
     SimMachine machine;
     Context run{machine, desktop_edition(), dir.path()};
     run.settings.pc98_console_flag = c.pc98;
     run.settings.ibm_video_flag = !c.pc98;
     machine.set_mouse_driver(c.reply);
-    machine.type(c.key);
+    machine.press(c.key);
     mouse_option_screen(run);
     EXPECT_TRUE(run.settings.mouse_flag);
     EXPECT_TRUE(machine.mouse_reporting());

@@ -155,11 +155,11 @@ TEST_F(WorkDrive, DiskWhoseSpaceCannotBeMeasuredIsRefused) {
             std::string::npos);
 }
 
+// An extended key is two keys here: 0 and then its scan code, each redrawing the question.
 TEST_F(WorkDrive, OtherKeysOnlyRedrawTheQuestion) {
   sim.type("z1I");
-  sim.press(256 + 59);  // F1
-  sim.press(256 + 65);  // F7: its scan code is the code of A
-  sim.press(256 + 72);  // up arrow: the code of H
+  sim.press(256 + 59);  // F1: 0 and ";"
+  sim.press(256 + 81);  // PgDn: 0 and "Q"
   EXPECT_THROW(work_drive_screen(ctx), SimOutOfInput);
   EXPECT_EQ(sim.screen().dump(), question_with({}));
   const std::string& out = sim.console_output();
@@ -170,7 +170,23 @@ TEST_F(WorkDrive, OtherKeysOnlyRedrawTheQuestion) {
        at = out.find("\033[2J", at + 1)) {
     ++clears;
   }
-  EXPECT_EQ(clears, 6U);
+  EXPECT_EQ(clears, 7U);
+}
+
+// The scan code after the 0 is read as a key of its own: F7 (65) is A, the up arrow (72) H.
+TEST_F(WorkDrive, AnExtendedKeyWhoseScanCodeIsALetterChoosesThatDrive) {
+  struct Case {
+    int scan_code;
+    int drive;
+  };
+  for (const Case c : {Case{65, 1}, Case{68, 4}, Case{71, 7}, Case{72, 8}}) {
+    SimMachine machine;
+    Context run{machine, desktop_edition(), dir.path()};
+    machine.set_drive(c.drive, drive_c.path());
+    machine.press(256 + c.scan_code);
+    work_drive_screen(run);
+    EXPECT_EQ(run.work_files.text, drive_c / "VANTRO1.$$$") << c.scan_code;
+  }
 }
 
 TEST_F(WorkDrive, RefusalRingsOrPlaysTheChimeAsTheMachineCan) {
