@@ -38,27 +38,30 @@ std::filesystem::path score_file_path(const Context& ctx) {
 }
 
 ScoreFileRead read_score_file(Context& ctx) {
-  const DataFile file = read_data_file(ctx.machine.files(), score_file_path(ctx), kScoreRecordSize);
+  const DataFile file = read_data_file(ctx.machine.files(), score_file_path(ctx), kScoreFileLimit);
   switch (file.status) {
     case DataFile::Status::missing:
-      return {false, 0};
+      return {false, 0, {}};
     case DataFile::Status::unreadable:
-      return {true, file.error};
+      return {true, file.error, {}};
     case DataFile::Status::ok:
     case DataFile::Status::too_large:
       break;
   }
-  // Whatever the file holds is used as found, however short.
-  std::copy(file.bytes.begin(), file.bytes.end(), ctx.score_record.begin());
-  // A longer file is no score record: its first bytes are shown, but it is never replaced.
-  return {true, file.status == DataFile::Status::too_large ? kFileWrongSize : 0};
+  // Whatever the file holds is used as found, however short or long.
+  const std::size_t used = std::min(file.bytes.size(), kScoreRecordSize);
+  std::copy_n(file.bytes.begin(), used, ctx.score_record.begin());
+  // A file too large to be read whole shows its first bytes, but it is never replaced.
+  if (file.status == DataFile::Status::too_large) return {true, kFileWrongSize, {}};
+  return {true, 0, file.bytes.substr(used)};
 }
 
 void read_score_record(Context& ctx) { (void)read_score_file(ctx); }
 
-int write_score_record(Context& ctx) {
-  return write_file_atomically(ctx.machine.files(), score_file_path(ctx),
-                               std::string_view(ctx.score_record.data(), ctx.score_record.size()));
+int write_score_record(Context& ctx, std::string_view tail) {
+  std::string bytes(ctx.score_record.data(), ctx.score_record.size());
+  bytes += tail;
+  return write_file_atomically(ctx.machine.files(), score_file_path(ctx), bytes);
 }
 
 bool save_score_record(Context& ctx, const ScoreFileRead& found) {
@@ -66,7 +69,7 @@ bool save_score_record(Context& ctx, const ScoreFileRead& found) {
     report(ctx, kCannotUse, found.refusal, kNotRecorded);
     return false;
   }
-  const int error = write_score_record(ctx);
+  const int error = write_score_record(ctx, found.tail);
   if (error == 0) return true;
   report(ctx, kCannotWrite, error, kNotRecorded);
   return false;

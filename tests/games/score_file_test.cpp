@@ -26,13 +26,23 @@ ScoreRecord patterned(char fill) {
   return record;
 }
 
+// Short and long files alike: the record is their first 560 bytes, and what follows is kept
+// for the write-back, up to a file too large to be a score file with something appended.
 TEST(ScoreFile, IsReadOverTheRecordAsFoundAndTheRestKeepsWhatItHeld) {
   const std::string file = bytes_of(patterned('a'));
   struct Case {
     std::size_t size;
     int refusal;
+    std::size_t tail;
   };
-  const Case cases[] = {{0, 0}, {1, 0}, {100, 0}, {559, 0}, {560, 0}, {561, kFileWrongSize}};
+  const Case cases[] = {{0, 0, 0},
+                        {1, 0, 0},
+                        {100, 0, 0},
+                        {559, 0, 0},
+                        {560, 0, 0},
+                        {561, 0, 1},
+                        {kScoreFileLimit, 0, kScoreFileLimit - 560},
+                        {kScoreFileLimit + 1, kFileWrongSize, 0}};
   for (const Case& c : cases) {
     ScoreScene scene;
     std::string bytes = file;
@@ -43,6 +53,7 @@ TEST(ScoreFile, IsReadOverTheRecordAsFoundAndTheRestKeepsWhatItHeld) {
     const ScoreFileRead found = read_score_file(scene.ctx);
     EXPECT_TRUE(found.exists) << c.size;
     EXPECT_EQ(found.refusal, c.refusal) << c.size;
+    EXPECT_EQ(found.tail, std::string(c.tail, 'z')) << c.size;
     const std::size_t used = std::min<std::size_t>(c.size, 560);
     EXPECT_EQ(bytes_of(scene.ctx.score_record),
               file.substr(0, used) + bytes_of(patterned('A')).substr(used))
@@ -108,7 +119,8 @@ TEST(EnsureScoreFile, AFileThatCannotBeUsedIsLeftAloneAndTheUserIsTold) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.dir / "VANTRO.SCO"));
 
   ScoreScene large;
-  const std::string bytes = bytes_of(patterned('a')) + "tail";
+  std::string bytes = bytes_of(patterned('a'));
+  bytes.resize(kScoreFileLimit + 1, 'z');
   write_file(large.dir / "VANTRO.SCO", bytes);
   large.sim.type(" ");
   EXPECT_FALSE(ensure_score_file(large.ctx));
@@ -147,38 +159,41 @@ bool only_the_score_file(const ScoreScene& scene) {
   return entries == (std::filesystem::exists(scene.dir / "VANTRO.SCO") ? 1 : 0);
 }
 
+// A file with bytes after its record too: they are written back with it or kept with it.
 TEST(ScoreFileFaults, ARecordingThatFailsLeavesTheOldFileByteForByteAndSaysSo) {
   const ScoreRecord old = record_of({{90, "A", kNow}, {80, "B", kNow}, {70, "C", kNow}});
   ScoreRecord recorded = old;
   insert_entry(recorded, place_score(recorded, 85), {85, "me", static_cast<std::uint32_t>(kNow)});
-  for (const Fault& fault : kFaults) {
-    int kept = 0;
-    const int operations = fail_each_operation(
-        fault.error, fault.short_transfer,
-        [&](ScoreScene& scene) {
-          scene.write_score_file(old);
-          read_score_record(scene.ctx);  // as the game does before it starts
-          scene.sim.type("me\r");
-          scene.sim.type_at(10, " ");  // the key for the message or the second showing
-        },
-        [](ScoreScene& scene) { ASSERT_TRUE(scene.table(85)); },
-        [&](ScoreScene& scene, const std::string& failed) {
-          EXPECT_TRUE(only_the_score_file(scene)) << failed;
-          if (scene.score_file() == bytes_of(recorded)) {
-            // The operation that failed did not matter (the title list, the folder's sync).
-            EXPECT_TRUE(scene.printed("あなたの成績は記録されました")) << failed;
-            return;
-          }
-          ++kept;
-          EXPECT_EQ(scene.score_file(), bytes_of(old)) << failed;
-          EXPECT_EQ(scene.ctx.score_record, old) << failed;
-          EXPECT_TRUE(
-              scene.printed("成績ファイルは元のままです。この回の成績は記録されませんでした。"))
-              << failed;
-          EXPECT_FALSE(scene.printed("あなたの成績は記録されました")) << failed;
-        });
-    EXPECT_GE(operations, 10);
-    EXPECT_GE(kept, 6);
+  for (const std::string tail : {"", "\x1a\r\nappended"}) {
+    for (const Fault& fault : kFaults) {
+      int kept = 0;
+      const int operations = fail_each_operation(
+          fault.error, fault.short_transfer,
+          [&](ScoreScene& scene) {
+            write_file(scene.dir / "VANTRO.SCO", bytes_of(old) + tail);
+            read_score_record(scene.ctx);  // as the game does before it starts
+            scene.sim.type("me\r");
+            scene.sim.type_at(10, " ");  // the key for the message or the second showing
+          },
+          [](ScoreScene& scene) { ASSERT_TRUE(scene.table(85)); },
+          [&](ScoreScene& scene, const std::string& failed) {
+            EXPECT_TRUE(only_the_score_file(scene)) << failed;
+            if (scene.score_file() == bytes_of(recorded) + tail) {
+              // The operation that failed did not matter (the title list, the folder's sync).
+              EXPECT_TRUE(scene.printed("あなたの成績は記録されました")) << failed;
+              return;
+            }
+            ++kept;
+            EXPECT_EQ(scene.score_file(), bytes_of(old) + tail) << failed;
+            EXPECT_EQ(scene.ctx.score_record, old) << failed;
+            EXPECT_TRUE(
+                scene.printed("成績ファイルは元のままです。この回の成績は記録されませんでした。"))
+                << failed;
+            EXPECT_FALSE(scene.printed("あなたの成績は記録されました")) << failed;
+          });
+      EXPECT_GE(operations, 10);
+      EXPECT_GE(kept, 6);
+    }
   }
 }
 
@@ -214,13 +229,14 @@ TEST(ScoreFileFaults, AFailedCreationLeavesNoFileOrAWholeOneAndSaysSo) {
 }
 
 TEST(ScoreTableFile, AFileThatIsNoScoreFileIsShownButNeverReplaced) {
-  const std::string longer = bytes_of(record_of({{90, "A", kNow}})) + "more";
+  std::string longer = bytes_of(record_of({{90, "A", kNow}}));
+  longer.resize(kScoreFileLimit + 1, 'z');
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
-      {"longer", [&](const std::filesystem::path& p) { write_file(p, longer); }},
+      {"too large", [&](const std::filesystem::path& p) { write_file(p, longer); }},
       {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
   };
   for (const Case& c : cases) {

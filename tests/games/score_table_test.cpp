@@ -105,6 +105,23 @@ TEST(ScoreTable, ANewEntryIsNamedRecordedAndShownAgain) {
   EXPECT_EQ(named.screen(), screen_of({}));
 }
 
+// Regression: a score file with bytes after its record was refused for good. Its record is
+// ranked and written into as any other, and the bytes after it stay as they were.
+TEST(ScoreTable, ALongerFileIsRecordedIntoAndKeepsWhatFollowsTheRecord) {
+  const std::string tails[] = {"\x1a", "\r\n", std::string(3000, '\0') + "end"};
+  for (const std::string& tail : tails) {
+    ScoreScene scene;
+    const ScoreRecord old = lettered_table();
+    write_file(scene.dir / "VANTRO.SCO", bytes_of(old) + tail);
+    scene.sim.type("me\r");
+    ASSERT_FALSE(scene.table(85));
+    EXPECT_TRUE(scene.printed("あなたの成績は記録されました")) << tail.size();
+    ScoreRecord expected = old;
+    insert_entry(expected, place_score(expected, 85), {85, "me", static_cast<std::uint32_t>(kNow)});
+    EXPECT_EQ(scene.score_file(), bytes_of(expected) + tail) << tail.size();
+  }
+}
+
 TEST(ScoreTable, ATieIsReportedAndTheNewEntryGoesRightBehindTheEqualScore) {
   ScoreScene scene;
   scene.write_score_file(lettered_table());
