@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,15 +76,26 @@ bool number_in(std::string_view digits, int low, int high) {
   return value >= low && value <= high;
 }
 
-// The control sequences the renderer writes: attributes off, the two background colours,
-// cursor hide and show, erase two cells, erase to end of line, erase screen, cursor home and
-// cursor to a cell of the 80 x 25 screen.
+constexpr vantro::Tint kTints[] = {vantro::Tint::none, vantro::Tint::blue, vantro::Tint::red,
+                                   vantro::Tint::magenta};
+
+// The tint whose attributes a sequence (after its "ESC [") selects, if any.
+std::optional<vantro::Tint> tint_of_sequence(std::string_view body) {
+  for (const vantro::Tint tint : kTints) {
+    if (body == vantro::tint_sequence(tint).substr(2)) return tint;
+  }
+  return std::nullopt;
+}
+
+// The control sequences the renderer writes: the attributes of each tint (none: attributes
+// off), cursor hide and show, erase two cells, erase to end of line, erase screen, cursor home
+// and cursor to a cell of the 80 x 25 screen.
 bool own_sequence(std::string_view body) {
-  static constexpr std::string_view kFixed[] = {"0m", "44m", "41m", "?25l", "?25h",
-                                                "2X", "K",   "2J",  "H"};
+  static constexpr std::string_view kFixed[] = {"?25l", "?25h", "2X", "K", "2J", "H"};
   for (const std::string_view fixed : kFixed) {
     if (body == fixed) return true;
   }
+  if (tint_of_sequence(body)) return true;
   if (body.empty() || body.back() != 'H') return false;
   const std::size_t semicolon = body.find(';');
   if (semicolon == std::string_view::npos) return false;
@@ -178,9 +190,7 @@ class Terminal {
     } else if (final == 'X') {
       for (int c = column_; c < column_ + 2 && c <= vantro::kScreenColumns; ++c) blank(row_, c);
     } else if (final == 'm') {
-      background_ = body == "44m"   ? vantro::Tint::blue
-                    : body == "41m" ? vantro::Tint::red
-                                    : vantro::Tint::none;
+      background_ = tint_of_sequence(body).value_or(vantro::Tint::none);
     } else if (body == "?25h" || body == "?25l") {
       cursor_visible_ = final == 'h';
     }
@@ -271,7 +281,7 @@ Grid frame_of(const vantro::Screen& screen, FuzzedDataProvider& input) {
   for (int k = 0; k < tinted; ++k) {
     const auto cell = input.ConsumeIntegralInRange<std::size_t>(0, grid.cells.size() - 1);
     const int run = input.ConsumeIntegralInRange(1, 80);
-    const auto tint = static_cast<vantro::Tint>(input.ConsumeIntegralInRange(0, 2));
+    const auto tint = static_cast<vantro::Tint>(input.ConsumeIntegralInRange(0, 3));
     for (std::size_t c = cell; c < grid.cells.size() && c < cell + static_cast<std::size_t>(run);
          ++c) {
       grid.cells[c].tint = tint;
@@ -290,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (input.remaining_bytes() > 0 && frames.size() + 1 < kMostFrames) {
     switch (input.ConsumeIntegralInRange(0, 7)) {
       case 0:
-        screen.set_tint(static_cast<vantro::Tint>(input.ConsumeIntegralInRange(0, 2)));
+        screen.set_tint(static_cast<vantro::Tint>(input.ConsumeIntegralInRange(0, 3)));
         break;
       case 1:
         screen.reset();
@@ -306,8 +316,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   frames.push_back(screen.grid());
 
   Terminals terminals;
-  terminals.narrow.feed("\033[3;7Hleft over\033[41m");  // whatever the terminal showed before
-  terminals.wide.feed("\033[3;7Hleft over\033[41m");
+  // Whatever the terminal showed before.
+  const std::string before =
+      "\033[3;7Hleft over" + std::string(vantro::tint_sequence(vantro::Tint::red));
+  terminals.narrow.feed(before);
+  terminals.wide.feed(before);
   terminals.show(vantro::render_full(frames.front()), frames.front());
   for (std::size_t k = 1; k < frames.size(); ++k) {
     terminals.show(vantro::render_update(frames[k - 1], frames[k]), frames[k]);

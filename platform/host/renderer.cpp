@@ -23,18 +23,16 @@ struct TintSequence {
   std::string_view sgr;
 };
 
+// A tint is a dark colour of the 256-colour cube (as the sparse dots over black average out,
+// and themes redefine only the first 16 colours) with its own white text, so it reads on light
+// and dark themes alike; the 16-colour codes before it, and the cube's 135-of-255 levels that
+// map back to blue, red and magenta, keep the tint on terminals of 16 colours.
 constexpr TintSequence kTintSequences[] = {
     {Tint::none, "\033[0m"},
-    {Tint::blue, "\033[44m"},
-    {Tint::red, "\033[41m"},
+    {Tint::blue, "\033[97;44;38;5;231;48;5;18m"},
+    {Tint::red, "\033[97;41;38;5;231;48;5;88m"},
+    {Tint::magenta, "\033[97;45;38;5;231;48;5;90m"},
 };
-
-std::string_view sgr_of(Tint tint) {
-  for (const TintSequence& entry : kTintSequences) {
-    if (entry.tint == tint) return entry.sgr;
-  }
-  return kTintSequences[0].sgr;
-}
 
 // The cells of one character starting at `column`: two for a lead cell with room for its trail.
 int width_at(const Grid& grid, int row, int column) {
@@ -110,7 +108,7 @@ class Painter {
 
   void set_tint(Tint tint) {
     if (tint == tint_) return;
-    out_ += sgr_of(tint);
+    out_ += tint_sequence(tint);
     tint_ = tint;
   }
 
@@ -178,6 +176,13 @@ void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
 }
 
 }  // namespace
+
+std::string_view tint_sequence(Tint tint) {
+  for (const TintSequence& entry : kTintSequences) {
+    if (entry.tint == tint) return entry.sgr;
+  }
+  return kTintSequences[0].sgr;
+}
 
 std::string render_update(const Grid& shown, const Grid& wanted) {
   std::string out;

@@ -14,6 +14,9 @@ namespace vantro {
 // cursor is at `wanted`'s cursor and attributes are off again; the caller keeps `wanted`.
 std::string render_update(const Grid& shown, const Grid& wanted);
 
+// The attributes a cell of `tint` is painted with; for none, the terminal's own.
+std::string_view tint_sequence(Tint tint);
+
 // Bytes that draw `wanted` whole on a terminal in any state: the first frame, and after a
 // resize or anything else that may have disturbed the terminal.
 std::string render_full(const Grid& wanted);

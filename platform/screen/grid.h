@@ -14,11 +14,11 @@ inline constexpr int kScreenColumns = 80;
 enum class CellKind : std::uint8_t { single, lead, trail };
 
 // Background tint of a cell: the IBM background colour or the PC-98 graphics dots behind it.
-enum class Tint : std::uint8_t { none, blue, red };
+enum class Tint : std::uint8_t { none, blue, red, magenta };
 
-// The tint of a BIOS background colour: 1 is blue, 5 magenta (shown red), others none.
+// The tint of a BIOS background colour: 1 is blue, 5 magenta, others none.
 constexpr Tint tint_of_colour(std::uint8_t colour) {
-  return colour == 1 ? Tint::blue : colour == 5 ? Tint::red : Tint::none;
+  return colour == 1 ? Tint::blue : colour == 5 ? Tint::magenta : Tint::none;
 }
 
 struct Cell {

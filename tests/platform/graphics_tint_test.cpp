@@ -35,8 +35,8 @@ TEST(GraphicsTint, CellsWithDotsShowBlueOrRedAndTheRestNothing) {
   // The frame sent to the terminal paints the blue cell, then the red ones, then goes back to
   // the terminal's own colours.
   const std::string frame = render_full(grid);
-  const std::size_t blue = frame.find("\033[44m");
-  const std::size_t red = frame.find("\033[41m");
+  const std::size_t blue = frame.find(tint_sequence(Tint::blue));
+  const std::size_t red = frame.find(tint_sequence(Tint::red));
   ASSERT_NE(blue, std::string::npos);
   ASSERT_NE(red, std::string::npos);
   EXPECT_LT(blue, red);

@@ -1,6 +1,7 @@
 #pragma once
-// A small model of a VT terminal for renderer tests: the sequences the renderer sends, and
-// East Asian Ambiguous characters one column wide or two, as the two kinds of terminal do.
+// A small model of a VT terminal for renderer tests: the sequences the renderer sends, the
+// text and background colour of every cell, and East Asian Ambiguous characters one column
+// wide or two, as the two kinds of terminal do.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/host/cell_glyph.h"
 #include "platform/screen/grid.h"
+#include "tests/platform/terminal_palette.h"
 
 namespace vantro::test {
 
@@ -17,10 +19,14 @@ class FakeTerminal {
  public:
   struct Cell {
     std::string text = " ";  // "" for the right half of a two-column character
-    int background = 49;     // SGR code of the background colour
+    Colour text_colour;
+    Colour background;
   };
 
-  explicit FakeTerminal(bool ambiguous_wide) : ambiguous_wide_(ambiguous_wide) {}
+  // `palette_256`: the terminal takes colours 16 to 255 ("38;5;n", "48;5;n"); without it, it
+  // knows only the first 16 and passes over those sequences whole.
+  explicit FakeTerminal(bool ambiguous_wide, bool palette_256 = true)
+      : ambiguous_wide_(ambiguous_wide), palette_256_(palette_256) {}
 
   void feed(std::string_view bytes) {
     std::size_t i = 0;
@@ -67,7 +73,7 @@ class FakeTerminal {
         break;
       case 'J':
         if (first == 2) {
-          for (Cell& c : cells_) c = Cell{" ", background_};
+          for (Cell& c : cells_) c = blank_cell();
         }
         break;
       case 'K':
@@ -79,7 +85,7 @@ class FakeTerminal {
         }
         break;
       case 'm':
-        background_ = (first == 41 || first == 44) ? first : 49;
+        attributes(numbers);
         break;
       case 'h':
       case 'l':
@@ -90,6 +96,34 @@ class FakeTerminal {
     }
     return i + 1;
   }
+
+  // Select graphic rendition: the colours, as xterm-compatible terminals take them.
+  void attributes(const std::vector<int>& numbers) {
+    if (numbers.empty()) text_colour_ = background_ = Colour{};
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+      const int n = numbers[k];
+      if (n == 0) {
+        text_colour_ = background_ = Colour{};
+      } else if (n >= 30 && n <= 37) {
+        text_colour_ = Colour{n - 30};
+      } else if (n >= 90 && n <= 97) {
+        text_colour_ = Colour{n - 90 + 8};
+      } else if (n == 39) {
+        text_colour_ = Colour{};
+      } else if (n >= 40 && n <= 47) {
+        background_ = Colour{n - 40};
+      } else if (n >= 100 && n <= 107) {
+        background_ = Colour{n - 100 + 8};
+      } else if (n == 49) {
+        background_ = Colour{};
+      } else if ((n == 38 || n == 48) && k + 2 < numbers.size() && numbers[k + 1] == 5) {
+        if (palette_256_) (n == 38 ? text_colour_ : background_) = Colour{numbers[k + 2]};
+        k += 2;
+      }
+    }
+  }
+
+  Cell blank_cell() const { return Cell{" ", text_colour_, background_}; }
 
   static std::vector<int> numbers_of(std::string_view parameters) {
     std::vector<int> numbers;
@@ -126,11 +160,11 @@ class FakeTerminal {
   // Overwriting either half of a two-column character blanks the whole of it, as xterm does.
   void blank(int row, int column) {
     Cell& target = cell(row, column);
-    if (target.text.empty() && column > 1) cell(row, column - 1) = Cell{" ", background_};
+    if (target.text.empty() && column > 1) cell(row, column - 1) = blank_cell();
     if (!target.text.empty() && column < kScreenColumns && cell(row, column + 1).text.empty()) {
-      cell(row, column + 1) = Cell{" ", background_};
+      cell(row, column + 1) = blank_cell();
     }
-    target = Cell{" ", background_};
+    target = blank_cell();
   }
 
   void put(std::string_view utf8) {
@@ -142,8 +176,8 @@ class FakeTerminal {
       pending_wrap_ = false;
     }
     for (int c = column_; c < column_ + width; ++c) blank(row_, c);
-    cell(row_, column_) = Cell{std::string(utf8), background_};
-    if (width == 2) cell(row_, column_ + 1) = Cell{"", background_};
+    cell(row_, column_) = Cell{std::string(utf8), text_colour_, background_};
+    if (width == 2) cell(row_, column_ + 1) = Cell{"", text_colour_, background_};
     column_ += width;
     if (column_ > kScreenColumns) {
       column_ = kScreenColumns;
@@ -152,27 +186,46 @@ class FakeTerminal {
   }
 
   bool ambiguous_wide_;
+  bool palette_256_;
   std::vector<Cell> cells_ = std::vector<Cell>(kScreenRows * kScreenColumns);
   int row_ = 1;
   int column_ = 1;
   bool pending_wrap_ = false;
   bool cursor_visible_ = true;
-  int background_ = 49;
+  Colour text_colour_;
+  Colour background_;
   int controls_ = 0;
   int wraps_ = 0;
 };
 
+// The colours a cell of each tint shows on a terminal of 256 colours: the terminal's own for
+// none, else white text on the cube's dark blue, red and magenta.
+struct TintColours {
+  Colour text;
+  Colour background;
+};
+inline constexpr TintColours kTintColours[] = {
+    {{}, {}}, {{231}, {18}}, {{231}, {88}}, {{231}, {90}}};
+
+inline const TintColours& tint_colours(Tint tint) {
+  return kTintColours[static_cast<std::size_t>(tint)];
+}
+
 // The first difference between what `terminal` shows and `grid`, or "" when it shows the grid:
-// each character at its grid column, nothing in the cells it leaves free but blanks.
+// each character at its grid column in its tint's colours, nothing in the cells it leaves free
+// but blanks.
 inline std::string difference(const FakeTerminal& terminal, const Grid& grid) {
-  static constexpr int kBackground[] = {49, 44, 41};  // Tint none, blue, red
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const vantro::Cell& cell = grid.at(row, column);
       const auto& shown = terminal.at(row, column);
       const std::string where = std::to_string(row) + ";" + std::to_string(column) + ": ";
-      if (shown.background != kBackground[static_cast<int>(cell.tint)]) {
-        return where + "background " + std::to_string(shown.background);
+      const TintColours& colours = tint_colours(cell.tint);
+      if (shown.background != colours.background) {
+        return where + "background " + std::to_string(shown.background.index);
+      }
+      if (shown.text_colour != colours.text && !shown.text.empty() && shown.text != " ") {
+        return where + "text colour " + std::to_string(shown.text_colour.index);
       }
       if (cell.kind == CellKind::trail) {
         if (shown.text != "" && shown.text != " ") return where + "trail shows " + shown.text;

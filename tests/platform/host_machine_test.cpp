@@ -226,7 +226,7 @@ TEST(HostMachine, BackgroundColourTintsAndVideoModeClears) {
   machine.set_background_colour(1);
   EXPECT_EQ(machine.screen().grid().at(25, 80).tint, Tint::blue);
   machine.set_background_colour(5);
-  EXPECT_EQ(machine.screen().grid().at(1, 1).tint, Tint::red);
+  EXPECT_EQ(machine.screen().grid().at(1, 1).tint, Tint::magenta);
   machine.set_video_mode(3);
   EXPECT_EQ(machine.screen().row_text(1), "");
   EXPECT_EQ(machine.screen().grid().at(1, 1).tint, Tint::none);

@@ -12,8 +12,17 @@
 namespace vantro {
 namespace {
 
+using test::Colour;
+using test::contrast_ratio;
 using test::difference;
 using test::FakeTerminal;
+using test::kTangoDark;
+using test::kXtermDefault;
+using test::nearest_of_16;
+using test::Palette;
+using test::relative_luminance;
+using test::Rgb;
+using test::rgb_of;
 using test::sj;
 
 // A screen with every kind of cell: ASCII, kanji, half-width katakana, East Asian Ambiguous
@@ -80,12 +89,84 @@ TEST(HostRenderer, TintBecomesTheBackgroundColourAndIsResetAfterwards) {
   const Grid plain = screen.grid();
   screen.set_tint(Tint::blue);
   const std::string blue = render_update(plain, screen.grid());
-  EXPECT_NE(blue.find("\033[44m"), std::string::npos);
+  EXPECT_NE(blue.find(tint_sequence(Tint::blue)), std::string::npos);
   EXPECT_TRUE(blue.ends_with("\033[0m\033[1;3H")) << blue;
   FakeTerminal terminal(false);
   terminal.feed(render_full(plain));
   terminal.feed(blue);
   EXPECT_EQ(difference(terminal, screen.grid()), "");
+}
+
+// A row of text on each tint, as a terminal of 256 colours and one of 16 show the frame. The
+// contrast of every tinted cell is worked out from the colours the frame selects, in xterm's
+// own palette (black on white) and in a dark one.
+TEST(HostRenderer, EveryTintReadsWellOnLightAndDarkThemesAndKeepsItsHueOnSixteenColours) {
+  struct Case {
+    Tint tint;
+    const char* name;
+    int hue;  // the entry of the first 16 it stands for: blue, red, magenta
+  };
+  const Case cases[] = {
+      {Tint::blue, "blue", 4}, {Tint::red, "red", 1}, {Tint::magenta, "magenta", 5}};
+  Screen screen;
+  for (int row = 1; row <= 4; ++row) {
+    screen.feed("\033[" + std::to_string(row) + ";1H" + sj("漢字 text ｶﾅ"));
+  }
+  Grid grid = screen.grid();
+  for (const Case& c : cases) {
+    const int row = static_cast<int>(c.tint) + 1;
+    for (int column = 1; column <= kScreenColumns; ++column) grid.at(row, column).tint = c.tint;
+  }
+  const std::string frame = render_full(grid);
+  FakeTerminal full(false);
+  FakeTerminal sixteen(false, false);
+  full.feed(frame);
+  sixteen.feed(frame);
+  ASSERT_EQ(difference(full, grid), "");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = static_cast<int>(c.tint) + 1;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const FakeTerminal::Cell& shown = full.at(row, column);
+      // Set explicitly, never the theme's own colours.
+      ASSERT_GE(shown.text_colour.index, 0) << column;
+      ASSERT_GE(shown.background.index, 0) << column;
+      for (const Palette* palette : {&kXtermDefault, &kTangoDark}) {
+        const Rgb text = rgb_of(*palette, shown.text_colour, true);
+        const Rgb background = rgb_of(*palette, shown.background, false);
+        EXPECT_GE(contrast_ratio(text, background), 7.0) << column;
+        // Dark, as dots over black are, and of its hue where 256 colours become 16.
+        EXPECT_LT(relative_luminance(background), 0.1) << column;
+        EXPECT_EQ(nearest_of_16(kXtermDefault, background), c.hue) << column;
+      }
+      // A terminal of 16 colours keeps the codes before the cube's: white on the hue itself.
+      const FakeTerminal::Cell& plain = sixteen.at(row, column);
+      EXPECT_EQ(plain.background, Colour{c.hue}) << column;
+      EXPECT_EQ(plain.text_colour, Colour{15}) << column;
+      for (const Palette* palette : {&kXtermDefault, &kTangoDark}) {
+        EXPECT_GE(contrast_ratio(rgb_of(*palette, plain.text_colour, true),
+                                 rgb_of(*palette, plain.background, false)),
+                  4.5)
+            << column;
+      }
+    }
+    const FakeTerminal::Cell& shown = full.at(row, 1);
+    std::printf(
+        "[ figure ] %s tint: %.1f : 1 in xterm's colours, %.1f : 1 in Tango dark, "
+        "%.1f : 1 on 16 colours\n",
+        c.name,
+        contrast_ratio(rgb_of(kXtermDefault, shown.text_colour, true),
+                       rgb_of(kXtermDefault, shown.background, false)),
+        contrast_ratio(rgb_of(kTangoDark, shown.text_colour, true),
+                       rgb_of(kTangoDark, shown.background, false)),
+        contrast_ratio(rgb_of(kXtermDefault, sixteen.at(row, 1).text_colour, true),
+                       rgb_of(kXtermDefault, sixteen.at(row, 1).background, false)));
+  }
+  // The untinted row keeps the terminal's own colours on either kind of terminal.
+  EXPECT_EQ(full.at(1, 1).text_colour, Colour{});
+  EXPECT_EQ(full.at(1, 1).background, Colour{});
+  EXPECT_EQ(sixteen.at(1, 1).background, Colour{});
 }
 
 // Writing over either half of a double-width character, ambiguous ones included, turning
@@ -111,6 +192,7 @@ TEST(HostRenderer, IncrementalFramesKeepBothKindsOfTerminalEqualToTheGrid) {
       screen.feed("\033[" + std::to_string(row) + ";" + std::to_string(column) + "H" + piece);
     }
     if (frame % 97 == 0) screen.set_tint(frame % 2 == 0 ? Tint::red : Tint::none);
+    if (frame == 150) screen.set_tint(Tint::magenta);
     Grid wanted = screen.grid();
     wanted.cursor_visible = frame % 5 != 0;
     const std::string update = render_update(shown, wanted);

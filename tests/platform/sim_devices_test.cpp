@@ -30,7 +30,7 @@ TEST(SimDevices, BackgroundColourTintsTheScreen) {
     std::uint8_t colour;
     Tint tint;
   };
-  for (const Case c : {Case{1, Tint::blue}, Case{5, Tint::red}, Case{0, Tint::none}}) {
+  for (const Case c : {Case{1, Tint::blue}, Case{5, Tint::magenta}, Case{0, Tint::none}}) {
     SimMachine sim;
     sim.set_background_colour(c.colour);
     EXPECT_EQ(sim.background_colour(), c.colour);
