@@ -50,30 +50,16 @@ constexpr std::string_view kPanel = "難易レベル";
 constexpr std::string_view kOutOfTable = "番 外 !";
 constexpr std::string_view kMouseQuestion = "マウスを使用することもできます";
 
-// When `seen` is on the screen and the program waits with nothing typed, these keys are typed.
-struct Step {
-  std::string_view seen;
-  std::vector<int> keys;
-};
-
 struct Case {
   std::string name;
   bool palm;
   std::string_view system_file;
   std::string_view typed_ahead;
-  std::vector<Step> steps;
+  std::vector<ScreenStep> steps;
   std::string printed;  // a text the program printed exactly `times` times
   int times;
   std::string_view shown = {};  // a text on the screen the run stops on
 };
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
 
 constexpr std::string_view kGeneric = "3\r\n0\r\n";
 constexpr std::string_view kPc98 = "0\r\n0\r\n";
@@ -204,13 +190,7 @@ TEST(ExtendedKeys, AreTwoCodesAtEveryWaitThatReadsSingleCodes) {
     run.sim.set_mouse_driver(0xFFFF);
     run.sim.type(c.typed_ahead);
     std::size_t next = 0;
-    run.sim.set_player([&](SimMachine& sim) {
-      if (next == c.steps.size()) return;
-      const Step& step = c.steps[next];
-      if (sim.screen().dump().find(step.seen) == std::string::npos) return;
-      for (const int key : step.keys) sim.press_at(sim.elapsed(), key);
-      ++next;
-    });
+    follow_steps(run.sim, c.steps, next);
     const RunResult result = c.palm ? run.palm() : run.desktop();
     EXPECT_TRUE(result.waiting_for_input);
     EXPECT_EQ(next, c.steps.size()) << "the run stopped before step " << next;

@@ -27,26 +27,13 @@ struct Case {
   Tint tint;  // of every cell
 };
 
-// The run stops at the main menu, or at the score table of a game left at its first question.
-void run_to(StartupRun& run, const Case& c) {
-  run.system_file(std::to_string(c.machine_type) + "\r\n0\r\n");
-  write_file(run.dir / "VANTRO.HST", kDeck);
-  // Title, the mouse question where there is one, work drive, flip by key, data file 0.
-  run.sim.type(c.machine_type == 3 ? "\r\r\r0" : "\r\r\r\r0");
-  if (!c.score_table) return;
-  const std::vector<std::pair<std::string_view, std::string_view>> steps = {
-      {"《 ＭＡＩＮ　ＭＥＮＵ 》", "\r"},
-      {"( ﾗﾝｸ Ａ )", "\r\ra"},
-      {"問題の出題範囲", "\r1"},
-      {"難易レベル", "\x1b"},
-  };
-  std::size_t next = 0;
-  run.sim.set_player([steps, next](SimMachine& sim) mutable {
-    if (next == steps.size()) return;
-    if (sim.screen().dump().find(steps[next].first) == std::string::npos) return;
-    sim.type_at(sim.elapsed(), steps[next++].second);
-  });
-}
+// Keys to a game left at its first question: the score table, out of the table.
+const std::vector<ScreenStep> kToTheScoreTable = {
+    {"《 ＭＡＩＮ　ＭＥＮＵ 》", {key::ret}},
+    {"( ﾗﾝｸ Ａ )", {key::ret, key::ret, 'a'}},
+    {"問題の出題範囲", {key::ret, '1'}},
+    {"難易レベル", {key::esc}},
+};
 
 TEST(TintedScreens, EveryTintedCellReadsWellOnLightAndDarkThemesOnEveryMachineType) {
   const Case cases[] = {
@@ -59,7 +46,12 @@ TEST(TintedScreens, EveryTintedCellReadsWellOnLightAndDarkThemesOnEveryMachineTy
     SCOPED_TRACE("machine type " + std::to_string(c.machine_type) +
                  (c.score_table ? ", score table" : ", main menu"));
     StartupRun run;
-    run_to(run, c);
+    run.system_file(std::to_string(c.machine_type) + "\r\n0\r\n");
+    write_file(run.dir / "VANTRO.HST", kDeck);
+    // Title, the mouse question where there is one, work drive, flip by key, data file 0.
+    run.sim.type(c.machine_type == 3 ? "\r\r\r0" : "\r\r\r\r0");
+    std::size_t steps_taken = 0;
+    if (c.score_table) follow_steps(run.sim, kToTheScoreTable, steps_taken);
     ASSERT_TRUE(run.desktop().waiting_for_input);
     if (c.score_table) {
       ASSERT_NE(run.dump().find("番 外 !"), std::string::npos) << run.dump();

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/program_exit.h"
 #include "platform/sim/sim_machine.h"
@@ -68,6 +69,25 @@ inline RunResult run(SimMachine& sim, const Edition& edition, const std::filesys
     result.waiting_for_input = true;
   }
   return result;
+}
+
+// A step of a player that reads the screen: once `seen` is on it and the program waits with
+// nothing typed, `keys` are typed (DOS codes; 256 + scan code for an extended key).
+struct ScreenStep {
+  std::string_view seen;
+  std::vector<int> keys;
+};
+
+// Makes `sim`'s player take `steps` in order; `done` counts those taken. Both must outlive the
+// run.
+inline void follow_steps(SimMachine& sim, const std::vector<ScreenStep>& steps, std::size_t& done) {
+  done = 0;
+  sim.set_player([&steps, &done](SimMachine& machine) {
+    if (done == steps.size()) return;
+    if (machine.screen().dump().find(steps[done].seen) == std::string::npos) return;
+    for (const int key : steps[done].keys) machine.press_at(machine.elapsed(), key);
+    ++done;
+  });
 }
 
 }  // namespace vantro::test
