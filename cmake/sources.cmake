@@ -8,6 +8,7 @@ function(vantro_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC vantro_flags)
+    vantro_use_pch(${name})
   else()
     # A folder of headers only (or one still empty) is a library of nothing but its links.
     add_library(${name} INTERFACE)

@@ -19,6 +19,7 @@ target_compile_definitions(vantro_flags INTERFACE VANTRO_VERSION="${PROJECT_VERS
 
 function(vantro_target_defaults target)
   target_link_libraries(${target} PRIVATE vantro_flags)
+  vantro_use_pch(${target})
 endfunction()
 
 if(VANTRO_FUZZ)
