@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libvterm-dev libcli11-dev
   tmux locales dpkg-dev man-db
+  pkgconf debhelper lintian
 )
 missing=()
 for p in "${packages[@]}"; do

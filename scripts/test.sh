@@ -14,8 +14,7 @@ echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== layers: the includes of every folder, and the symbols of every library"
 scripts/check-layers.sh build
@@ -26,18 +25,39 @@ run-clang-tidy -quiet -p build -j "$jobs" \
   "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build/clang-tidy.log 2>&1 ||
   { grep -E 'warning:|error:' -A3 build/clang-tidy.log | head -n 60; exit 1; }
 
-echo "== the Debian package, unpacked into a scratch root"
+echo "== the Debian package: dpkg-buildpackage, lintian, unpacked into a scratch root"
+# dpkg-buildpackage writes its results beside the tree it builds, so it builds a copy of the
+# checkout in a scratch folder; the package goes to build/. The package build compiles the
+# programs alone (debian/rules) and makes no debug symbol package.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/vantro"
+git ls-files -z -co --exclude-standard | while IFS= read -r -d '' f; do
+  if [ -e "$f" ]; then printf '%s\0' "$f"; fi
+done | xargs -0 cp --parents -t "$scratch/vantro"
+if ! (cd "$scratch/vantro" && DEB_BUILD_OPTIONS="nocheck noautodbgsym" \
+  dpkg-buildpackage -us -uc -b -j"$jobs" >"$scratch/build.log" 2>&1); then
+  tail -n 40 "$scratch/build.log"
+  exit 1
+fi
+lintian --fail-on error,warning "$scratch"/vantro_*.changes
 rm -f build/vantro_*.deb
-(cd build && cpack -G DEB >/dev/null)
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-dpkg-deb -f build/vantro_*.deb Depends | grep -q libasound2
-dpkg -x build/vantro_*.deb "$root"
+mv "$scratch"/vantro_*.deb build/
+deb=$(echo build/vantro_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+dpkg-deb -f "$deb" Depends | grep -q libasound2
+root="$scratch/root"
+dpkg -x "$deb" "$root"
 for program in vantro vantro-palm vantro-deck; do
-  "$root/usr/bin/$program" --version
+  # Each program says the version of the package (debian/changelog) it came in.
+  said=$("$root/usr/bin/$program" --version)
+  echo "$said"
+  [ "$said" = "$program $version" ]
   MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1.gz" 2>&1 >/dev/null | (! grep .)
 done
-test -f "$root/usr/share/doc/vantro/examples/VANTRO.HST"
+for doc in README.md.gz changelog.gz copyright examples/VANTRO.HST; do
+  test -f "$root/usr/share/doc/vantro/$doc"
+done
 # The packaged deck tool reads the packaged demo deck.
 "$root/usr/bin/vantro-deck" check "$root/usr/share/doc/vantro/examples/VANTRO.HST"
 
