@@ -158,7 +158,8 @@ bool ChallengeGame::settle(Question& question, const AnswerWait& wait) {
   }
   position_ = position_ + 1 >= n_ ? 0 : position_ + 1;
 
-  show_answer(ctx_, permutation_, question.q, correct, PauseFrom::answer);
+  show_answer(ctx_, permutation_, question.q, correct, PauseFrom::answer,
+              item_text(question.choices.own.item3));
   return true;
 }
 

@@ -96,7 +96,8 @@ void DiagnosisGame::play() {
     const bool correct = wait.answer == Answer::picked && wait.picked == permutation_[0] + 1;
     if (!settle(wait)) break;
     if (counts_.asked >= n_) quit_ = true;
-    show_answer(ctx_, permutation_, width_, correct, PauseFrom::notice);
+    show_answer(ctx_, permutation_, width_, correct, PauseFrom::notice,
+                item_text(choices_.own.item3));
   }
   end_of_game();
 }

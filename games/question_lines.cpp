@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/sound_effects.h"
+#include "console/speech.h"
 #include "console/text.h"
 #include "games/choices.h"
 #include "games/countdown.h"
@@ -67,12 +68,14 @@ void show_question(Console& console, const Choices& choices, const AnswerLayout&
 }
 
 void show_answer(Context& ctx, const std::array<std::uint16_t, 5>& permutation, int q, bool correct,
-                 PauseFrom from) {
+                 PauseFrom from, std::string_view english) {
   Console& console = ctx.console;
   for (int entry = 4; entry >= 1; --entry) {
     clear_row(console, permutation[static_cast<std::size_t>(entry)] + kFirstChoiceRow);
   }
   clear_row(console, kCountdownRow);
+  // The answer has been given, so the word neither gives it away nor eats into the time limit.
+  say_english(console, english);
 
   std::int64_t mark = ctx.machine.calendar_seconds();
   if (correct) {
@@ -90,6 +93,7 @@ void show_answer(Context& ctx, const std::array<std::uint16_t, 5>& permutation, 
 
   clear_row(console, permutation[0] + kFirstChoiceRow);
   if (correct) clear_row(console, kCorrectRow);
+  stop_saying(console);
 }
 
 }  // namespace vantro

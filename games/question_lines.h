@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vantro {
 
@@ -28,11 +29,12 @@ void show_question(Console& console, const Choices& choices, const AnswerLayout&
 // longer. The IBM type pauses by its tick counter after the notice in both.
 enum class PauseFrom { answer, notice };
 
-// After an answer: the wrong choices and the countdown go, a correct answer is told for a
-// second under them, the pause follows (shorter after a correct answer), and then the correct
-// choice and the notice go as well, leaving the question. `permutation` is the question's:
-// the choice in slot permutation[0] is the correct one; q is the question's width.
+// After an answer: the wrong choices and the countdown go, the correct choice `english` is
+// said while it stays, a correct answer is told for a second under them, the pause follows
+// (shorter after a correct answer), and then the correct choice, its word and the notice go as
+// well, leaving the question. `permutation` is the question's: the choice in slot
+// permutation[0] is the correct one; q is the question's width.
 void show_answer(Context& ctx, const std::array<std::uint16_t, 5>& permutation, int q, bool correct,
-                 PauseFrom from);
+                 PauseFrom from, std::string_view english);
 
 }  // namespace vantro

@@ -104,6 +104,13 @@ class Machine {
   virtual void speaker_start(double hertz) = 0;
   virtual void speaker_stop() = 0;
 
+  // --- Speech: a card's English item read aloud beside the program; neither call waits, and
+  // a tone always wins over a word. Nothing is heard when speech is off or cannot be had.
+  // Starts saying `cp932`, cutting short a word still being said.
+  virtual void speech_say(std::string_view cp932) = 0;
+  // Silences the word being said, or about to be.
+  virtual void speech_stop() = 0;
+
   // --- PC-98 graphics: the graphics BIOS and the VRAM planes behind the text.
   // Takes the graphics BIOS's work area; false when the machine has no room for it.
   virtual bool graphics_setup() = 0;

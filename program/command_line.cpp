@@ -1,6 +1,7 @@
 #include "program/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ type, work drive, flip interval), the data file catalogue, then the menus.
 Options:
   -h, --help     show this text and exit
   --version      show the program's name and version and exit
+  --speak        say each card's English word aloud as it shows (eSpeak NG,
+                 offline), and the right answer after each question of a game
+  --voice NAME   speak in the eSpeak NG voice NAME (en-us unless told);
+                 implies --speak
+  --voice list   show the English voices installed and exit
 
 Files, in the current directory:
   VANTRO.HST, VANTRO1.HST .. VANTRO10.HST
@@ -40,36 +46,72 @@ Environment:
                  the directories that work drives A to H stand for
   TZ             time zone of the dates shown (Japan time when unset)
   TERM           the terminal type, for its keys and its mouse
+  VANTRO_SPEAK   1 speaks as --speak does (for a menu entry); 0 or empty: off
+  VANTRO_VOICE   the voice to speak in, as --voice NAME
 
 Exit status: 0 when you leave, 1 when the program ended on an error it
 explained, 2 for a wrong command line, 128 + n when signal n ended it.
 )";
 
+constexpr std::string_view kUsage = " [--help] [--version] [--speak] [--voice NAME|list]";
+// What --voice takes to list the voices rather than name one.
+constexpr std::string_view kListVoices = "list";
+
+// Speech from the environment: VANTRO_SPEAK turns it on, VANTRO_VOICE picks the voice.
+void read_environment(const Environment& environment, CommandLine& line) {
+  const char* speak = environment("VANTRO_SPEAK");
+  line.speak = speak != nullptr && *speak != '\0' && std::string_view(speak) != "0";
+  if (const char* voice = environment("VANTRO_VOICE")) line.voice = voice;
+}
+
+// A voice name is told back to the user, so it may hold nothing but printable ASCII.
+bool printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 }  // namespace
 
-std::optional<int> handle_command_line(const Edition& edition, int argc, const char* const* argv,
-                                       std::ostream& out, std::ostream& err) {
-  if (argc <= 1) return std::nullopt;
+CommandLine handle_command_line(const Edition& edition, int argc, const char* const* argv,
+                                std::ostream& out, std::ostream& err,
+                                const Environment& environment) {
+  CommandLine line;
+  read_environment(environment, line);
+  if (argc <= 1) return line;
   const std::string name(edition.program_name);
   CLI::App app(std::string(edition.summary), name);
   app.set_help_flag();  // the help text is our own
   bool help = false;
   bool version = false;
+  bool speak = false;
+  std::optional<std::string> voice;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
+  app.add_flag("--speak", speak);
+  app.add_option("--voice", voice);
   try {
     app.parse(argc, argv);
+    if (voice && (voice->empty() || !printable(*voice))) {
+      throw CLI::ValidationError("--voice", "a voice name is printable ASCII");
+    }
   } catch (const CLI::ParseError& error) {
-    err << name << ": " << error.what() << " (usage: " << name << " [--help] [--version])\n";
-    return kUsageError;
+    err << name << ": " << error.what() << " (usage: " << name << kUsage << ")\n";
+    line.status = kUsageError;
+    return line;
   }
   if (help) {
-    out << name << " - " << edition.summary << "\n\nUsage: " << name << " [--help] [--version]\n"
+    out << name << " - " << edition.summary << "\n\nUsage: " << name << kUsage << "\n"
         << kHelpBody << "\nSee " << name << "(1).\n";
+    line.status = 0;
   } else if (version) {
     out << name << " " << VANTRO_VERSION << "\n";
+    line.status = 0;
+  } else if (voice && *voice == kListVoices) {
+    line.list_voices = true;
+  } else {
+    line.speak = line.speak || speak || voice.has_value();
+    if (voice) line.voice = *voice;
   }
-  return 0;
+  return line;
 }
 
 }  // namespace vantro

@@ -1,16 +1,31 @@
 #pragma once
-// The command line of both programs: --help and --version, and nothing else.
+// The command line of both programs: --help, --version, and speech (--speak, --voice), which
+// the environment can turn on too.
 
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace vantro {
 
 struct Edition;
 
-// Nothing when the program is to run (no argument); otherwise what --help or --version printed
-// on `out` and status 0, or a one-line usage error on `err` and status 2.
-std::optional<int> handle_command_line(const Edition& edition, int argc, const char* const* argv,
-                                       std::ostream& out, std::ostream& err);
+// What the command line and the environment ask for.
+struct CommandLine {
+  // End at once with this status: after --help or --version printed on `out` (0), or a
+  // one-line usage error on `err` (2). Nothing when the program is to run or list voices.
+  std::optional<int> status;
+  bool list_voices = false;  // --voice list: print the English voices and end
+  bool speak = false;        // --speak, --voice NAME, or VANTRO_SPEAK set to anything but 0
+  std::string voice;         // --voice NAME, else VANTRO_VOICE; empty: the default voice
+};
+
+// An environment variable's value, or null when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+CommandLine handle_command_line(const Edition& edition, int argc, const char* const* argv,
+                                std::ostream& out, std::ostream& err,
+                                const Environment& environment);
 
 }  // namespace vantro

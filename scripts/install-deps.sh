@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libasound2-dev libvterm-dev libcli11-dev
+  libasound2-dev libespeak-ng-dev espeak-ng-data libsamplerate0-dev libvterm-dev libcli11-dev
   tmux locales dpkg-dev man-db
   pkgconf debhelper lintian
 )

@@ -46,6 +46,7 @@ mv "$scratch"/vantro_*.deb build/
 deb=$(echo build/vantro_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -f "$deb" Depends | grep -q libasound2
+dpkg-deb -f "$deb" Depends | grep -q libespeak-ng1
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for program in vantro vantro-palm vantro-deck; do

@@ -1,6 +1,7 @@
 #include "study/drill.h"
 
 #include "cards/failure_report.h"
+#include "console/speech.h"
 #include "console/text.h"
 #include "records/date_stamp.h"
 #include "records/work_files.h"
@@ -38,10 +39,13 @@ void Drill::run() {
     ctx_.console.clear_to_eol();
     if (j_direction_) {
       show_item3_side(ctx_.console, text_);
+      say_english(ctx_.console, item_text(text_.item3));
     } else {
       show_item2_side(ctx_.console, text_);
     }
     const CardResult result = answer_phase();
+    // A word still being said goes with its card.
+    stop_saying(ctx_.console);
     // The card shown when the drill ends is not written: it was not graded.
     if (result == CardResult::end) break;
     if (!leave_card(result)) break;
@@ -87,6 +91,7 @@ bool Drill::show_card() {
     show_item2_side(console, text_);
   } else {
     show_item3_side(console, text_);
+    say_english(console, item_text(text_.item3));
   }
   return true;
 }

@@ -65,6 +65,7 @@ HostMachine::HostMachine(HostOptions options)
       mouse_terminal_(mouse_capable_terminal()),
       last_pass_(std::chrono::steady_clock::now()) {
   default_time_zone();
+  if (options.speak) speech_.emplace(speaker_, options.voice);
 }
 
 HostMachine::~HostMachine() {
@@ -190,6 +191,14 @@ void HostMachine::set_mouse_reporting(bool on) {
 void HostMachine::speaker_start(double hertz) { speaker_.start(hertz); }
 
 void HostMachine::speaker_stop() { speaker_.stop(); }
+
+void HostMachine::speech_say(std::string_view cp932) {
+  if (speech_) speech_->say(cp932);
+}
+
+void HostMachine::speech_stop() {
+  if (speech_) speech_->stop();
+}
 
 // The terminal has no graphics screen of its own: the planes show as cell backgrounds.
 void HostMachine::graphics_screen(std::uint8_t /*mode*/, std::uint8_t /*sw*/,

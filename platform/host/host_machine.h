@@ -1,6 +1,7 @@
 #pragma once
 // The real machine: the user's terminal (screen model rendered to it, keys decoded from it),
-// the system clock, the sound card as the speaker, and the file system's free space. The
+// the system clock, the sound card as the speaker and for speech, and the file system's free
+// space. The
 // screen reaches the terminal at every wait and at present(), so what the program prints
 // between two waits arrives as one frame. Once a hangup or a termination request has come
 // (or the terminal's input has ended), every wait throws EndingSignal.
@@ -16,8 +17,10 @@
 
 #include "platform/file_system.h"
 #include "platform/graphics_planes.h"
+#include "platform/host/espeak_synthesiser.h"
 #include "platform/host/key_decoder.h"
 #include "platform/host/speaker.h"
+#include "platform/host/speech.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/tick_counter.h"
 #include "platform/machine.h"
@@ -28,6 +31,8 @@ namespace vantro {
 struct HostOptions {
   int input_fd = STDIN_FILENO;
   int output_fd = STDOUT_FILENO;
+  bool speak = false;                 // cards' English items are said aloud
+  std::string voice = kDefaultVoice;  // in this eSpeak NG voice
 };
 
 class HostMachine : public Machine {
@@ -56,6 +61,8 @@ class HostMachine : public Machine {
   void set_mouse_reporting(bool on) override;
   void speaker_start(double hertz) override;
   void speaker_stop() override;
+  void speech_say(std::string_view cp932) override;
+  void speech_stop() override;
   bool graphics_setup() override { return true; }
   void graphics_screen(std::uint8_t mode, std::uint8_t sw, std::uint8_t active_page,
                        std::uint8_t display_page) override;
@@ -67,6 +74,8 @@ class HostMachine : public Machine {
 
   // The message set for the user as the program ends (CP932), if any.
   const std::string& parting_message() const { return parting_message_; }
+  // Why nothing was spoken, when speech was asked for and could not be had; else empty.
+  std::string speech_note() const { return speech_ ? speech_->note() : ""; }
 
  private:
   // What the terminal shows: nothing known, the too-small notice, or the grid `shown_`.
@@ -90,6 +99,7 @@ class HostMachine : public Machine {
   Screen screen_;
   KeyDecoder decoder_;
   Speaker speaker_;
+  std::optional<Speech> speech_;  // goes before the speaker it plays through
   TickCounter ticks_;
   PosixFileSystem files_;
   // The planes change only through graphics_planes(), so every hand-out may be a change.

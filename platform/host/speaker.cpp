@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/host/speech_samples.h"
 #include "platform/host/tone_samples.h"
 
 namespace vantro {
@@ -17,6 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kRate = ToneSamples::kRate;
+static_assert(Speaker::kRate == kRate, "words are given at the rate of the tones");
 // Frames written at a time: 5 ms.
 constexpr std::size_t kChunkFrames = 240;
 constexpr auto kChunkTime = std::chrono::microseconds(kChunkFrames * 1000000 / kRate);
@@ -26,15 +28,15 @@ constexpr auto kChunkTime = std::chrono::microseconds(kChunkFrames * 1000000 / k
 constexpr std::int64_t kLeadFrames = 5 * kChunkFrames;
 // The device buffer holds the lead with room to spare, so writes do not wait on it.
 constexpr unsigned kBufferMicros = 60000;
-// Silence the stream plays on after a tone before it stops: longer than any pause inside an
-// effect, so an effect plays as one stream.
+// Silence the stream plays on after a tone or a word before it stops: longer than any pause
+// inside an effect, so an effect plays as one stream.
 constexpr std::uint64_t kHoldFrames = kRate;
 // How long the first tone waits for the device to open, so that it keeps its length.
 constexpr auto kOpenTime = std::chrono::milliseconds(250);
 // How long the end of the program waits for the device to be let go of; a sound server that
 // does not answer is left behind rather than holding up the terminal.
 constexpr auto kLetGoTime = std::chrono::milliseconds(250);
-// Starts and stops kept for a writer that cannot take them (a device still opening); the
+// Events kept for a writer that cannot take them (a device still opening); the
 // oldest go first, as they would be heard late or not at all.
 constexpr std::size_t kMaxEvents = 256;
 
@@ -89,13 +91,20 @@ struct Timeline {
 
 }  // namespace
 
+// What was asked of the speaker, and when: a tone's start, or its stop when `hertz` is 0; a
+// word, or a hush when it has no samples.
+struct Speaker::Event {
+  enum class Kind { tone, speech };
+  Kind kind = Kind::tone;
+  Clock::time_point at;
+  double hertz = 0;
+  std::vector<std::int16_t> word;
+
+  bool is_silence() const { return kind == Kind::tone ? hertz == 0 : word.empty(); }
+};
+
 struct Speaker::State {
   enum class Device { opening, open, none };
-  // A start, or a stop when `hertz` is 0, and when it was asked.
-  struct Event {
-    Clock::time_point at;
-    double hertz;
-  };
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -109,7 +118,7 @@ struct Speaker::State {
 
  private:
   bool stream(snd_pcm_t* pcm);
-  bool hand_over(ToneSamples& tones, const Timeline& timeline);
+  bool hand_over(ToneSamples& tones, SpeechSamples& speech, const Timeline& timeline);
   bool quitting();
 };
 
@@ -126,8 +135,8 @@ void Speaker::State::serve() {
       std::unique_lock lock(mutex);
       changed.wait(lock, [this] { return quit || !events.empty(); });
       if (quit) break;
-      // A stop with nothing sounding asks nothing of the device.
-      while (!events.empty() && events.front().hertz == 0) events.pop_front();
+      // Silence asked for with nothing sounding asks nothing of the device.
+      while (!events.empty() && events.front().is_silence()) events.pop_front();
       if (events.empty()) continue;
     }
     if (!stream(pcm)) {
@@ -144,11 +153,12 @@ void Speaker::State::serve() {
   changed.notify_all();
 }
 
-// Plays from the first start waiting until a held silence or the end; false when the device
-// fails.
+// Plays from the first tone or word waiting until a held silence or the end; false when the
+// device fails.
 bool Speaker::State::stream(snd_pcm_t* pcm) {
   if (snd_pcm_prepare(pcm) < 0) return false;
   ToneSamples tones(kHoldFrames);
+  SpeechSamples speech;
   // Chunks are made by the clock rather than as fast as the device takes them: a device that
   // never blocks (a file, the null device) still gets sound in real time.
   Timeline timeline{Clock::now(), 0};
@@ -159,8 +169,10 @@ bool Speaker::State::stream(snd_pcm_t* pcm) {
     if (written == made) {
       if (tones.ended()) return true;
       std::this_thread::sleep_until(timeline.due(tones.position()));
-      if (!hand_over(tones, timeline)) return true;
+      if (!hand_over(tones, speech, timeline)) return true;
+      if (speech.pending()) tones.keep_open();
       made = tones.render(chunk);
+      speech.mix(std::span(chunk).first(made));
       written = 0;
       if (made == 0) return true;
     }
@@ -183,14 +195,18 @@ bool Speaker::State::stream(snd_pcm_t* pcm) {
 }
 
 // Gives the stream what was asked since the last chunk; false when the program is ending.
-bool Speaker::State::hand_over(ToneSamples& tones, const Timeline& timeline) {
+bool Speaker::State::hand_over(ToneSamples& tones, SpeechSamples& speech,
+                               const Timeline& timeline) {
   const std::lock_guard lock(mutex);
   if (quit) return false;
-  for (const Event& event : events) {
-    if (event.hertz == 0) {
-      tones.stop(timeline.frame_of(event.at));
+  for (Event& event : events) {
+    const std::uint64_t frame = timeline.frame_of(event.at);
+    if (event.kind == Event::Kind::speech) {
+      speech.say(frame, std::move(event.word));
+    } else if (event.hertz == 0) {
+      tones.stop(frame);
     } else {
-      tones.start(timeline.frame_of(event.at), event.hertz);
+      tones.start(frame, event.hertz);
     }
   }
   events.clear();
@@ -205,7 +221,7 @@ bool Speaker::State::quitting() {
 Speaker::Speaker() : state_(std::make_shared<State>()) {}
 
 Speaker::~Speaker() {
-  if (!writer_.joinable()) return;
+  if (!launched_) return;
   bool let_go = false;
   {
     std::unique_lock lock(state_->mutex);
@@ -221,28 +237,49 @@ Speaker::~Speaker() {
   }
 }
 
-void Speaker::start(double hertz) {
-  if (!writer_.joinable()) {
+void Speaker::launch() {
+  std::call_once(launch_once_, [this] {
     snd_lib_error_set_handler(quiet);
     writer_ = std::thread([state = state_] { state->serve(); });
-    // The tone is stamped once the device is open, so that it keeps its length.
-    audible(kOpenTime);
-  }
-  ask(hertz > 0 ? hertz : 0);
+    launched_ = true;
+  });
+}
+
+void Speaker::start(double hertz) {
+  launch();
+  // The first tone is stamped once the device is open, so that it keeps its length; a device
+  // that does not open in that time holds up no later tone.
+  if (!first_tone_asked_) audible(kOpenTime);
+  first_tone_asked_ = true;
+  ask({Event::Kind::tone, Clock::now(), hertz > 0 ? hertz : 0, {}});
 }
 
 void Speaker::stop() {
-  if (writer_.joinable()) ask(0);
+  if (launched_) ask({Event::Kind::tone, Clock::now(), 0, {}});
 }
 
-void Speaker::ask(double hertz) {
+void Speaker::say(std::vector<std::int16_t> word, Clock::time_point asked) {
+  launch();
+  ask({Event::Kind::speech, asked, 0, std::move(word)});
+}
+
+void Speaker::hush() {
+  if (launched_) ask({Event::Kind::speech, Clock::now(), 0, {}});
+}
+
+void Speaker::ask(Event event) {
   {
     const std::lock_guard lock(state_->mutex);
     if (state_->device == State::Device::none) return;
     if (state_->events.size() == kMaxEvents) state_->events.pop_front();
-    state_->events.push_back({Clock::now(), hertz});
+    state_->events.push_back(std::move(event));
   }
   state_->changed.notify_all();
+}
+
+bool Speaker::without_device() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->device == State::Device::none;
 }
 
 bool Speaker::audible(std::chrono::milliseconds wait) const {

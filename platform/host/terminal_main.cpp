@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/host_machine.h"
 #include "platform/host/parting_message.h"
 
 namespace vantro {
@@ -24,8 +23,9 @@ void report(std::string_view program_name, const std::string& message) {
 
 }  // namespace
 
-int run_on_terminal(std::string_view program_name, const std::function<int(Machine&)>& program) {
-  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+int run_on_terminal(std::string_view program_name, const HostOptions& options,
+                    const std::function<int(Machine&)>& program) {
+  if (::isatty(options.input_fd) == 0 || ::isatty(options.output_fd) == 0) {
     report(program_name, "needs a terminal: run it with standard input and output on a terminal");
     return kFailureStatus;
   }
@@ -33,7 +33,7 @@ int run_on_terminal(std::string_view program_name, const std::function<int(Machi
   int status = kFailureStatus;
   std::optional<HostMachine> machine;
   try {
-    machine.emplace();
+    machine.emplace(options);
     status = program(*machine);
   } catch (const EndingSignal& ending) {
     status = kSignalStatusBase + ending.signal;
@@ -43,9 +43,11 @@ int run_on_terminal(std::string_view program_name, const std::function<int(Machi
     failure = "unexpected error";
   }
   const std::string parting = machine ? parting_text(machine->parting_message()) : "";
+  const std::string speech = machine ? machine->speech_note() : "";
   // Nothing goes to stderr before the terminal is given back: it shares the user's screen.
   machine.reset();
   if (!parting.empty()) std::fputs(parting.c_str(), stderr);
+  if (!speech.empty()) report(program_name, speech);
   if (failure) {
     report(program_name, *failure);
     return kFailureStatus;

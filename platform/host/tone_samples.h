@@ -26,6 +26,9 @@ class ToneSamples {
   void start(std::uint64_t frame, double hertz);
   // From `frame` on, silence.
   void stop(std::uint64_t frame);
+  // Counts the silence after the last tone afresh from the next frame: what else the stream
+  // plays beside the tones (a word being said) keeps it from ending.
+  void keep_open() { silent_frames_ = 0; }
 
   // Makes the next frames into `out`; fewer than it holds only at the end of the stream, once
   // the silence after the last tone has lasted the hold and no event waits.

@@ -242,6 +242,12 @@ void SimMachine::speaker_stop() {
   tone_start_.reset();
 }
 
+void SimMachine::speech_say(std::string_view cp932) {
+  speech_.push_back({std::string(cp932), elapsed()});
+}
+
+void SimMachine::speech_stop() { speech_.push_back({"", elapsed()}); }
+
 bool SimMachine::graphics_setup() {
   graphics_calls_.set_up = options_.graphics_room;
   return options_.graphics_room;

@@ -43,6 +43,12 @@ class SimMachine : public Machine {
     double end = 0;
   };
 
+  // What the program asked to be said: a word, or silence when `text` is empty.
+  struct SpeechAsk {
+    std::string text;  // CP932, as the program gave it
+    double at = 0;     // virtual seconds since start
+  };
+
   explicit SimMachine(SimOptions options = {});
 
   // --- Script. Keys are DOS codes: 0..255 as bytes, 256 + scan code for an extended key.
@@ -72,6 +78,7 @@ class SimMachine : public Machine {
   double elapsed() const;  // virtual seconds since start
   int bells() const;
   const std::vector<Tone>& tones() const;
+  const std::vector<SpeechAsk>& speech() const { return speech_; }
   bool cursor_hidden_by_bios() const;
   std::optional<std::uint8_t> video_mode() const;
   std::optional<std::uint8_t> background_colour() const;
@@ -117,6 +124,8 @@ class SimMachine : public Machine {
   void set_mouse_reporting(bool on) override;
   void speaker_start(double hertz) override;
   void speaker_stop() override;
+  void speech_say(std::string_view cp932) override;
+  void speech_stop() override;
   bool graphics_setup() override;
   void graphics_screen(std::uint8_t mode, std::uint8_t sw, std::uint8_t active_page,
                        std::uint8_t display_page) override;
@@ -169,6 +178,7 @@ class SimMachine : public Machine {
   std::vector<Tone> tones_;
   std::optional<double> tone_start_;
   double tone_hertz_ = 0;
+  std::vector<SpeechAsk> speech_;
   bool cursor_hidden_ = false;
   std::optional<std::uint8_t> video_mode_;
   std::optional<std::uint8_t> background_colour_;

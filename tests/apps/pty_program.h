@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantro::test {
@@ -42,13 +43,15 @@ struct PtyOptions {
   // False: the pseudo-terminal is not the program's controlling terminal, so closing it sends
   // no SIGHUP and the program sees only the end of its input.
   bool controlling_terminal = true;
+  std::vector<std::string> arguments;                            // after the program's name
+  std::vector<std::pair<std::string, std::string>> environment;  // set for the program
 };
 
 class PtyProgram {
  public:
   PtyProgram(const std::string& binary, const std::filesystem::path& directory, int rows = 25,
              int columns = 80, const char* term = "xterm-256color")
-      : PtyProgram(binary, directory, PtyOptions{rows, columns, term, {}, {}, true}) {}
+      : PtyProgram(binary, directory, PtyOptions{rows, columns, term, {}, {}, true, {}, {}}) {}
 
   PtyProgram(const std::string& binary, const std::filesystem::path& directory,
              const PtyOptions& options)
@@ -85,7 +88,14 @@ class PtyProgram {
       // on two cores held by other work it has outlasted the 30 s the tests give a program to
       // end. Leaks are the unit tests' to find, which run the same code on the test machine.
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-      ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      for (const auto& [name, value] : options.environment)
+        ::setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+      for (const std::string& argument : options.arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(binary.c_str(), argv.data());
       ::_exit(127);
     }
   }

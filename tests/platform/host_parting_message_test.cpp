@@ -56,7 +56,7 @@ ChildRun run_in_child(const std::function<int(Machine&)>& program) {
   const pid_t child = ::fork();
   if (child == 0) {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(slave, fd);
-    ::_exit(run_on_terminal("prog", program));
+    ::_exit(run_on_terminal("prog", HostOptions{}, program));
   }
   // With the child's the only slave side left, the master reads everything it wrote and then
   // its end, however late the last bytes come through.

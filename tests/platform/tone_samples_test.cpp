@@ -171,6 +171,22 @@ TEST(ToneSamples, TheStreamEndsWhenTheSilenceHasBeenHeld) {
   }
 }
 
+// What else the stream plays (a word) keeps it open: the hold counts from the last chunk made
+// while it did.
+TEST(ToneSamples, KeptOpenTheStreamHoldsFromTheLastChunkKeptOpen) {
+  ToneSamples tones(100);
+  tones.start(0, 1000);
+  tones.stop(48);
+  std::vector<std::int16_t> chunk(60);
+  for (int i = 0; i < 5; ++i) {
+    tones.keep_open();
+    ASSERT_EQ(tones.render(chunk), 60U) << i;
+  }
+  EXPECT_FALSE(tones.ended());
+  EXPECT_EQ(tones.render(chunk), 40U) << "the hold from frame 240, where the last kept chunk began";
+  EXPECT_TRUE(tones.ended());
+}
+
 // The writer may learn of an event after its frame has been made: it is heard at the next one.
 TEST(ToneSamples, AnEventForAFrameAlreadyMadeTakesEffectAtTheNext) {
   ToneSamples tones(1000);

@@ -19,13 +19,15 @@ struct Outcome {
   std::string err;
 };
 
+const char* no_environment(const char* /*name*/) { return nullptr; }
+
 Outcome run(const Edition& edition, std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), edition.program_name.data());
   std::ostringstream out;
   std::ostringstream err;
-  const std::optional<int> status =
-      handle_command_line(edition, static_cast<int>(arguments.size()), arguments.data(), out, err);
-  return {status, out.str(), err.str()};
+  const CommandLine line = handle_command_line(edition, static_cast<int>(arguments.size()),
+                                               arguments.data(), out, err, no_environment);
+  return {line.status, out.str(), err.str()};
 }
 
 TEST(CommandLine, NoArgumentRunsTheProgram) {

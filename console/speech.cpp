@@ -1,0 +1,15 @@
+#include "console/speech.h"
+
+#include "console/console.h"
+#include "platform/spoken_text.h"
+
+namespace vantro {
+
+void say_english(Console& console, std::string_view item) {
+  if (spoken_text(item).empty()) return;
+  console.machine().speech_say(item);
+}
+
+void stop_saying(Console& console) { console.machine().speech_stop(); }
+
+}  // namespace vantro
