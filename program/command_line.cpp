@@ -16,8 +16,9 @@ constexpr int kUsageError = 2;
 // What --help tells, after the edition's own first line. Kept within 80 columns.
 constexpr std::string_view kHelpBody = R"(
 Run it in a terminal of at least 80 x 25 columns, in the folder that holds your
-decks. With no argument it starts the drill: the start-up dialogue (machine
-type, work drive, flip interval), the data file catalogue, then the menus.
+decks. Unless told to show something and exit, it starts the drill: the start-up
+dialogue (machine type, work drive, flip interval), the data file catalogue,
+then the menus.
 
 Options:
   -h, --help     show this text and exit
@@ -74,10 +75,15 @@ bool printable(const std::string& text) {
 CommandLine handle_command_line(const Edition& edition, int argc, const char* const* argv,
                                 std::ostream& out, std::ostream& err,
                                 const Environment& environment) {
+  const std::string name(edition.program_name);
   CommandLine line;
   read_environment(environment, line);
+  if (!printable(line.voice)) {
+    err << name << ": VANTRO_VOICE: a voice name is printable ASCII\n";
+    line.status = kUsageError;
+    return line;
+  }
   if (argc <= 1) return line;
-  const std::string name(edition.program_name);
   CLI::App app(std::string(edition.summary), name);
   app.set_help_flag();  // the help text is our own
   bool help = false;

@@ -40,5 +40,20 @@ TEST(CommandLineOfTheBuiltPrograms, VersionHelpAndAWrongArgument) {
   }
 }
 
+// --voice list shows the English voices installed, the default among them, and ends.
+TEST(CommandLineOfTheBuiltPrograms, VoiceListShowsTheEnglishVoices) {
+  for (const Binary& binary : kBinaries) {
+    test::TempDir dir;
+    const std::string out = (dir / "out").string();
+    EXPECT_EQ(status_of(std::string(binary.path) + " --voice list >" + out + " 2>&1 </dev/null"),
+              0);
+    const std::string listed = test::read_file(out);
+    EXPECT_NE(listed.find("\nen-us           English (America) (the default)\n"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("\nen-gb "), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("\nde "), std::string::npos) << "English voices only";
+  }
+}
+
 }  // namespace
 }  // namespace vantro

@@ -1,7 +1,7 @@
 // The speaker's writer thread on ALSA devices: that it feeds the device what the sample
-// generator makes, ends its stream, and never holds up the program. How long each tone and
-// pause lasts is the generator's business and is tested there to the frame; nothing here
-// depends on how fast this machine runs.
+// generators make (the tones, and the words of the speech thread), ends its stream, and never
+// holds up the program. How long each tone and pause lasts is the generator's business and is
+// tested there to the frame; nothing here depends on how fast this machine runs.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -23,7 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/espeak_synthesiser.h"
 #include "platform/host/speaker.h"
+#include "platform/host/speech.h"
 #include "platform/host/tone_samples.h"
 #include "tests/support/scenario.h"
 
@@ -209,6 +212,71 @@ TEST_F(SpeakerOnFile, AQuietStreamStopsAndTheNextToneStartsItAgain) {
   EXPECT_GE(after + 1, runs.size());
 }
 
+// A word plays into the stream as it was given, from the moment it was asked (at once here);
+// a tone asked while it plays cuts it short, and it does not come back after the tone.
+TEST_F(SpeakerOnFile, AWordPlaysAsGivenAndAToneCutsItShort) {
+  // Ten seconds of a ramp that never touches 0 or a tone's level: far longer than the test.
+  std::vector<std::int16_t> word(10 * ToneSamples::kRate);
+  for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<std::int16_t>(1 + i % 997);
+  {
+    Speaker speaker;
+    speaker.say(word, Clock::now());
+    if (!speaker.audible(kOpenWait)) GTEST_SKIP() << "ALSA cannot open a file device here";
+    ASSERT_TRUE(eventually([this] { return samples().size() > 4800; }));
+    speaker.start(1000);
+    ASSERT_TRUE(eventually([this] {
+      const std::vector<std::int16_t> all = samples();
+      return all.size() > 480 && std::all_of(all.end() - 480, all.end(), [](auto sample) {
+               return sample == kTop || sample == -kTop;
+             });
+    }));
+    speaker.stop();
+  }
+  const std::vector<std::int16_t> written = samples();
+  std::size_t at = 0;
+  while (at < written.size() && written[at] == 0) ++at;
+  EXPECT_LE(at, kLeadFrames) << "the stream opens with the lead at most";
+  std::size_t said = 0;
+  while (at + said < written.size() && said < word.size() && written[at + said] == word[said]) {
+    ++said;
+  }
+  EXPECT_GE(said, 4800U) << "the word from its first sample";
+  const std::vector<std::int16_t> rest(written.begin() + static_cast<long>(at + said),
+                                       written.end());
+  const std::vector<Stretch> runs = runs_of(rest);
+  SCOPED_TRACE(describe(runs));
+  const std::size_t after = expect_tone(runs, 0, 24);
+  EXPECT_GE(after + 1, runs.size()) << "nothing but silence after the tone";
+}
+
+// A card's English item said by the speech thread reaches the device as a word of speech: not
+// silent, as long as a short word lasts, and then silence.
+TEST_F(SpeakerOnFile, AnItemSaidReachesTheDeviceAsSpeech) {
+  Speaker speaker;
+  Speech speech(speaker, kDefaultVoice);
+  speech.say("apple");
+  // The word, then the silence the stream holds after it.
+  const auto said = [this] {
+    const std::vector<std::int16_t> all = samples();
+    const auto last = std::find_if(all.rbegin(), all.rend(), [](auto s) { return s != 0; });
+    return last != all.rend() && last - all.rbegin() > 4800;
+  };
+  if (!eventually(said)) {
+    if (!speaker.audible()) GTEST_SKIP() << "ALSA cannot open a file device here";
+    FAIL() << "no word reached the file";
+  }
+  const std::vector<std::int16_t> all = samples();
+  const auto first = std::find_if(all.begin(), all.end(), [](auto s) { return s != 0; });
+  const auto last = std::find_if(all.rbegin(), all.rend(), [](auto s) { return s != 0; }).base();
+  const double seconds = static_cast<double>(last - first) / ToneSamples::kRate;
+  EXPECT_GT(seconds, 0.2);
+  EXPECT_LT(seconds, 1.5);
+  int peak = 0;
+  for (auto it = first; it != last; ++it) peak = std::max(peak, std::abs(int{*it}));
+  EXPECT_GT(peak, 3000) << "speech, not a whisper";
+  EXPECT_EQ(speech.note(), "");
+}
+
 // Runs `work` and fails the whole test program if it has not returned by the deadline: the
 // work would otherwise hang the run.
 void must_return(const std::function<void()>& work, const char* what) {
@@ -257,13 +325,32 @@ TEST_F(SpeakerOnFile, ADeviceThatNeverAnswersHoldsUpNothing) {
   EXPECT_TRUE(hung_up);
 }
 
+// Points ALSA's default device at a sound card that does not exist, for the life of the object.
+class NoDevice {
+ public:
+  NoDevice() {
+    test::write_file(dir_ / "asound.conf", "pcm.!default { type hw; card 99 }\n");
+    if (const char* old = std::getenv("ALSA_CONFIG_PATH")) old_config_ = old;
+    ::setenv("ALSA_CONFIG_PATH", (dir_ / "asound.conf").c_str(), 1);
+  }
+  ~NoDevice() {
+    if (old_config_) {
+      ::setenv("ALSA_CONFIG_PATH", old_config_->c_str(), 1);
+    } else {
+      ::unsetenv("ALSA_CONFIG_PATH");
+    }
+  }
+  NoDevice(const NoDevice&) = delete;
+  NoDevice& operator=(const NoDevice&) = delete;
+
+ private:
+  test::TempDir dir_;
+  std::optional<std::string> old_config_;
+};
+
 // Without a device every tone passes in silence, at once and without a word on stderr.
 TEST(Speaker, WithoutADeviceTonesPassInSilence) {
-  test::TempDir dir;
-  test::write_file(dir / "asound.conf", "pcm.!default { type hw; card 99 }\n");
-  std::optional<std::string> old_config;
-  if (const char* old = std::getenv("ALSA_CONFIG_PATH")) old_config = old;
-  ::setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
+  const NoDevice no_device;
   std::FILE* errors = std::tmpfile();
   ASSERT_NE(errors, nullptr);
   const int saved_stderr = ::dup(STDERR_FILENO);
@@ -284,13 +371,28 @@ TEST(Speaker, WithoutADeviceTonesPassInSilence) {
   ::close(saved_stderr);
   const long error_bytes = std::ftell(errors);
   std::fclose(errors);
-  if (old_config) {
-    ::setenv("ALSA_CONFIG_PATH", old_config->c_str(), 1);
-  } else {
-    ::unsetenv("ALSA_CONFIG_PATH");
-  }
   EXPECT_FALSE(audible);
   EXPECT_EQ(error_bytes, 0);
+}
+
+// Without a device a word passes in silence too, and the program is told why once it ends.
+TEST(Speech, WithoutADeviceNothingIsSpokenAndTheNoteSaysWhy) {
+  const NoDevice no_device;
+  Speaker speaker;
+  Speech speech(speaker, kDefaultVoice);
+  speech.say("apple");
+  EXPECT_TRUE(eventually([&] { return !speech.note().empty(); }));
+  EXPECT_EQ(speech.note(),
+            "nothing was spoken: no sound device could be opened (ALSA's \"default\")");
+}
+
+// A voice that is not installed turns speech off from the start; the note names it.
+TEST(Speech, AVoiceThatIsNotInstalledIsToldAndSaysNothing) {
+  Speaker speaker;
+  Speech speech(speaker, "xx-nowhere");
+  speech.say("apple");
+  EXPECT_EQ(speech.note(), "nothing was spoken: eSpeak NG has no voice \"xx-nowhere\"");
+  EXPECT_FALSE(speaker.audible()) << "nothing went to the device";
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(CommandLine, VersionAndHelpPrintAndEndWithZero) {
       EXPECT_EQ(help.err, "");
       for (const char* told :
            {"Usage: ", "VANTRO.HST", "VANTRO10.HST", "VANTRO.LST", "VANTRO.SYS", "VANTRO.SCO",
-            "VANTRO1.$$$", "VANTRO_DRIVE_A", "VANTRO_DRIVE_H", "TZ", "TERM", "Exit status"}) {
+            "VANTRO1.$$$", "VANTRO_DRIVE_A", "VANTRO_DRIVE_H", "TZ", "TERM", "Exit status",
+            "--speak", "--voice NAME", "--voice list", "VANTRO_SPEAK", "VANTRO_VOICE"}) {
         EXPECT_NE(help.out.find(told), std::string::npos) << name << " " << told;
       }
       EXPECT_EQ(help.out.rfind(name + " - ", 0), 0U);
@@ -59,12 +60,74 @@ TEST(CommandLine, VersionAndHelpPrintAndEndWithZero) {
   }
 }
 
+// Speech is off unless the command line or the environment asks for it; the command line's
+// voice wins over the environment's.
+TEST(CommandLine, SpeechComesFromTheCommandLineOrTheEnvironment) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* speak;  // VANTRO_SPEAK, or null
+    const char* voice;  // VANTRO_VOICE, or null
+    bool speaks;
+    const char* voice_used;
+    bool lists = false;
+  };
+  const Case cases[] = {
+      {{}, nullptr, nullptr, false, ""},
+      {{"--speak"}, nullptr, nullptr, true, ""},
+      {{"--voice", "en-gb"}, nullptr, nullptr, true, "en-gb"},
+      {{"--voice=en-gb-x-rp", "--speak"}, nullptr, "en-us", true, "en-gb-x-rp"},
+      {{"--voice", "list"}, nullptr, nullptr, false, "", true},
+      {{}, "1", nullptr, true, ""},
+      {{}, "yes", "en-gb", true, "en-gb"},
+      {{}, "0", "en-gb", false, "en-gb"},
+      {{}, "", nullptr, false, ""},
+      {{}, nullptr, "en-gb", false, "en-gb"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "vantro");
+    const auto environment = [&c](const char* name) -> const char* {
+      if (std::string_view(name) == "VANTRO_SPEAK") return c.speak;
+      if (std::string_view(name) == "VANTRO_VOICE") return c.voice;
+      return nullptr;
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    const CommandLine line =
+        handle_command_line(desktop_edition(), static_cast<int>(arguments.size()), arguments.data(),
+                            out, err, environment);
+    const std::string what = testing::PrintToString(c.arguments) + " " + (c.speak ? c.speak : "-") +
+                             " " + (c.voice ? c.voice : "-");
+    EXPECT_FALSE(line.status) << what;
+    EXPECT_EQ(line.speak, c.speaks) << what;
+    EXPECT_EQ(line.voice, c.voice_used) << what;
+    EXPECT_EQ(line.list_voices, c.lists) << what;
+    EXPECT_EQ(out.str() + err.str(), "") << what;
+  }
+}
+
+TEST(CommandLine, AVoiceFromTheEnvironmentThatCannotBePrintedIsAUsageError) {
+  const char* arguments[] = {"vantro"};
+  std::ostringstream out;
+  std::ostringstream err;
+  const CommandLine line =
+      handle_command_line(desktop_edition(), 1, arguments, out, err, [](const char* name) {
+        return std::string_view(name) == "VANTRO_VOICE" ? "en\033]0;x\a" : nullptr;
+      });
+  EXPECT_EQ(line.status, 2);
+  EXPECT_EQ(err.str(), "vantro: VANTRO_VOICE: a voice name is printable ASCII\n");
+}
+
 TEST(CommandLine, AnythingElseIsOneUsageLineAndStatusTwo) {
   for (const std::vector<const char*>& arguments : {std::vector<const char*>{"--bogus"},
                                                     {"extra"},
                                                     {"-x"},
                                                     {"--version", "deck.hst"},
-                                                    {"--help", "--bogus"}}) {
+                                                    {"--help", "--bogus"},
+                                                    {"--voice"},
+                                                    {"--voice", ""},
+                                                    {"--voice", "en\033[2J"},
+                                                    {"--speak", "now"}}) {
     const Outcome outcome = run(desktop_edition(), arguments);
     EXPECT_EQ(outcome.status, 2) << arguments[0];
     EXPECT_EQ(outcome.out, "") << arguments[0];
