@@ -59,7 +59,7 @@ void default_time_zone() {
 
 }  // namespace
 
-HostMachine::HostMachine(HostOptions options)
+HostMachine::HostMachine(const HostOptions& options)
     : session_(options.input_fd, options.output_fd),
       decoder_(terminal_key_table()),
       mouse_terminal_(mouse_capable_terminal()),

@@ -38,7 +38,7 @@ struct HostOptions {
 class HostMachine : public Machine {
  public:
   // Takes over the terminal; throws std::system_error when the descriptors are no terminal.
-  explicit HostMachine(HostOptions options = {});
+  explicit HostMachine(const HostOptions& options = {});
   ~HostMachine() override;
 
   void console_write(std::string_view bytes) override;

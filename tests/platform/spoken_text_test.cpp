@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "platform/cp932.h"
+#include "console/text.h"
 
 namespace vantro {
 namespace {
-
-std::string cp932(std::string_view utf8) { return utf8_to_cp932(utf8).value(); }
 
 TEST(SpokenText, AnItemBecomesPlainWordsOrNothing) {
   struct Case {
@@ -28,16 +26,16 @@ TEST(SpokenText, AnItemBecomesPlainWordsOrNothing) {
       {"well-known - not a dash -", "well-known not a dash"},
       {"A&B", "A B"},
       // Full-width letters and digits as ASCII; Japanese and half-width katakana part words.
-      {cp932("ｂｏｏｋ　Ｎｏ．１"), "book No.1"},
-      {cp932("apple（りんご）"), "apple"},
-      {cp932("sb’s"), "sb's"},
+      {sjis("ｂｏｏｋ　Ｎｏ．１"), "book No.1"},
+      {sjis("apple（りんご）"), "apple"},
+      {sjis("sb’s"), "sb's"},
       {"\xB1\xB2"
        "cat",
        "cat"},
       {"x\x82", "x"},  // a lone lead byte at the end
       // Nothing English to say.
       {"", ""},
-      {cp932("りんご"), ""},
+      {sjis("りんご"), ""},
       {"123 - 456", ""},
       {"...", ""},
   };

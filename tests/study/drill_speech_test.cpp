@@ -2,11 +2,12 @@
 // it appears, silence as its card is left.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "console/text.h"
 #include "editions/palm/palm_edition.h"
-#include "platform/cp932.h"
 #include "tests/study/drill_scene.h"
 
 namespace vantro::test {
@@ -17,6 +18,16 @@ struct Asked {
   std::string text;
   double at;
 };
+
+// Keys typed at times.
+struct Press {
+  double at;
+  int key;
+};
+
+void type_all(DrillScene& scene, std::initializer_list<Press> presses) {
+  for (const Press& press : presses) scene.sim.press_at(press.at, press.key);
+}
 
 void expect_asked(const DrillScene& scene, const std::vector<Asked>& expected,
                   const std::string& what) {
@@ -37,10 +48,7 @@ TEST(DrillSpeech, TheEnglishItemIsSaidAsItShowsAndSilencedWithItsCard) {
       DrillScene scene(*edition, quick_options(30));
       scene.write_deck(plain_deck(3));
       if (edition->instructions_page) scene.skip_instructions();
-      scene.sim.press_at(1, 'x');
-      scene.sim.press_at(2, key::ret);
-      scene.sim.press_at(3, 'x');
-      scene.sim.press_at(4, key::esc);
+      type_all(scene, {{1, 'x'}, {2, key::ret}, {3, 'x'}, {4, key::esc}});
       ASSERT_TRUE(scene.drill(j_direction));
       const std::string what = std::string(edition->program_name) + (j_direction ? " J" : " E");
       if (j_direction) {
@@ -60,10 +68,7 @@ TEST(DrillSpeech, FlippingByItselfSaysEachAnswerAndAnyWayOffACardSilencesIt) {
   scene.write_deck(plain_deck(3));
   scene.ctx.settings.flip_interval = 2;
   scene.skip_instructions();
-  scene.sim.press_at(7, key::bs);
-  scene.sim.press_at(10.5, '3');
-  scene.sim.press_at(13, key::esc);
-  scene.sim.press_at(13.5, key::esc);
+  type_all(scene, {{7, key::bs}, {10.5, '3'}, {13, key::esc}, {13.5, key::esc}});
   ASSERT_TRUE(scene.drill());
   expect_asked(
       scene,
@@ -76,13 +81,10 @@ TEST(DrillSpeech, FlippingByItselfSaysEachAnswerAndAnyWayOffACardSilencesIt) {
 TEST(DrillSpeech, AnItemWithoutEnglishLettersIsNotSaid) {
   DrillScene scene(palm_edition(), quick_options(30));
   std::vector<DeckCard> deck = plain_deck(2);
-  deck[0].item3 = utf8_to_cp932("りんご").value();
-  deck[1].item3 = utf8_to_cp932("ｂｏｏｋ（本）").value();
+  deck[0].item3 = sjis("りんご");
+  deck[1].item3 = sjis("ｂｏｏｋ（本）");
   scene.write_deck(deck);
-  scene.sim.press_at(1, 'x');
-  scene.sim.press_at(2, key::ret);
-  scene.sim.press_at(3, 'x');
-  scene.sim.press_at(4, key::esc);
+  type_all(scene, {{1, 'x'}, {2, key::ret}, {3, 'x'}, {4, key::esc}});
   ASSERT_TRUE(scene.drill(true));
   // The machine gets the item as it is; it says the words in it.
   expect_asked(scene, {{"", 2}, {deck[1].item3, 3}, {"", 4}}, "palm J");
@@ -93,14 +95,14 @@ TEST(DrillSpeech, AnItemWithoutEnglishLettersIsNotSaid) {
 TEST(DrillSpeech, ACardShownAgainAfterAPauseIsSaidAgain) {
   DrillScene scene(palm_edition(), quick_options(30));
   scene.write_deck(plain_deck(3));
-  scene.sim.press_at(1, 'x');
-  scene.sim.press_at(2, key::ret);
-  scene.sim.press_at(3, 'x');
-  scene.sim.press_at(3.5, 'p');
-  scene.sim.press_at(4, 'r');
-  scene.sim.press_at(4.5, key::ret);
-  scene.sim.press_at(5.5, 'x');
-  scene.sim.press_at(6, key::esc);
+  type_all(scene, {{1, 'x'},
+                   {2, key::ret},
+                   {3, 'x'},
+                   {3.5, 'p'},
+                   {4, 'r'},
+                   {4.5, key::ret},
+                   {5.5, 'x'},
+                   {6, key::esc}});
   ASSERT_TRUE(scene.drill(false));
   EXPECT_EQ(scene.shown_positions(), (std::vector<int>{0, 1, 1}));
   expect_asked(scene, {{"a0", 0}, {"", 2}, {"a1", 2}, {"", 4.5}, {"a1", 4.5}, {"", 6}}, "pause");
