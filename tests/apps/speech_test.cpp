@@ -59,8 +59,8 @@ struct Folder {
 };
 
 // From the title screen through start-up and the catalogue into the J drill on the demo deck,
-// and its first card revealed; then the next card, revealed too.
-bool reveal_two_cards(PtyProgram& program) {
+// and its first `cards` cards revealed, each left with RET for the next.
+bool reveal_cards(PtyProgram& program, int cards) {
   const char* steps[][2] = {{"ルミナレクサス", "\r"},
                             {"作業用ファイルのドライブ", "\r"},
                             {"間隔", "\r"},
@@ -73,8 +73,9 @@ bool reveal_two_cards(PtyProgram& program) {
   for (const auto& [shown, key] : steps) {
     if (!program.answer(shown, key)) return false;
   }
-  for (const char* number : {"0", "1"}) {
-    const std::string card = std::string("[No    ") + number + " /";
+  for (int number = 0; number < cards; ++number) {
+    if (number > 0) program.type("\r");
+    const std::string card = "[No    " + std::to_string(number) + " /";
     const auto question = [&] { return program.row_text(1).find(card) != std::string::npos; };
     if (!program.pump_until(question) || !program.wait_idle()) return false;
     program.type("x");
@@ -82,7 +83,6 @@ bool reveal_two_cards(PtyProgram& program) {
       return question() && program.row_text(7).find("【") != std::string::npos;
     };
     if (!program.pump_until(answer) || !program.wait_idle()) return false;
-    if (*number == '0') program.type("\r");
   }
   return true;
 }
@@ -98,20 +98,20 @@ std::string after_leaving(const std::string& output) {
 }
 
 // The demo deck's first card is "ability": with --speak the file device gets it as speech once
-// the answer shows; without, nothing is played and the device is never even opened.
+// the answer shows; without, two cards revealed play nothing, and the device is never opened.
 TEST(SpeechOfTheBuiltProgram, ARevealedCardIsHeardWithSpeakAndNotWithout) {
   for (const bool speak : {true, false}) {
     Folder folder;
     PtyProgram program(
         VANTRO_BINARY, folder.dir.path(),
         folder.options(speak ? std::vector<std::string>{"--speak"} : std::vector<std::string>{}));
-    ASSERT_TRUE(reveal_two_cards(program)) << speak << "\n" << program.screen_text();
+    ASSERT_TRUE(reveal_cards(program, speak ? 1 : 2)) << speak << "\n" << program.screen_text();
     if (speak) {
-      // Both words, each followed by silence: the second cut the first short or followed it.
+      // The word, and half of the second of silence the stream holds after it.
       const auto heard = [&] {
         const std::vector<std::int16_t> all = folder.samples();
         const auto last = std::find_if(all.rbegin(), all.rend(), [](auto s) { return s != 0; });
-        return last != all.rend() && last - all.rbegin() > static_cast<long>(kRate / 10);
+        return last != all.rend() && last - all.rbegin() > static_cast<long>(kRate / 2);
       };
       ASSERT_TRUE(program.pump_until(heard)) << folder.samples().size();
     }
@@ -128,8 +128,8 @@ TEST(SpeechOfTheBuiltProgram, ARevealedCardIsHeardWithSpeakAndNotWithout) {
     const auto first = std::find_if(all.begin(), all.end(), [](auto s) { return s != 0; });
     const auto last = std::find_if(all.rbegin(), all.rend(), [](auto s) { return s != 0; }).base();
     const double seconds = static_cast<double>(last - first) / kRate;
-    EXPECT_GT(seconds, 0.3) << "two words of speech";
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_GT(seconds, 0.3) << "a word of speech";
+    EXPECT_LT(seconds, 1.5);
     int peak = 0;
     for (auto it = first; it != last; ++it) peak = std::max(peak, std::abs(int{*it}));
     EXPECT_GT(peak, 3000);

@@ -255,11 +255,11 @@ TEST_F(SpeakerOnFile, AnItemSaidReachesTheDeviceAsSpeech) {
   Speaker speaker;
   Speech speech(speaker, kDefaultVoice);
   speech.say("apple");
-  // The word, then the silence the stream holds after it.
+  // The word, then half of the second of silence the stream holds after it.
   const auto said = [this] {
     const std::vector<std::int16_t> all = samples();
     const auto last = std::find_if(all.rbegin(), all.rend(), [](auto s) { return s != 0; });
-    return last != all.rend() && last - all.rbegin() > 4800;
+    return last != all.rend() && last - all.rbegin() > 24000;
   };
   if (!eventually(said)) {
     if (!speaker.audible()) GTEST_SKIP() << "ALSA cannot open a file device here";
