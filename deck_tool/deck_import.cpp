@@ -96,21 +96,6 @@ std::string refusal_reason(const CellProblem& problem) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Whether the line a card is written as reads back as the same card, alone on its line.
-bool reads_back(const std::string& line, const HeaderRecord& header, const TextRecord& text) {
-  std::size_t at = 0;
-  std::string physical;
-  if (!read_whole_line(line, at, physical) || at != line.size()) return false;
-  const ParsedLine parsed = parse_history_line(physical);
-  if (parsed.kind != LineKind::card || parsed.loses_text) return false;
-  HeaderRecord read_header;
-  TextRecord read_text;
-  fill_records(parsed.fields, header.card_number, read_header, read_text);
-  return read_header == header && item_text(read_text.item1) == item_text(text.item1) &&
-         item_text(read_text.item2) == item_text(text.item2) &&
-         item_text(read_text.item3) == item_text(text.item3);
-}
-
 class RowReader {
  public:
   RowReader(const ImportOptions& options, bool utf8, ImportResult& result)
@@ -174,30 +159,10 @@ class RowReader {
   void note(std::string text) { result_.notes.push_back({line_, std::move(text)}); }
 
   std::string item(std::string_view field, Column column) {
-    const std::string_view name = column_name(column);
-    ItemConversion converted =
-        utf8_ ? utf8_to_item(field, options_.replace) : sjis_to_item(field, options_.replace);
-    for (const CellProblem& problem : converted.problems) {
-      if (options_.replace) {
-        note(std::string(name) + ": " + describe(problem) + " replaced");
-      } else {
-        error(std::string(name) + " holds " + describe(problem) + refusal_reason(problem));
-      }
-    }
-    const std::size_t limit = limit_of(column);
-    if (converted.bytes.size() > limit) {
-      const std::size_t size = converted.bytes.size();
-      if (options_.clip) {
-        converted.bytes.resize(clipped_length(converted.bytes, limit));
-        note(std::string(name) + " clipped from " + std::to_string(size) + " to " +
-             std::to_string(converted.bytes.size()) + " bytes");
-      } else {
-        error(std::string(name) + " is " + std::to_string(size) +
-              " bytes in Shift-JIS, longer than its field of " + std::to_string(limit) +
-              " (--clip clips it)");
-      }
-    }
-    return std::move(converted.bytes);
+    ItemReading reading = read_item(field, column, utf8_, options_);
+    for (std::string& text : reading.errors) error(std::move(text));
+    for (std::string& text : reading.notes) note(std::move(text));
+    return std::move(reading.bytes);
   }
 
   void level(std::string_view field, HeaderRecord& header) {
@@ -281,6 +246,63 @@ bool table_columns(const TableHeaders& headers, const TableReading& table, char 
 
 }  // namespace
 
+ItemReading read_item(std::string_view text, Column column, bool utf8,
+                      const ImportOptions& options) {
+  ItemReading out;
+  const std::string_view name = column_name(column);
+  ItemConversion converted =
+      utf8 ? utf8_to_item(text, options.replace) : sjis_to_item(text, options.replace);
+  for (const CellProblem& problem : converted.problems) {
+    if (options.replace) {
+      out.notes.push_back(std::string(name) + ": " + describe(problem) + " replaced");
+    } else {
+      out.errors.push_back(std::string(name) + " holds " + describe(problem) +
+                           refusal_reason(problem));
+    }
+  }
+  const std::size_t limit = limit_of(column);
+  if (converted.bytes.size() > limit) {
+    const std::size_t size = converted.bytes.size();
+    if (options.clip) {
+      converted.bytes.resize(clipped_length(converted.bytes, limit));
+      out.notes.push_back(std::string(name) + " clipped from " + std::to_string(size) + " to " +
+                          std::to_string(converted.bytes.size()) + " bytes");
+    } else {
+      out.errors.push_back(std::string(name) + " is " + std::to_string(size) +
+                           " bytes in Shift-JIS, longer than its field of " +
+                           std::to_string(limit) + " (--clip clips it)");
+    }
+  }
+  out.bytes = std::move(converted.bytes);
+  return out;
+}
+
+bool line_reads_back(const std::string& line, const HeaderRecord& header,
+                     const TextRecord& text) {
+  std::size_t at = 0;
+  std::string physical;
+  if (!read_whole_line(line, at, physical) || at != line.size()) return false;
+  const ParsedLine parsed = parse_history_line(physical);
+  if (parsed.kind != LineKind::card || parsed.loses_text) return false;
+  HeaderRecord read_header;
+  TextRecord read_text;
+  fill_records(parsed.fields, header.card_number, read_header, read_text);
+  return read_header == header && item_text(read_text.item1) == item_text(text.item1) &&
+         item_text(read_text.item2) == item_text(text.item2) &&
+         item_text(read_text.item3) == item_text(text.item3);
+}
+
+std::optional<std::string> deck_refusal(std::string_view deck) {
+  // The whole file by the load's own rules: a deck of a few odd characters can be Shift-JIS
+  // that also reads as well-formed UTF-8, which the drill programs refuse.
+  const HistoryReading loaded = read_history(deck, HistoryScan::every_line);
+  if (loaded.findings.empty()) return std::nullopt;
+  return loaded.findings.front().kind == HistoryFinding::Kind::utf8
+             ? "the deck's Shift-JIS text would also read as UTF-8, and the drill programs "
+               "would refuse it (a word of kana or kanji makes it plain Shift-JIS)"
+             : "the deck would not load as it is written";
+}
+
 ImportResult import_deck(std::string_view input, const ImportOptions& options) {
   ImportResult result;
   const bool bom = input.starts_with(kByteOrderMark);
@@ -335,7 +357,7 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
     TextRecord record;
     if (!reader.read(row, columns, header, record)) continue;
     const std::string line = format_history_line(header, record);
-    if (!reads_back(line, header, record)) {
+    if (!line_reads_back(line, header, record)) {
       reader.error("the card's text holds bytes that a deck line cannot keep");
       continue;
     }
@@ -344,16 +366,9 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
   if (result.errors.empty() && cards == 0) {
     result.errors.push_back({0, "no cards: the drill programs load no empty deck"});
   }
-  // The whole file by the load's own rules: a deck of a few odd characters can be Shift-JIS
-  // that also reads as well-formed UTF-8, which the drill programs refuse.
   if (result.errors.empty()) {
-    const HistoryReading loaded = read_history(deck, HistoryScan::every_line);
-    if (!loaded.findings.empty()) {
-      result.errors.push_back(
-          {0, loaded.findings.front().kind == HistoryFinding::Kind::utf8
-                  ? "the deck's Shift-JIS text would also read as UTF-8, and the drill programs "
-                    "would refuse it (a word of kana or kanji makes it plain Shift-JIS)"
-                  : "the deck would not load as it is written"});
+    if (std::optional<std::string> refusal = deck_refusal(deck)) {
+      result.errors.push_back({0, std::move(*refusal)});
     }
   }
   if (result.errors.empty()) {

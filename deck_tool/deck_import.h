@@ -8,6 +8,7 @@
 
 #include "deck_tool/columns.h"
 #include "deck_tool/deck_export.h"
+#include "records/records.h"
 
 namespace vantro::deck {
 
@@ -34,5 +35,24 @@ struct ImportResult {
 
 // Nothing is written when anything is wrong: every error is listed, naming its line.
 ImportResult import_deck(std::string_view input, const ImportOptions& options);
+
+// An item from the text of a cell (UTF-8, or with `utf8` false Shift-JIS), by the import's
+// rules: what --replace and --clip changed are `notes`, what refuses the card `errors`, each
+// naming the column.
+struct ItemReading {
+  std::string bytes;
+  std::vector<std::string> errors;
+  std::vector<std::string> notes;
+};
+ItemReading read_item(std::string_view text, Column column, bool utf8,
+                      const ImportOptions& options);
+
+// Whether the line a card is written as reads back as the same card, alone on its line.
+bool line_reads_back(const std::string& line, const HeaderRecord& header,
+                     const TextRecord& text);
+
+// Why the drill programs would not load the deck file `deck` as it is written; nothing when
+// they would.
+std::optional<std::string> deck_refusal(std::string_view deck);
 
 }  // namespace vantro::deck

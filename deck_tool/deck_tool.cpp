@@ -11,10 +11,15 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
+#include "deck_tool/anki_error.h"
+#include "deck_tool/apkg_export.h"
+#include "deck_tool/apkg_file.h"
+#include "deck_tool/apkg_import.h"
 #include "deck_tool/columns.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
 #include "deck_tool/deck_stats.h"
+#include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
@@ -34,8 +39,10 @@ constexpr std::size_t kImportFileLimit = 16 << 20;
 constexpr std::size_t kErrorsListed = 100;
 
 constexpr std::string_view kSynopsis =
-    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv] [--force]\n"
-    "       vantro-deck import FILE -o DECK.HST [--format tsv|csv] [--columns LIST]\n"
+    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv|apkg]\n"
+    "                          [--deck NAME] [--force]\n"
+    "       vantro-deck import FILE -o DECK.HST [--format tsv|csv|apkg]\n"
+    "                          [--columns LIST] [--fields LIST] [--deck NAME]\n"
     "                          [--replace] [--clip] [--force]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n";
@@ -50,11 +57,14 @@ Commands:
   export DECK.HST     the deck as UTF-8 text on standard output (or -o FILE):
                       English, Japanese, note, level, reviews, last review,
                       marked; TSV with the header lines flash-card programs
-                      read, or CSV (--format csv) quoted as RFC 4180 has it
+                      read, or CSV (--format csv) quoted as RFC 4180 has it;
+                      -o FILE.apkg writes an Anki package that keeps every
+                      card's level, reviews, last review and mark
   import FILE         a TSV or CSV table, UTF-8 or Shift-JIS, as a new deck
                       (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note
-                      (- skips one); FILE - reads standard input
+                      (- skips one); FILE - reads standard input; an Anki
+                      package (FILE.apkg or .colpkg) with its progress
   check DECK.HST      every problem the drill programs would meet loading it
   stats DECK.HST      cards per level, a calendar of the last year's reviews,
                       the cards longest unseen and the marked cards; --svg FILE
@@ -62,8 +72,14 @@ Commands:
 
 Options:
   -o FILE             the file to write
-  --format tsv|csv    the table's kind (import detects it when not given)
+  --format KIND       tsv, csv or apkg (import detects a table's kind, and
+                      FILE.apkg is a package)
   --columns LIST      import: the table's columns, by name, comma-separated
+  --fields LIST       import of a package: the fields that hold the English,
+                      the Japanese and the note, by name or number from 1,
+                      e.g. --fields Front,Back (found by name when not given)
+  --deck NAME         export: the package's deck name (the deck's title);
+                      import: the deck of a package that holds several
   --replace           import: a character a card cannot hold becomes "？"
                       (a tab or a line break a space, "]" "］")
   --clip              import: an item longer than its field (note 30,
@@ -194,6 +210,8 @@ Format format_named(const std::string& name) { return name == "csv" ? Format::cs
 
 struct Arguments {
   bool help = false;
+  std::string deck_name;
+  std::string fields;
   bool version = false;
   std::string deck;
   std::string input;
@@ -207,13 +225,95 @@ struct Arguments {
   bool force = false;
 };
 
+// An Anki package by its name, as a table by its extension.
+bool is_package(const std::string& path, const std::string& format) {
+  if (!format.empty()) return format == "apkg";
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return extension == ".apkg" || extension == ".colpkg";
+}
+
+int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
+                       const Output& o) {
+  if (a.output.empty() && env.output_is_terminal) {
+    o.err << kName << ": a package is no text for a terminal: -o FILE.apkg names its file\n";
+    return kProblem;
+  }
+  const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
+  std::string package;
+  try {
+    package = export_package(deck, name, env.now);
+  } catch (const PackageError& error) {
+    o.err << kName << ": " << error.what() << "\n";
+    return kProblem;
+  }
+  if (a.output.empty()) return write_standard_output(o.out, package, o.err) ? 0 : kProblem;
+  if (!write_output(env, a.output, package, a.force, o.err)) return kProblem;
+  o.out << shown(a.output) << ": " << deck.headers.size() << " cards in the deck \"" << name
+        << "\"\n";
+  return 0;
+}
+
 int run_export(const Arguments& a, const ToolEnvironment& env, const Output& o) {
   const std::optional<HistoryReading> deck = read_deck(env, a.deck, o.err);
   if (!deck) return kProblem;
+  if (is_package(a.output, a.format)) return run_export_package(a, *deck, env, o);
   const std::string text = export_deck(*deck, format_named(a.format));
   if (a.output.empty()) return write_standard_output(o.out, text, o.err) ? 0 : kProblem;
   if (!write_output(env, a.output, text, a.force, o.err)) return kProblem;
   o.out << shown(a.output) << ": " << deck->headers.size() << " cards\n";
+  return 0;
+}
+
+std::vector<std::string> comma_list(const std::string& text) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = text.find(',', at);
+    names.push_back(text.substr(at, comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return names;
+}
+
+int run_import_package(const Arguments& a, const ToolEnvironment& env, const Output& o) {
+  const std::string name = a.input == "-" ? "standard input" : a.input;
+  PackageContents package;
+  try {
+    if (a.input == "-") {
+      const std::optional<std::string> input = read_input(env, a.input, kCollectionLimit, o.err);
+      if (!input) return kProblem;
+      package = read_package_bytes(*input);
+    } else {
+      package = read_package_file(env.files, a.input);
+    }
+  } catch (const PackageError& error) {
+    o.err << kName << ": " << where(name, 0) << error.what() << "\n";
+    o.err << kName << ": nothing written\n";
+    return kProblem;
+  }
+  PackageImportOptions options;
+  if (!a.fields.empty()) options.fields = comma_list(a.fields);
+  if (!a.deck_name.empty()) options.deck = a.deck_name;
+  options.replace = a.replace;
+  options.clip = a.clip;
+  const PackageImport result = import_package(package, options);
+  for (const std::string& note : result.notes) o.err << where(name, 0) << note << "\n";
+  for (std::size_t i = 0; i < result.errors.size() && i < kErrorsListed; ++i) {
+    o.err << where(name, 0) << result.errors[i] << "\n";
+  }
+  if (result.errors.size() > kErrorsListed) {
+    o.err << kName << ": and " << result.errors.size() - kErrorsListed << " errors more\n";
+  }
+  if (!result.errors.empty()) {
+    o.err << kName << ": nothing written\n";
+    return kProblem;
+  }
+  if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
+  o.out << shown(a.output) << ": " << result.cards << " cards from the deck \"" << result.deck_name
+        << "\"\n";
   return 0;
 }
 
@@ -292,7 +392,7 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
   app.add_flag("-h,--help", a.help);
   app.add_flag("--version", a.version);
   app.require_subcommand(0, 1);
-  const auto formats = CLI::IsMember({"tsv", "csv"});
+  const auto formats = CLI::IsMember({"tsv", "csv", "apkg"});
 
   CLI::App* export_command = app.add_subcommand("export");
   CLI::App* import_command = app.add_subcommand("import");
@@ -305,11 +405,14 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
   export_command->add_option("deck", a.deck);
   export_command->add_option("-o", a.output);
   export_command->add_option("--format", a.format)->check(formats);
+  export_command->add_option("--deck", a.deck_name);
   export_command->add_flag("--force", a.force);
   import_command->add_option("file", a.input);
   import_command->add_option("-o", a.output);
   import_command->add_option("--format", a.format)->check(formats);
   import_command->add_option("--columns", a.columns);
+  import_command->add_option("--fields", a.fields);
+  import_command->add_option("--deck", a.deck_name);
   import_command->add_flag("--replace", a.replace);
   import_command->add_flag("--clip", a.clip);
   import_command->add_flag("--force", a.force);
@@ -340,21 +443,30 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
   }
   if (export_command->parsed()) {
     if (a.deck.empty()) return usage_error("export needs the deck to export");
+    if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
+      return usage_error("--deck names the deck of an Anki package");
+    }
     return run_export(a, env, o);
   }
   if (import_command->parsed()) {
     if (a.input.empty()) return usage_error("import needs the file to import");
     if (a.output.empty()) return usage_error("import needs the deck to write (-o DECK.HST)");
+    if (is_package(a.input, a.format)) {
+      if (!a.columns.empty()) return usage_error("--columns is for tables; a package has --fields");
+      if (!a.fields.empty()) {
+        const std::size_t count = comma_list(a.fields).size();
+        if (count < 2 || count > 3) {
+          return usage_error("--fields names the English, the Japanese and maybe the note field");
+        }
+      }
+      return run_import_package(a, env, o);
+    }
+    if (!a.fields.empty() || !a.deck_name.empty()) {
+      return usage_error("--fields and --deck are for Anki packages");
+    }
     std::optional<std::vector<Column>> columns;
     if (!a.columns.empty()) {
-      std::vector<std::string> names;
-      for (std::size_t at = 0;;) {
-        const std::size_t comma = a.columns.find(',', at);
-        names.push_back(a.columns.substr(at, comma - at));
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-      }
-      ColumnsReading reading = columns_from_names(names);
+      ColumnsReading reading = columns_from_names(comma_list(a.columns));
       if (!reading.error.empty()) return usage_error("--columns: " + reading.error);
       columns = std::move(reading.columns);
     }

@@ -1,0 +1,68 @@
+#pragma once
+// What the deck tool takes from an Anki collection: note types with their field names, decks,
+// notes, and each card's scheduling with its last answer. Read from the database of schema 11
+// (note types and decks as JSON in the col table) or of schema 15 and later (tables of their
+// own).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantro::deck {
+
+namespace sqlite {
+class Database;
+}
+
+struct AnkiNotetype {
+  std::int64_t id = 0;
+  std::string name;
+  std::vector<std::string> fields;  // in their order in a note
+};
+
+struct AnkiDeck {
+  std::int64_t id = 0;
+  std::string name;  // "Parent::Child", as Anki shows it
+};
+
+struct AnkiNote {
+  std::int64_t id = 0;
+  std::int64_t notetype = 0;
+  std::vector<std::string> tags;
+  std::vector<std::string> fields;  // HTML
+};
+
+// Anki's card types and queues, as its cards table numbers them.
+enum class AnkiCardType { fresh = 0, learning = 1, review = 2, relearning = 3 };
+inline constexpr std::int64_t kSuspendedQueue = -1;
+
+struct AnkiCard {
+  std::int64_t id = 0;
+  std::int64_t note = 0;
+  std::int64_t deck = 0;  // its home deck, also while it is in a filtered deck
+  std::int64_t ord = 0;   // which of the note type's templates it is
+  std::int64_t modified = 0;
+  std::int64_t type = 0;
+  std::int64_t queue = 0;
+  std::int64_t due = 0;  // for a review card, its day counted from the collection's creation
+  std::int64_t interval = 0;  // days for a review card
+  std::int64_t reps = 0;
+  std::optional<std::int64_t> last_answer;  // calendar seconds of its latest answer
+};
+
+struct AnkiCollection {
+  std::int64_t created = 0;  // crt: calendar seconds of the start of day 0
+  std::vector<AnkiNotetype> notetypes;
+  std::vector<AnkiDeck> decks;
+  std::vector<AnkiNote> notes;  // by id
+  std::vector<AnkiCard> cards;  // by note, then ord
+};
+
+// Throws PackageError for a database that is no collection.
+AnkiCollection read_collection(sqlite::Database& db);
+
+// The fields of a note as its flds column holds them, separated by 0x1F.
+std::vector<std::string> split_fields(const std::string& flds);
+
+}  // namespace vantro::deck

@@ -1,0 +1,113 @@
+#include "deck_tool/anki_note.h"
+
+#include "card_format/history_line.h"
+#include "card_format/history_rules.h"
+#include "card_format/read_line.h"
+#include "deck_tool/html_text.h"
+#include "deck_tool/item_text.h"
+#include "records/date_stamp.h"
+
+namespace vantro::deck {
+
+namespace {
+
+// The hidden field starts with its form's version, so that a later form can be told apart.
+constexpr std::string_view kCardDataPrefix = "v1 ";
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string item_field(std::string_view item) {
+  std::string html;
+  for (const char c : item_to_utf8(item)) {
+    switch (c) {
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      default:
+        html += c;
+    }
+  }
+  return html;
+}
+
+std::string field_text(std::string_view html, int* sounds) {
+  std::string without;
+  constexpr std::string_view kSound = "[sound:";
+  for (std::size_t at = 0; at < html.size();) {
+    if (html.substr(at, kSound.size()) == kSound) {
+      const std::size_t end = html.find(']', at);
+      if (end != std::string_view::npos) {
+        if (sounds != nullptr) ++*sounds;
+        at = end + 1;
+        continue;
+      }
+    }
+    without += html[at++];
+  }
+  return html_to_text(without);
+}
+
+std::string card_data(const HeaderRecord& header, const TextRecord& text) {
+  std::string line = format_history_line(header, text);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::string out(kCardDataPrefix);
+  for (const char c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kHexDigits[b >> 4];
+    out += kHexDigits[b & 0x0F];
+  }
+  return out;
+}
+
+std::optional<CardData> read_card_data(std::string_view field) {
+  // Anki's editor may wrap what it shows in HTML; the form itself holds none.
+  const std::string text = html_to_text(field);
+  if (!std::string_view(text).starts_with(kCardDataPrefix)) return std::nullopt;
+  const std::string_view hex = std::string_view(text).substr(kCardDataPrefix.size());
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string line;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = hex_value(hex[i]);
+    const int low = hex_value(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    line += static_cast<char>(high * 16 + low);
+  }
+  // Only a line the drill programs would load as it stands, alone.
+  std::size_t at = 0;
+  std::string physical;
+  if (!read_whole_line(line, at, physical) || at != line.size() || physical != line) {
+    return std::nullopt;
+  }
+  const ParsedLine parsed = parse_history_line(physical);
+  if (parsed.kind != LineKind::card || parsed.loses_text) return std::nullopt;
+  CardData data;
+  fill_records(parsed.fields, 0, data.header, data.text);
+  if (format_history_line(data.header, data.text) != line + "\r\n") return std::nullopt;
+  return data;
+}
+
+HeaderRecord as_scheduled(const HeaderRecord& header) {
+  HeaderRecord out = header;
+  if (header.date_stamp <= kEarliestDateStamp) {
+    out.date_stamp = kEarliestDateStamp;
+    out.review_count = 1;
+    out.level = 1;
+  }
+  return out;
+}
+
+}  // namespace vantro::deck

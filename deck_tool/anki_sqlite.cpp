@@ -1,0 +1,159 @@
+#include "deck_tool/anki_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "deck_tool/anki_error.h"
+
+namespace vantro::deck::sqlite {
+
+namespace {
+
+// A field of a note is text of a few lines; an Anki field far longer is no vocabulary.
+constexpr int kLongestValue = 16 << 20;
+
+// The file header's offsets of the versions that say a database is in WAL mode; a database
+// read from memory has no WAL file beside it, so it is read as a file in rollback mode.
+constexpr std::size_t kWriteVersionOffset = 18;
+constexpr std::size_t kReadVersionOffset = 19;
+constexpr std::size_t kHeaderSize = 100;
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+  throw PackageError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+sqlite3* open_memory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw PackageError("SQLite cannot open a database in memory: " + message);
+  }
+  return db;
+}
+
+}  // namespace
+
+void Database::Close::operator()(sqlite3* db) const { sqlite3_close(db); }
+
+Database Database::empty() { return Database(open_memory()); }
+
+Database Database::from_bytes(std::string_view bytes) {
+  Database database(open_memory());
+  sqlite3* db = database.get();
+  // What the SQLite manual advises for a database file from anywhere.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+
+  if (bytes.size() < kHeaderSize) throw PackageError("the collection is no SQLite database");
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (copy == nullptr) throw PackageError("the collection does not fit in memory");
+  std::memcpy(copy, bytes.data(), bytes.size());
+  if (copy[kWriteVersionOffset] == 2 && copy[kReadVersionOffset] == 2) {
+    copy[kWriteVersionOffset] = 1;
+    copy[kReadVersionOffset] = 1;
+  }
+  if (sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                          static_cast<sqlite3_int64>(bytes.size()),
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
+      SQLITE_OK) {
+    fail(db, "the collection is no SQLite database");
+  }
+  database.execute("PRAGMA cell_size_check = ON");
+  {
+    Statement check(database, "PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) != "ok") {
+      throw PackageError("the collection's database is damaged");
+    }
+  }
+  return database;
+}
+
+void Database::execute(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string text = message != nullptr ? message : sqlite3_errmsg(db_.get());
+    sqlite3_free(message);
+    throw PackageError("SQLite: " + text);
+  }
+}
+
+bool Database::has_table(const char* name) {
+  Statement query(*this, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+  query.bind(1, std::string_view(name));
+  return query.step();
+}
+
+std::string Database::serialize() {
+  sqlite3_int64 size = 0;
+  unsigned char* data = sqlite3_serialize(db_.get(), "main", &size, 0);
+  if (data == nullptr) fail(db_.get(), "SQLite cannot write the collection");
+  std::string bytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  sqlite3_free(data);
+  return bytes;
+}
+
+std::string Database::last_error() const { return sqlite3_errmsg(db_.get()); }
+
+void Statement::Finalize::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+Statement::Statement(Database& db, const char* sql) : db_(db) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    fail(db.get(), "the collection is not as Anki writes it");
+  }
+  statement_.reset(statement);
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+  if (sqlite3_bind_int64(statement_.get(), index, value) != SQLITE_OK) {
+    fail(db_.get(), "SQLite");
+  }
+  return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+  if (sqlite3_bind_text64(statement_.get(), index, text.data(), text.size(), SQLITE_TRANSIENT,
+                          SQLITE_UTF8) != SQLITE_OK) {
+    fail(db_.get(), "SQLite");
+  }
+  return *this;
+}
+
+bool Statement::step() {
+  const int result = sqlite3_step(statement_.get());
+  if (result == SQLITE_ROW) return true;
+  if (result == SQLITE_DONE) return false;
+  fail(db_.get(), "the collection cannot be read");
+}
+
+void Statement::run() {
+  const int result = sqlite3_step(statement_.get());
+  if (result != SQLITE_DONE) fail(db_.get(), "SQLite cannot write the collection");
+  sqlite3_reset(statement_.get());
+  sqlite3_clear_bindings(statement_.get());
+}
+
+std::int64_t Statement::integer(int column) const {
+  return sqlite3_column_int64(statement_.get(), column);
+}
+
+std::string Statement::text(int column) const {
+  // The pointer first, then its size, as SQLite's manual orders the two calls.
+  const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));
+  const int size = sqlite3_column_bytes(statement_.get(), column);
+  if (data == nullptr || size <= 0) return {};
+  return {data, static_cast<std::size_t>(size)};
+}
+
+}  // namespace vantro::deck::sqlite

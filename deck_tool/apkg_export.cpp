@@ -1,0 +1,288 @@
+#include "deck_tool/apkg_export.h"
+
+#include <nettle/sha1.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "deck_tool/anki_note.h"
+#include "deck_tool/anki_schema.h"
+#include "deck_tool/anki_schedule.h"
+#include "deck_tool/anki_sqlite.h"
+#include "deck_tool/anki_zip.h"
+#include "records/date_stamp.h"
+
+namespace vantro::deck {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kSchemaVersion = 11;
+// The same note type in every package, so that Anki takes a second import as the same kind of
+// note.
+constexpr std::int64_t kNotetypeId = 1735689600000;
+constexpr std::int64_t kDefaultDeckId = 1;
+constexpr std::int64_t kDeckConfigId = 1;
+constexpr int kEase = 2500;  // Anki's starting ease factor, in thousandths
+constexpr int kAnswerGood = 3;
+constexpr int kReviewEntry = 1;
+
+enum CardType { kNewCard = 0, kReviewCard = 2 };
+
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ULL) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+// Anki's checksum of a note: the first 32 bits of the SHA-1 of its sort field's plain text.
+std::int64_t field_checksum(std::string_view text) {
+  sha1_ctx context;
+  sha1_init(&context);
+  sha1_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+  std::array<std::uint8_t, SHA1_DIGEST_SIZE> digest{};
+  sha1_digest(&context, digest.size(), digest.data());
+  return (std::int64_t{digest[0]} << 24) | (std::int64_t{digest[1]} << 16) |
+         (std::int64_t{digest[2]} << 8) | std::int64_t{digest[3]};
+}
+
+std::string hex64(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  return out;
+}
+
+bool reviewed(const HeaderRecord& header) { return header.date_stamp > kEarliestDateStamp; }
+
+Json deck_json(std::int64_t id, std::string_view name, std::int64_t now) {
+  return {{"id", id},
+          {"mod", now},
+          {"name", name},
+          {"usn", 0},
+          {"lrnToday", {0, 0}},
+          {"revToday", {0, 0}},
+          {"newToday", {0, 0}},
+          {"timeToday", {0, 0}},
+          {"collapsed", false},
+          {"browserCollapsed", false},
+          {"desc", ""},
+          {"dyn", 0},
+          {"conf", kDeckConfigId},
+          {"extendNew", 0},
+          {"extendRev", 0}};
+}
+
+Json field_json(std::string_view name, int ord) {
+  return {{"name", name}, {"ord", ord},  {"sticky", false}, {"rtl", false},
+          {"font", "Arial"}, {"size", 20}, {"media", Json::array()}};
+}
+
+Json notetype_json(std::int64_t deck_id, std::int64_t now) {
+  Json fields = Json::array();
+  int ord = 0;
+  for (const std::string_view name : {kEnglishField, kJapaneseField, kNoteField, kCardDataField}) {
+    fields.push_back(field_json(name, ord++));
+  }
+  // The English asked; the Japanese and the note answered. A card without English asks its
+  // Japanese, so that Anki never takes it for an empty card.
+  const std::string question = "{{English}}{{^English}}{{Japanese}}{{/English}}";
+  const std::string answer =
+      "{{FrontSide}}\n\n<hr id=answer>\n\n<div class=japanese>{{Japanese}}</div>\n"
+      "{{#Note}}<div class=note>{{Note}}</div>{{/Note}}";
+  const Json templates = Json::array({{{"name", "English to Japanese"},
+                                       {"ord", 0},
+                                       {"qfmt", question},
+                                       {"afmt", answer},
+                                       {"bqfmt", ""},
+                                       {"bafmt", ""},
+                                       {"did", nullptr},
+                                       {"bfont", ""},
+                                       {"bsize", 0}}});
+  return {{"id", kNotetypeId},
+          {"name", "vantro"},
+          {"type", 0},
+          {"mod", now},
+          {"usn", 0},
+          {"sortf", 0},
+          {"did", deck_id},
+          {"tmpls", templates},
+          {"flds", fields},
+          {"css",
+           ".card {\n  font-family: sans-serif;\n  font-size: 28px;\n  text-align: center;\n}\n"
+           ".note {\n  font-size: 20px;\n  color: gray;\n}\n"},
+          {"latexPre", ""},
+          {"latexPost", ""},
+          {"latexsvg", false},
+          {"req", Json::array({Json::array({0, "any", Json::array({0, 1})})})},
+          {"tags", Json::array()},
+          {"vers", Json::array()}};
+}
+
+Json deck_config_json(std::int64_t now) {
+  return {{"id", kDeckConfigId},
+          {"mod", now},
+          {"name", "Default"},
+          {"usn", 0},
+          {"maxTaken", 60},
+          {"autoplay", true},
+          {"timer", 0},
+          {"replayq", true},
+          {"dyn", false},
+          {"new",
+           {{"bury", false},
+            {"delays", {1.0, 10.0}},
+            {"initialFactor", kEase},
+            {"ints", {1, 4, 0}},
+            {"order", 1},
+            {"perDay", 20}}},
+          {"rev",
+           {{"bury", false},
+            {"ease4", 1.3},
+            {"ivlFct", 1.0},
+            {"maxIvl", 36500},
+            {"perDay", 200},
+            {"hardFactor", 1.2}}},
+          {"lapse",
+           {{"delays", {10.0}},
+            {"leechAction", 1},
+            {"leechFails", 8},
+            {"minInt", 1},
+            {"mult", 0.0}}}};
+}
+
+std::string tags_of(const HeaderRecord& header) {
+  std::string tags = " ";
+  if (header.marker == kMarked) tags += std::string(kMarkedTag) + " ";
+  tags += std::string(kLevelTagPrefix) + std::to_string(header.level) + " ";
+  return tags;
+}
+
+}  // namespace
+
+std::string export_package(const HistoryReading& deck, std::string_view deck_name,
+                           std::int64_t now) {
+  const std::size_t count = deck.headers.size();
+  // Day 0 is the day of the earliest review, so that every due day counts forward from it.
+  std::int64_t earliest = now;
+  for (const HeaderRecord& header : deck.headers) {
+    if (reviewed(header)) earliest = std::min(earliest, calendar_time_of(header.date_stamp));
+  }
+  const std::int64_t created = local_midnight(earliest);
+  const std::int64_t now_ms = now * 1000;
+  const std::int64_t deck_id = static_cast<std::int64_t>(fnv1a(deck_name) % (1ULL << 52)) + 2;
+
+  sqlite::Database db = sqlite::Database::empty();
+  db.execute(kSchema11);
+  db.execute("BEGIN");
+
+  sqlite::Statement note_row(db, "INSERT INTO notes VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 0, '')");
+  sqlite::Statement card_row(
+      db, "INSERT INTO cards VALUES (?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, '')");
+  sqlite::Statement review_row(db, "INSERT INTO revlog VALUES (?, ?, 0, ?, ?, ?, ?, 0, ?)");
+  std::map<std::uint64_t, int> seen;  // how often each card's text came before
+  Json tags = Json::object();
+  for (std::size_t i = 0; i < count; ++i) {
+    const HeaderRecord& header = deck.headers[i];
+    const TextRecord& text = deck.texts[i];
+    // Ids are milliseconds of creation, each its own, in the deck's order.
+    const std::int64_t id = now_ms - static_cast<std::int64_t>(count) + static_cast<std::int64_t>(i);
+    const std::string english = item_field(item_text(text.item3));
+    const std::string fields = english + '\x1f' + item_field(item_text(text.item2)) + '\x1f' +
+                               item_field(item_text(text.item1)) + '\x1f' +
+                               card_data(header, text);
+    // The same card exported again gets the same guid, so that Anki updates the note instead
+    // of adding it twice.
+    std::uint64_t identity = fnv1a(item_text(text.item1));
+    identity = fnv1a(std::string_view("\x1f"), fnv1a(item_text(text.item2), identity));
+    identity = fnv1a(item_text(text.item3), identity);
+    const int repeat = seen[identity]++;
+    const std::string guid = hex64(fnv1a(std::to_string(repeat), identity));
+    const std::string sort_text = field_text(english);
+    note_row.bind(1, id)
+        .bind(2, guid)
+        .bind(3, kNotetypeId)
+        .bind(4, now)
+        .bind(5, tags_of(header))
+        .bind(6, fields)
+        .bind(7, sort_text)
+        .bind(8, field_checksum(sort_text))
+        .run();
+    if (header.marker == kMarked) tags[std::string(kMarkedTag)] = 0;
+    tags[std::string(kLevelTagPrefix) + std::to_string(header.level)] = 0;
+
+    card_row.bind(1, id).bind(2, id).bind(3, deck_id).bind(4, now);
+    if (!reviewed(header)) {
+      // New cards are shown in the deck's order.
+      card_row.bind(5, kNewCard)
+          .bind(6, kNewCard)
+          .bind(7, static_cast<std::int64_t>(i) + 1)
+          .bind(8, 0)
+          .bind(9, 0)
+          .bind(10, 0)
+          .run();
+      continue;
+    }
+    const int interval = interval_of_level(header.level);
+    const std::int64_t review_time = calendar_time_of(header.date_stamp);
+    card_row.bind(5, kReviewCard)
+        .bind(6, kReviewCard)
+        .bind(7, collection_day(created, review_time) + interval)
+        .bind(8, interval)
+        .bind(9, kEase)
+        .bind(10, header.review_count)
+        .run();
+    // The review's id is its millisecond: within the hour the deck keeps, one for each card.
+    const int last_interval = header.level > 1 ? interval_of_level(header.level - 1) : 0;
+    review_row.bind(1, review_time * 1000 + static_cast<std::int64_t>(i))
+        .bind(2, id)
+        .bind(3, kAnswerGood)
+        .bind(4, interval)
+        .bind(5, last_interval)
+        .bind(6, kEase)
+        .bind(7, kReviewEntry)
+        .run();
+  }
+
+  const Json config = {{"activeDecks", Json::array({deck_id})},
+                       {"curDeck", deck_id},
+                       {"curModel", kNotetypeId},
+                       {"nextPos", count + 1},
+                       {"newSpread", 0},
+                       {"collapseTime", 1200},
+                       {"timeLim", 0},
+                       {"estTimes", true},
+                       {"dueCounts", true},
+                       {"sortType", "noteFld"},
+                       {"sortBackwards", false},
+                       {"addToCur", true},
+                       {"schedVer", 2}};
+  const Json models = {{std::to_string(kNotetypeId), notetype_json(deck_id, now)}};
+  const Json decks = {{std::to_string(kDefaultDeckId), deck_json(kDefaultDeckId, "Default", now)},
+                      {std::to_string(deck_id), deck_json(deck_id, deck_name, now)}};
+  const Json deck_configs = {{std::to_string(kDeckConfigId), deck_config_json(now)}};
+  sqlite::Statement col(db, "INSERT INTO col VALUES (1, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?)");
+  col.bind(1, created)
+      .bind(2, now_ms)
+      .bind(3, now_ms)
+      .bind(4, kSchemaVersion)
+      .bind(5, config.dump())
+      .bind(6, models.dump())
+      .bind(7, decks.dump())
+      .bind(8, deck_configs.dump())
+      .bind(9, tags.dump())
+      .run();
+  db.execute("COMMIT");
+
+  const std::string collection = db.serialize();
+  const ZipEntry entries[] = {{"collection.anki2", collection}, {"media", "{}"}};
+  return write_zip(entries, now);
+}
+
+}  // namespace vantro::deck
