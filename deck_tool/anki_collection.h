@@ -45,7 +45,7 @@ struct AnkiCard {
   std::int64_t modified = 0;
   std::int64_t type = 0;
   std::int64_t queue = 0;
-  std::int64_t due = 0;  // for a review card, its day counted from the collection's creation
+  std::int64_t due = 0;       // for a review card, its day counted from the collection's creation
   std::int64_t interval = 0;  // days for a review card
   std::int64_t reps = 0;
   std::optional<std::int64_t> last_answer;  // calendar seconds of its latest answer

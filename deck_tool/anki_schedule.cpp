@@ -37,7 +37,8 @@ std::int64_t local_midnight(std::int64_t t) {
   parts.tm_sec = 0;
   parts.tm_isdst = -1;
   const std::time_t midnight = std::mktime(&parts);
-  if (midnight == static_cast<std::time_t>(-1)) return floor_div(t, kSecondsPerDay) * kSecondsPerDay;
+  if (midnight == static_cast<std::time_t>(-1))
+    return floor_div(t, kSecondsPerDay) * kSecondsPerDay;
   return static_cast<std::int64_t>(midnight);
 }
 

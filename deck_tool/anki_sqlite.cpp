@@ -18,6 +18,7 @@ constexpr int kLongestValue = 16 << 20;
 constexpr std::size_t kWriteVersionOffset = 18;
 constexpr std::size_t kReadVersionOffset = 19;
 constexpr std::size_t kHeaderSize = 100;
+constexpr std::string_view kMagic{"SQLite format 3\0", 16};
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
   throw PackageError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -52,7 +53,9 @@ Database Database::from_bytes(std::string_view bytes) {
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
 
-  if (bytes.size() < kHeaderSize) throw PackageError("the collection is no SQLite database");
+  if (bytes.size() < kHeaderSize || !bytes.starts_with(kMagic)) {
+    throw PackageError("the collection is no SQLite database");
+  }
   auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
   if (copy == nullptr) throw PackageError("the collection does not fit in memory");
   std::memcpy(copy, bytes.data(), bytes.size());
@@ -66,12 +69,12 @@ Database Database::from_bytes(std::string_view bytes) {
       SQLITE_OK) {
     fail(db, "the collection is no SQLite database");
   }
-  database.execute("PRAGMA cell_size_check = ON");
-  {
+  try {
+    database.execute("PRAGMA cell_size_check = ON");
     Statement check(database, "PRAGMA quick_check(1)");
-    if (!check.step() || check.text(0) != "ok") {
-      throw PackageError("the collection's database is damaged");
-    }
+    if (!check.step() || check.text(0) != "ok") throw PackageError(check.text(0));
+  } catch (const PackageError& error) {
+    throw PackageError(std::string("the collection's database is damaged (") + error.what() + ")");
   }
   return database;
 }
@@ -102,9 +105,7 @@ std::string Database::serialize() {
 
 std::string Database::last_error() const { return sqlite3_errmsg(db_.get()); }
 
-void Statement::Finalize::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+void Statement::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 Statement::Statement(Database& db, const char* sql) : db_(db) {
   sqlite3_stmt* statement = nullptr;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "deck_tool/anki_note.h"
-#include "deck_tool/anki_schema.h"
 #include "deck_tool/anki_schedule.h"
+#include "deck_tool/anki_schema.h"
 #include "deck_tool/anki_sqlite.h"
 #include "deck_tool/anki_zip.h"
 #include "records/date_stamp.h"
@@ -80,7 +80,7 @@ Json deck_json(std::int64_t id, std::string_view name, std::int64_t now) {
 }
 
 Json field_json(std::string_view name, int ord) {
-  return {{"name", name}, {"ord", ord},  {"sticky", false}, {"rtl", false},
+  return {{"name", name},    {"ord", ord}, {"sticky", false},       {"rtl", false},
           {"font", "Arial"}, {"size", 20}, {"media", Json::array()}};
 }
 
@@ -126,35 +126,32 @@ Json notetype_json(std::int64_t deck_id, std::int64_t now) {
 }
 
 Json deck_config_json(std::int64_t now) {
-  return {{"id", kDeckConfigId},
-          {"mod", now},
-          {"name", "Default"},
-          {"usn", 0},
-          {"maxTaken", 60},
-          {"autoplay", true},
-          {"timer", 0},
-          {"replayq", true},
-          {"dyn", false},
-          {"new",
-           {{"bury", false},
-            {"delays", {1.0, 10.0}},
-            {"initialFactor", kEase},
-            {"ints", {1, 4, 0}},
-            {"order", 1},
-            {"perDay", 20}}},
-          {"rev",
-           {{"bury", false},
-            {"ease4", 1.3},
-            {"ivlFct", 1.0},
-            {"maxIvl", 36500},
-            {"perDay", 200},
-            {"hardFactor", 1.2}}},
-          {"lapse",
-           {{"delays", {10.0}},
-            {"leechAction", 1},
-            {"leechFails", 8},
-            {"minInt", 1},
-            {"mult", 0.0}}}};
+  return {
+      {"id", kDeckConfigId},
+      {"mod", now},
+      {"name", "Default"},
+      {"usn", 0},
+      {"maxTaken", 60},
+      {"autoplay", true},
+      {"timer", 0},
+      {"replayq", true},
+      {"dyn", false},
+      {"new",
+       {{"bury", false},
+        {"delays", {1.0, 10.0}},
+        {"initialFactor", kEase},
+        {"ints", {1, 4, 0}},
+        {"order", 1},
+        {"perDay", 20}}},
+      {"rev",
+       {{"bury", false},
+        {"ease4", 1.3},
+        {"ivlFct", 1.0},
+        {"maxIvl", 36500},
+        {"perDay", 200},
+        {"hardFactor", 1.2}}},
+      {"lapse",
+       {{"delays", {10.0}}, {"leechAction", 1}, {"leechFails", 8}, {"minInt", 1}, {"mult", 0.0}}}};
 }
 
 std::string tags_of(const HeaderRecord& header) {
@@ -192,11 +189,11 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
     const HeaderRecord& header = deck.headers[i];
     const TextRecord& text = deck.texts[i];
     // Ids are milliseconds of creation, each its own, in the deck's order.
-    const std::int64_t id = now_ms - static_cast<std::int64_t>(count) + static_cast<std::int64_t>(i);
+    const std::int64_t id =
+        now_ms - static_cast<std::int64_t>(count) + static_cast<std::int64_t>(i);
     const std::string english = item_field(item_text(text.item3));
     const std::string fields = english + '\x1f' + item_field(item_text(text.item2)) + '\x1f' +
-                               item_field(item_text(text.item1)) + '\x1f' +
-                               card_data(header, text);
+                               item_field(item_text(text.item1)) + '\x1f' + card_data(header, text);
     // The same card exported again gets the same guid, so that Anki updates the note instead
     // of adding it twice.
     std::uint64_t identity = fnv1a(item_text(text.item1));

@@ -18,21 +18,36 @@ struct FieldName {
 // Names flash-card programs and their users give the fields of a vocabulary card. English and
 // Japanese say which language a field holds; the side names only which side it is on.
 constexpr FieldName kFieldNames[] = {
-    {"english", Role::english},        {"英語", Role::english},
-    {"英単語", Role::english},         {"japanese", Role::japanese},
-    {"日本語", Role::japanese},        {"和訳", Role::japanese},
-    {"front", Role::first_side},       {"word", Role::first_side},
-    {"question", Role::first_side},    {"expression", Role::first_side},
-    {"vocabulary", Role::first_side},  {"term", Role::first_side},
-    {"単語", Role::first_side},        {"表", Role::first_side},
-    {"back", Role::second_side},       {"meaning", Role::second_side},
-    {"answer", Role::second_side},     {"definition", Role::second_side},
-    {"translation", Role::second_side}, {"意味", Role::second_side},
-    {"訳", Role::second_side},         {"裏", Role::second_side},
-    {"note", Role::note},              {"notes", Role::note},
-    {"extra", Role::note},             {"comment", Role::note},
-    {"comments", Role::note},          {"part of speech", Role::note},
-    {"品詞", Role::note},              {"メモ", Role::note},
+    {"english", Role::english},
+    {"英語", Role::english},
+    {"英単語", Role::english},
+    {"japanese", Role::japanese},
+    {"日本語", Role::japanese},
+    {"和訳", Role::japanese},
+    {"front", Role::first_side},
+    {"word", Role::first_side},
+    {"question", Role::first_side},
+    {"expression", Role::first_side},
+    {"vocabulary", Role::first_side},
+    {"term", Role::first_side},
+    {"単語", Role::first_side},
+    {"表", Role::first_side},
+    {"back", Role::second_side},
+    {"meaning", Role::second_side},
+    {"answer", Role::second_side},
+    {"definition", Role::second_side},
+    {"translation", Role::second_side},
+    {"意味", Role::second_side},
+    {"訳", Role::second_side},
+    {"裏", Role::second_side},
+    {"note", Role::note},
+    {"notes", Role::note},
+    {"extra", Role::note},
+    {"comment", Role::note},
+    {"comments", Role::note},
+    {"part of speech", Role::note},
+    {"品詞", Role::note},
+    {"メモ", Role::note},
     {"備考", Role::note},
 };
 
@@ -83,8 +98,7 @@ std::optional<std::size_t> field_asked(const AnkiNotetype& notetype, const std::
   return std::nullopt;
 }
 
-std::size_t japanese_count(const std::vector<std::vector<std::string>>& texts,
-                           std::size_t field) {
+std::size_t japanese_count(const std::vector<std::vector<std::string>>& texts, std::size_t field) {
   return static_cast<std::size_t>(
       std::count_if(texts.begin(), texts.end(), [&](const std::vector<std::string>& note) {
         return field < note.size() && holds_japanese(note[field]);
@@ -119,8 +133,8 @@ FieldChoiceResult choose_fields(const AnkiNotetype& notetype,
     for (std::size_t i = 0; i < asked->size() && i < 3; ++i) {
       chosen[i] = field_asked(notetype, (*asked)[i]);
       if (!chosen[i]) {
-        result.error = "--fields: the " + std::string(kWhat[i]) + " field " +
-                       quoted((*asked)[i]) + " is no field of the " + notetype_named(notetype);
+        result.error = "--fields: the " + std::string(kWhat[i]) + " field " + quoted((*asked)[i]) +
+                       " is no field of the " + notetype_named(notetype);
         return result;
       }
     }

@@ -183,15 +183,15 @@ PackageImport import_package(const PackageContents& package, const PackageImport
     choices[id] = *chosen.choice;
     const std::vector<std::string>& names = found->second->fields;
     const auto data = std::find(names.begin(), names.end(), kCardDataField);
-    data_fields[id] = data != names.end()
-                          ? std::optional<std::size_t>(static_cast<std::size_t>(data - names.begin()))
-                          : std::nullopt;
+    data_fields[id] =
+        data != names.end()
+            ? std::optional<std::size_t>(static_cast<std::size_t>(data - names.begin()))
+            : std::nullopt;
   }
   if (!result.errors.empty()) return result;
   if (selected.size() > static_cast<std::size_t>(kMaxCards)) {
     result.errors.push_back("the deck has " + std::to_string(selected.size()) +
-                            " notes; a deck holds at most " + std::to_string(kMaxCards) +
-                            " cards");
+                            " notes; a deck holds at most " + std::to_string(kMaxCards) + " cards");
     return result;
   }
 

@@ -277,8 +277,7 @@ ItemReading read_item(std::string_view text, Column column, bool utf8,
   return out;
 }
 
-bool line_reads_back(const std::string& line, const HeaderRecord& header,
-                     const TextRecord& text) {
+bool line_reads_back(const std::string& line, const HeaderRecord& header, const TextRecord& text) {
   std::size_t at = 0;
   std::string physical;
   if (!read_whole_line(line, at, physical) || at != line.size()) return false;

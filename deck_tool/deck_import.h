@@ -48,8 +48,7 @@ ItemReading read_item(std::string_view text, Column column, bool utf8,
                       const ImportOptions& options);
 
 // Whether the line a card is written as reads back as the same card, alone on its line.
-bool line_reads_back(const std::string& line, const HeaderRecord& header,
-                     const TextRecord& text);
+bool line_reads_back(const std::string& line, const HeaderRecord& header, const TextRecord& text);
 
 // Why the drill programs would not load the deck file `deck` as it is written; nothing when
 // they would.

@@ -12,8 +12,12 @@ into the seeds), so that a short run starts where the campaign stopped. This scr
 them alone.
 """
 
+import io
+import json
 import os
+import sqlite3
 import struct
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -116,6 +120,81 @@ WORK = (header_record(2, 314991, 5, 1, 2) + header_record(0, 8000, 1, 6, 1) +
         text_record("（名）", "能力", "ability") + text_record("a", "b", "c") +
         text_record("x" * 30, "か" * 20, "]") + b"\x08\x08\x02")
 
+def collection(schema, decks, notes, cards, revlog):
+    """A small Anki collection of 512-byte pages: schema 11 keeps its note type and decks as
+    JSON in col, schema 18 in tables of their own. Only the columns the importer reads."""
+    db = sqlite3.connect(":memory:")
+    db.execute("PRAGMA page_size = 512")
+    db.executescript("""
+        CREATE TABLE col (id, crt, mod, scm, ver, dty, usn, ls, conf, models, decks, dconf,
+                          tags);
+        CREATE TABLE notes (id, guid, mid, mod, usn, tags, flds, sfld, csum, flags, data);
+        CREATE TABLE cards (id, nid, did, ord, mod, usn, type, queue, due, ivl, factor, reps,
+                            lapses, left, odue, odid, flags, data);
+        CREATE TABLE revlog (id, cid, usn, ease, ivl, lastIvl, factor, time, type);""")
+    fields = ["Front", "Back", "Note"]
+    models = {"7": {"id": 7, "name": "Basic", "flds": [{"name": n, "ord": i}
+                                                     for i, n in enumerate(fields)]}}
+    deck_json = {str(i): {"id": i, "name": name} for i, name in decks}
+    if schema == 18:
+        db.executescript("""
+            CREATE TABLE notetypes (id, name, mtime_secs, usn, config);
+            CREATE TABLE fields (ntid, ord, name, config);
+            CREATE TABLE decks (id, name, mtime_secs, usn, common, kind);""")
+        db.execute("INSERT INTO notetypes VALUES (7, 'Basic', 0, 0, '')")
+        for i, name in enumerate(fields):
+            db.execute("INSERT INTO fields VALUES (7, ?, ?, '')", (i, name))
+        for i, name in decks:
+            db.execute("INSERT INTO decks VALUES (?, ?, 0, 0, '', '')",
+                       (i, name.replace("::", "\x1f")))
+        models, deck_json = {}, {}
+    db.execute("INSERT INTO col VALUES (1, 1735657200, 0, 0, ?, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
+               (schema, json.dumps(models), json.dumps(deck_json)))
+    for nid, tags, flds in notes:
+        db.execute("INSERT INTO notes VALUES (?, '', 7, 0, 0, ?, ?, '', 0, 0, '')",
+                   (nid, tags, "\x1f".join(flds)))
+    for row in cards:
+        db.execute("INSERT INTO cards VALUES (?, ?, ?, 0, 0, 0, ?, ?, ?, ?, 2500, ?, 0, 0, ?, ?, "
+                   "0, '')", row)
+    for row in revlog:
+        db.execute("INSERT INTO revlog VALUES (?, ?, 0, ?, 0, 0, 2500, 0, 1)", row)
+    db.commit()
+    return db.serialize()
+
+
+def zstd_frame(data):
+    """A zstd frame of raw blocks: what a decompressor must read, without a compressor."""
+    frame = struct.pack("<IB", 0xFD2FB528, 0xA0) + struct.pack("<I", len(data))
+    for at in range(0, max(len(data), 1), 1 << 17):
+        block = data[at:at + (1 << 17)]
+        last = 1 if at + (1 << 17) >= len(data) else 0
+        frame += struct.pack("<I", last | (len(block) << 3))[:3] + block
+    return frame
+
+
+def package(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in entries:
+            archive.writestr(zipfile.ZipInfo(name, (2026, 12, 20, 0, 0, 0)), data,
+                             zipfile.ZIP_DEFLATED, 9)
+    return out.getvalue()
+
+
+NOTES = [(1, " marked ", ["<b>apple</b>[sound:a.mp3]", "りんご<br>（果物）", ""]),
+         (2, "", ["犬", "dog", "（名）"])]
+# A review card with its last answer, and a suspended one borrowed by a filtered deck.
+CARDS = [(11, 1, 2, 2, 2, 40, 25, 4, 0, 0), (12, 2, 3, 2, -1, 9, 7, 5, 50, 2)]
+REVLOG = [(1765152001234, 11, 3)]
+LEGACY = package([("collection.anki2",
+                   collection(11, [(1, "Default"), (2, "Vocab")], NOTES, CARDS, REVLOG)),
+                  ("media", b'{"0": "a.mp3"}'), ("0", b"ID3")])
+CURRENT = package([("collection.anki2", collection(11, [(1, "Default")], [], [], [])),
+                   ("collection.anki21b", zstd_frame(collection(
+                       18, [(1, "Default"), (2, "英単語::動詞")], NOTES, CARDS, REVLOG))),
+                   ("meta", b"\x08\x03")])
+
+
 SEEDS = {
     "history_line": {"deck": DECK, "edges": EDGES},
     # A key count and keys, a selector, then the file.
@@ -146,6 +225,11 @@ SEEDS = {
         "linux_wide": b"\x05linux" + terminfo(0o1036, LINUX_KEYS),
     },
     "work_files": {"deck": WORK},
+    # An options byte, then the package.
+    "apkg_import": {"legacy": b"\x00" + LEGACY, "current": b"\x00" + CURRENT,
+                    "current_fields": b"\x07" + CURRENT,
+                    "database": b"\x10" + collection(11, [(1, "Default"), (2, "Vocab")], NOTES,
+                                                      CARDS, REVLOG)},
 }
 
 

@@ -1,5 +1,6 @@
-// Export then import gives the same bytes: on the demo deck, and on random decks whose items
-// hold every kind of byte a deck line keeps, the codes with no faithful Unicode form included.
+// Export then import gives the same bytes, as a table and as an Anki package: on the demo deck,
+// and on random decks whose items hold every kind of byte a deck line keeps, the codes with no
+// faithful Unicode form included, and whose cards never reviewed hold any level and count.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
+#include "deck_tool/apkg_export.h"
+#include "deck_tool/apkg_file.h"
+#include "deck_tool/apkg_import.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
 #include "tests/deck_tool/deck_support.h"
@@ -27,6 +31,14 @@ std::string round_trip(const std::string& deck, Format format) {
   return imported.deck;
 }
 
+std::string package_round_trip(const std::string& deck) {
+  const HistoryReading loaded = read_history(deck, HistoryScan::until_refused);
+  const std::string package = export_package(loaded, "deck", test::kNow);
+  const PackageImport imported = import_package(read_package_bytes(package), {});
+  EXPECT_TRUE(imported.errors.empty()) << imported.errors.at(0);
+  return imported.deck;
+}
+
 TEST(RoundTrip, TheDemoDeckComesBackByteForByte) {
   ScopedTimeZone zone("JST-9");
   const std::string demo = test::demo_deck();
@@ -34,6 +46,7 @@ TEST(RoundTrip, TheDemoDeckComesBackByteForByte) {
   for (const Format format : {Format::tsv, Format::csv}) {
     EXPECT_EQ(round_trip(demo, format), demo);
   }
+  EXPECT_EQ(package_round_trip(demo), demo);
 }
 
 // A random character of the kinds items hold.
@@ -113,6 +126,7 @@ TEST(RoundTrip, RandomDecksComeBackByteForByte) {
     for (const Format format : {Format::tsv, Format::csv}) {
       ASSERT_EQ(round_trip(deck, format), deck) << "trial " << trial;
     }
+    ASSERT_EQ(package_round_trip(deck), deck) << "trial " << trial;
   }
   EXPECT_GT(cards, 2000U);
   EXPECT_GT(escapes, 5000U);
