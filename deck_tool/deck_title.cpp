@@ -49,7 +49,7 @@ std::string trimmed(std::string text) {
 }  // namespace
 
 std::string deck_title(FileSystem& files, const std::filesystem::path& deck) {
-  const std::string fallback = deck.stem().string();
+  std::string fallback = deck.stem().string();
   const std::optional<int> number = data_file_number(deck.filename().string());
   if (!number) return fallback;
   const std::filesystem::path directory = deck.has_parent_path() ? deck.parent_path() : ".";
