@@ -154,6 +154,11 @@ Json deck_config_json(std::int64_t now) {
        {{"delays", {10.0}}, {"leechAction", 1}, {"leechFails", 8}, {"minInt", 1}, {"mult", 0.0}}}};
 }
 
+// A name that is no UTF-8 text gets U+FFFD where its bytes are wrong rather than no package.
+std::string json_text(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string tags_of(const HeaderRecord& header) {
   std::string tags = " ";
   if (header.marker == kMarked) tags += std::string(kMarkedTag) + " ";
@@ -269,11 +274,11 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
       .bind(2, now_ms)
       .bind(3, now_ms)
       .bind(4, kSchemaVersion)
-      .bind(5, config.dump())
-      .bind(6, models.dump())
-      .bind(7, decks.dump())
-      .bind(8, deck_configs.dump())
-      .bind(9, tags.dump())
+      .bind(5, json_text(config))
+      .bind(6, json_text(models))
+      .bind(7, json_text(decks))
+      .bind(8, json_text(deck_configs))
+      .bind(9, json_text(tags))
       .run();
   db.execute("COMMIT");
 

@@ -26,6 +26,16 @@ std::string folded(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The first 40 bytes of UTF-8 text, or fewer so as not to cut a character.
+std::string beginning(std::string text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return text;
+  std::size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
 // The deck `name`, and the decks below it.
 bool in_deck(std::string_view deck, std::string_view name) {
   const std::string d = folded(deck);
@@ -92,6 +102,13 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
   return choice;
 }
 
+// Days and times of a collection from outside, kept where arithmetic on them cannot overflow:
+// some thirty thousand years either way.
+std::int64_t sane(std::int64_t value) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 40;
+  return std::clamp(value, -kLimit, kLimit);
+}
+
 // A card's progress as Anki holds it.
 HeaderRecord progress_of(const AnkiCard& card, std::int64_t created, bool marked) {
   HeaderRecord header;
@@ -100,14 +117,13 @@ HeaderRecord progress_of(const AnkiCard& card, std::int64_t created, bool marked
   header.level = 1;
   header.date_stamp = kEarliestDateStamp;
   if (card.type == static_cast<std::int64_t>(AnkiCardType::fresh)) return header;
-  if (card.type == static_cast<std::int64_t>(AnkiCardType::review)) {
-    header.level = static_cast<std::uint8_t>(level_of_interval(card.interval));
-  }
-  std::int64_t reviewed = card.modified;
+  const bool review = card.type == static_cast<std::int64_t>(AnkiCardType::review);
+  if (review) header.level = static_cast<std::uint8_t>(level_of_interval(card.interval));
+  std::int64_t reviewed = sane(card.modified);
   if (card.last_answer) {
-    reviewed = *card.last_answer;
-  } else if (card.type == static_cast<std::int64_t>(AnkiCardType::review)) {
-    reviewed = created + (card.due - card.interval) * kSecondsPerDay;
+    reviewed = sane(*card.last_answer);
+  } else if (review) {
+    reviewed = sane(created) + (sane(card.due) - sane(card.interval)) * kSecondsPerDay;
   }
   const std::uint32_t stamp = date_stamp_at(reviewed);
   header.date_stamp = std::clamp<std::uint32_t>(stamp, kEarliestDateStamp, INT32_MAX);
@@ -211,9 +227,8 @@ PackageImport import_package(const PackageContents& package, const PackageImport
         data && *data < s.note->fields.size()) {
       kept = read_card_data(s.note->fields[*data]);
     }
-    const std::string english = text_of(choice.english);
     const std::string label =
-        "card " + std::to_string(n + 1) + " (" + quoted(english.substr(0, 40)) + "): ";
+        "card " + std::to_string(n + 1) + " (" + quoted(beginning(text_of(choice.english))) + "): ";
 
     HeaderRecord header = progress_of(*s.card, collection.created, has_tag(*s.note, kMarkedTag));
     if (kept && same_progress(as_scheduled(kept->header), header)) {

@@ -1,6 +1,7 @@
 #include "deck_tool/deck_tool.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "deck_tool/stats_text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 namespace vantro::deck {
 
@@ -225,6 +227,27 @@ struct Arguments {
   bool force = false;
 };
 
+// Tells what an import changed and what stops it, naming the input; true when nothing does.
+bool report_import(const std::string& name, const std::vector<ImportMessage>& notes,
+                   const std::vector<ImportMessage>& errors, std::ostream& err) {
+  for (const ImportMessage& note : notes) err << where(name, note.line) << note.text << "\n";
+  for (std::size_t i = 0; i < errors.size() && i < kErrorsListed; ++i) {
+    err << where(name, errors[i].line) << errors[i].text << "\n";
+  }
+  if (errors.size() > kErrorsListed) {
+    err << kName << ": and " << errors.size() - kErrorsListed << " errors more\n";
+  }
+  if (errors.empty()) return true;
+  err << kName << ": nothing written\n";
+  return false;
+}
+
+bool is_utf8_name(const std::string& name) {
+  return is_utf8_text(name) || std::all_of(name.begin(), name.end(), [](char c) {
+           return static_cast<unsigned char>(c) < 0x80;
+         });
+}
+
 // An Anki package by its name, as a table by its extension.
 bool is_package(const std::string& path, const std::string& format) {
   if (!format.empty()) return format == "apkg";
@@ -300,15 +323,13 @@ int run_import_package(const Arguments& a, const ToolEnvironment& env, const Out
   options.replace = a.replace;
   options.clip = a.clip;
   const PackageImport result = import_package(package, options);
-  for (const std::string& note : result.notes) o.err << where(name, 0) << note << "\n";
-  for (std::size_t i = 0; i < result.errors.size() && i < kErrorsListed; ++i) {
-    o.err << where(name, 0) << result.errors[i] << "\n";
-  }
-  if (result.errors.size() > kErrorsListed) {
-    o.err << kName << ": and " << result.errors.size() - kErrorsListed << " errors more\n";
-  }
-  if (!result.errors.empty()) {
-    o.err << kName << ": nothing written\n";
+  const auto of_package = [](const std::vector<std::string>& texts) {
+    std::vector<ImportMessage> messages;
+    messages.reserve(texts.size());
+    for (const std::string& text : texts) messages.push_back({0, text});
+    return messages;
+  };
+  if (!report_import(name, of_package(result.notes), of_package(result.errors), o.err)) {
     return kProblem;
   }
   if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
@@ -328,19 +349,7 @@ int run_import(const Arguments& a, const std::vector<Column>* columns, const Too
   options.clip = a.clip;
   const ImportResult result = import_deck(*input, options);
   const std::string name = a.input == "-" ? "standard input" : a.input;
-  for (const ImportMessage& note : result.notes) {
-    o.err << where(name, note.line) << note.text << "\n";
-  }
-  for (std::size_t i = 0; i < result.errors.size() && i < kErrorsListed; ++i) {
-    o.err << where(name, result.errors[i].line) << result.errors[i].text << "\n";
-  }
-  if (result.errors.size() > kErrorsListed) {
-    o.err << kName << ": and " << result.errors.size() - kErrorsListed << " errors more\n";
-  }
-  if (!result.errors.empty()) {
-    o.err << kName << ": nothing written\n";
-    return kProblem;
-  }
+  if (!report_import(name, result.notes, result.errors, o.err)) return kProblem;
   if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
   o.out << shown(a.output) << ": " << result.cards << " cards\n";
   return 0;
@@ -446,6 +455,7 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
     if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
       return usage_error("--deck names the deck of an Anki package");
     }
+    if (!is_utf8_name(a.deck_name)) return usage_error("--deck: the name is no UTF-8 text");
     return run_export(a, env, o);
   }
   if (import_command->parsed()) {

@@ -14,6 +14,7 @@
 #include "deck_tool/anki_zip.h"
 #include "deck_tool/apkg_export.h"
 #include "deck_tool/apkg_file.h"
+#include "fuzz/imported_deck.h"
 
 namespace {
 
@@ -44,15 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const vantro::deck::PackageError&) {
     return 0;
   }
-  if (!result.errors.empty()) {
-    if (!result.deck.empty() || result.cards != 0) std::abort();
-    return 0;
-  }
-  if (result.cards < 1 || result.cards > 5000) std::abort();
   const vantro::HistoryReading loaded =
-      vantro::read_history(result.deck, vantro::HistoryScan::every_line);
-  if (!loaded.findings.empty()) std::abort();
-  if (loaded.headers.size() != static_cast<std::size_t>(result.cards)) std::abort();
+      vantro::fuzz::checked_import(!result.errors.empty(), result.deck, result.cards);
+  if (loaded.headers.empty()) return 0;
 
   const std::string package = vantro::deck::export_package(loaded, "deck", 1797775200);
   const vantro::deck::PackageImport again =

@@ -10,6 +10,7 @@
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "deck_tool/deck_export.h"
+#include "fuzz/imported_deck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -22,16 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const vantro::deck::ImportResult result = vantro::deck::import_deck(input, options);
-  if (!result.errors.empty()) {
-    if (!result.deck.empty() || result.cards != 0) std::abort();
-    return 0;
-  }
-  if (result.cards < 1 || result.cards > 5000) std::abort();
-
   const vantro::HistoryReading loaded =
-      vantro::read_history(result.deck, vantro::HistoryScan::every_line);
-  if (!loaded.findings.empty()) std::abort();
-  if (loaded.headers.size() != static_cast<std::size_t>(result.cards)) std::abort();
+      vantro::fuzz::checked_import(!result.errors.empty(), result.deck, result.cards);
+  if (loaded.headers.empty()) return 0;
   std::string saved;
   for (std::size_t i = 0; i < loaded.headers.size(); ++i) {
     const vantro::TextRecord& text = loaded.texts[i];

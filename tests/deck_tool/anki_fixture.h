@@ -72,27 +72,10 @@ struct CollectionRows {
   std::vector<RevlogRow> revlog;
 };
 
-// The tables schema 18 has beside those of schema 11, or in their place (graves).
-inline constexpr const char* kSchema18 = R"(
-CREATE TABLE col (
-  id integer PRIMARY KEY, crt integer NOT NULL, mod integer NOT NULL, scm integer NOT NULL,
-  ver integer NOT NULL, dty integer NOT NULL, usn integer NOT NULL, ls integer NOT NULL,
-  conf text NOT NULL, models text NOT NULL, decks text NOT NULL, dconf text NOT NULL,
-  tags text NOT NULL);
-CREATE TABLE notes (
-  id integer PRIMARY KEY, guid text NOT NULL, mid integer NOT NULL, mod integer NOT NULL,
-  usn integer NOT NULL, tags text NOT NULL, flds text NOT NULL, sfld integer NOT NULL,
-  csum integer NOT NULL, flags integer NOT NULL, data text NOT NULL);
-CREATE TABLE cards (
-  id integer PRIMARY KEY, nid integer NOT NULL, did integer NOT NULL, ord integer NOT NULL,
-  mod integer NOT NULL, usn integer NOT NULL, type integer NOT NULL, queue integer NOT NULL,
-  due integer NOT NULL, ivl integer NOT NULL, factor integer NOT NULL, reps integer NOT NULL,
-  lapses integer NOT NULL, left integer NOT NULL, odue integer NOT NULL, odid integer NOT NULL,
-  flags integer NOT NULL, data text NOT NULL);
-CREATE TABLE revlog (
-  id integer PRIMARY KEY, cid integer NOT NULL, usn integer NOT NULL, ease integer NOT NULL,
-  ivl integer NOT NULL, lastIvl integer NOT NULL, factor integer NOT NULL, time integer NOT NULL,
-  type integer NOT NULL);
+// What schema 18 changes of schema 11, as Anki's upgrades do: graves keyed, and the note types,
+// their fields and templates, decks, deck options, settings and tags in tables of their own.
+inline constexpr const char* kSchema18Upgrade = R"(
+DROP TABLE graves;
 CREATE TABLE graves (
   oid integer NOT NULL, type integer NOT NULL, usn integer NOT NULL,
   PRIMARY KEY (oid, type)) WITHOUT ROWID;
@@ -191,7 +174,8 @@ class Sql {
 inline std::string collection_file(const CollectionRows& rows) {
   using Json = nlohmann::json;
   Sql sql;
-  sql.script(rows.schema == 11 ? kSchema11 : kSchema18);
+  sql.script(kSchema11);
+  if (rows.schema == 18) sql.script(kSchema18Upgrade);
   Json models = Json::object();
   Json decks = Json::object();
   for (const NotetypeRow& notetype : rows.notetypes) {

@@ -296,6 +296,30 @@ TEST(PackageImport, WhatACardCannotHoldIsRefusedOrReplacedAsTheTextImportDoes) {
                                     "sentence that no card can hold]"}));
 }
 
+// Numbers no Anki writes, which an import must neither overflow on nor take for a review.
+TEST(PackageImport, SchedulingNumbersFarOutOfRangeGiveACardTheDeckCanHold) {
+  ScopedTimeZone zone("JST-9");
+  CollectionRows rows;
+  rows.created = INT64_MIN;
+  rows.notetypes = {{1, "Basic", {"English", "Japanese"}}};
+  rows.decks = {{1, "Default"}};
+  rows.notes = {{1, 1, "", {"far", "遠い"}}, {2, 1, "", {"near", "近い"}}};
+  rows.cards = {
+      {.id = 1,
+       .note = 1,
+       .deck = 1,
+       .type = 2,
+       .due = INT64_MAX,
+       .interval = INT64_MIN,
+       .reps = -5},
+      {.id = 2, .note = 2, .deck = 1, .type = 3, .reps = INT64_MAX, .modified = INT64_MAX}};
+  rows.revlog = {{INT64_MIN, 1, 3, 0}};
+  const PackageImport result = import(zip_of({{"collection.anki2", collection_file(rows)}}));
+  ASSERT_EQ(all(result.errors), "");
+  EXPECT_EQ(result.deck, deck_of({"M[2]T[  1]L[1]D[ 8000][][遠い][far]",
+                                  "M[2]T[65535]L[1]D[305244576][][近い][near]"}));
+}
+
 std::string other_database() {
   test::Sql sql;
   sql.script("CREATE TABLE words (english text, japanese text)");

@@ -88,6 +88,7 @@ TEST(PackageTool, OptionsOfPackagesAndTablesAreNotMixed) {
       {"import", "a.tsv", "-o", "X.HST", "--deck", "Vocabulary"},
       {"export", "X.HST", "-o", "a.tsv", "--deck", "Vocabulary"},
       {"export", "X.HST", "--format", "xlsx"},
+      {"export", "X.HST", "-o", "a.apkg", "--deck", "\x89\x70\x8c\xea"},  // Shift-JIS
   };
   for (const std::vector<std::string>& arguments : wrong) {
     const Outcome outcome = run_tool(files, arguments);
