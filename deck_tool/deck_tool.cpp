@@ -248,14 +248,19 @@ bool is_utf8_name(const std::string& name) {
          });
 }
 
-// An Anki package by its name, as a table by its extension.
-bool is_package(const std::string& path, const std::string& format) {
-  if (!format.empty()) return format == "apkg";
+std::string extension_of(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
-  return extension == ".apkg" || extension == ".colpkg";
+  return extension;
+}
+
+// An Anki package by its name, as a table by its extension; a whole collection (.colpkg) is read
+// as one too.
+bool is_package(const std::string& path, const std::string& format) {
+  if (!format.empty()) return format == "apkg";
+  return extension_of(path) == ".apkg" || extension_of(path) == ".colpkg";
 }
 
 int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
@@ -456,6 +461,10 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
       return usage_error("--deck names the deck of an Anki package");
     }
     if (!is_utf8_name(a.deck_name)) return usage_error("--deck: the name is no UTF-8 text");
+    // Anki opens a .colpkg in the place of the learner's whole collection.
+    if (extension_of(a.output) == ".colpkg") {
+      return usage_error("a .colpkg would replace the whole collection in Anki: -o FILE.apkg");
+    }
     return run_export(a, env, o);
   }
   if (import_command->parsed()) {

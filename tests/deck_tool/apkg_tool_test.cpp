@@ -89,6 +89,7 @@ TEST(PackageTool, OptionsOfPackagesAndTablesAreNotMixed) {
       {"export", "X.HST", "-o", "a.tsv", "--deck", "Vocabulary"},
       {"export", "X.HST", "--format", "xlsx"},
       {"export", "X.HST", "-o", "a.apkg", "--deck", "\x89\x70\x8c\xea"},  // Shift-JIS
+      {"export", "X.HST", "-o", "whole.colpkg"},
   };
   for (const std::vector<std::string>& arguments : wrong) {
     const Outcome outcome = run_tool(files, arguments);
