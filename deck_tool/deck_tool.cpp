@@ -51,9 +51,10 @@ constexpr std::string_view kSynopsis =
 
 // What --help tells after the synopsis. Kept within 80 columns.
 constexpr std::string_view kHelpBody = R"(
-Moves the decks of vantro(1) and vantro-palm(1) in and out of UTF-8 tables,
-checks them by the drill programs' own rules, and shows their learning history.
-A deck is a Shift-JIS (CP932) history file, one card a line.
+Moves the decks of vantro(1) and vantro-palm(1) in and out of UTF-8 tables
+and Anki packages, checks them by the drill programs' own rules, and shows
+their learning history. A deck is a Shift-JIS (CP932) history file, one card
+a line.
 
 Commands:
   export DECK.HST     the deck as UTF-8 text on standard output (or -o FILE):
