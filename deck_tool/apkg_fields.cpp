@@ -69,19 +69,19 @@ std::optional<Role> role_of(const std::string& field) {
   return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string field_list(const AnkiNotetype& notetype) {
   std::string out;
   for (std::size_t i = 0; i < notetype.fields.size(); ++i) {
     if (i > 0) out += ", ";
-    out += std::to_string(i + 1) + " " + quoted(notetype.fields[i]);
+    out += std::to_string(i + 1) + " " + in_quotes(notetype.fields[i]);
   }
   return out;
 }
 
 std::string notetype_named(const AnkiNotetype& notetype) {
-  return "note type " + quoted(notetype.name) + " (fields " + field_list(notetype) + ")";
+  return "note type " + in_quotes(notetype.name) + " (fields " + field_list(notetype) + ")";
 }
 
 // A field by its number from 1 or by its name.
@@ -133,8 +133,8 @@ FieldChoiceResult choose_fields(const AnkiNotetype& notetype,
     for (std::size_t i = 0; i < asked->size() && i < 3; ++i) {
       chosen[i] = field_asked(notetype, (*asked)[i]);
       if (!chosen[i]) {
-        result.error = "--fields: the " + std::string(kWhat[i]) + " field " + quoted((*asked)[i]) +
-                       " is no field of the " + notetype_named(notetype);
+        result.error = "--fields: the " + std::string(kWhat[i]) + " field " +
+                       in_quotes((*asked)[i]) + " is no field of the " + notetype_named(notetype);
         return result;
       }
     }

@@ -24,7 +24,7 @@ std::string folded(std::string_view text) {
   return out;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The first 40 bytes of UTF-8 text, or fewer so as not to cut a character.
 std::string beginning(std::string text) {
@@ -70,7 +70,7 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
   const auto decks = decks_with_cards(collection);
   const auto list_decks = [&] {
     for (const auto& [name, entry] : decks) {
-      errors.push_back("  " + quoted(name) + ": " + std::to_string(entry.second) + " cards");
+      errors.push_back("  " + in_quotes(name) + ": " + std::to_string(entry.second) + " cards");
     }
   };
   if (decks.empty()) {
@@ -83,7 +83,7 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
       if (in_deck(name, *options.deck)) choice.ids.insert(entry.first);
     }
     if (choice.ids.empty()) {
-      errors.push_back("the package has no deck " + quoted(*options.deck) +
+      errors.push_back("the package has no deck " + in_quotes(*options.deck) +
                        " with cards; its decks are:");
       list_decks();
       return std::nullopt;
@@ -227,8 +227,8 @@ PackageImport import_package(const PackageContents& package, const PackageImport
         data && *data < s.note->fields.size()) {
       kept = read_card_data(s.note->fields[*data]);
     }
-    const std::string label =
-        "card " + std::to_string(n + 1) + " (" + quoted(beginning(text_of(choice.english))) + "): ";
+    const std::string label = "card " + std::to_string(n + 1) + " (" +
+                              in_quotes(beginning(text_of(choice.english))) + "): ";
 
     HeaderRecord header = progress_of(*s.card, collection.created, has_tag(*s.note, kMarkedTag));
     if (kept && same_progress(as_scheduled(kept->header), header)) {

@@ -25,7 +25,7 @@ using test::TempDir;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string shell_quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 std::string day_of(std::uint32_t stamp) {
   const CivilDate date = local_date(calendar_time_of(stamp));
@@ -48,17 +48,18 @@ TEST(Mnemosyne, ImportsTheDemoDeckWithEveryCardsProgressAndTheDecksTitle) {
   std::filesystem::create_directory(dir / "package");
   std::filesystem::create_directory(dir / "mnemosyne");
   const std::filesystem::path package = dir / "package" / "demo.apkg";
-  ASSERT_EQ(std::system(("TZ=JST-9 '" VANTRO_DECK_BINARY "' export " + quoted(dir / "VANTRO.HST") +
-                         " -o " + quoted(package) + " > /dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(("TZ=JST-9 '" VANTRO_DECK_BINARY "' export " + shell_quoted(dir / "VANTRO.HST") +
+                   " -o " + shell_quoted(package) + " > /dev/null")
+                      .c_str()),
+      0);
   const std::filesystem::path script =
       std::filesystem::path(VANTRO_SOURCE_DIR) / "tests/deck_tool/mnemosyne_import.py";
   // Mnemosyne keeps its settings in the folder it is given; HOME keeps it off the user's.
-  const std::string command = "TZ=JST-9 HOME=" + quoted(dir.path()) + " " + kPython + " " +
-                              quoted(script) + " " + quoted(package) + " " +
-                              quoted(dir / "mnemosyne") + " > " + quoted(dir / "cards.txt") +
-                              " 2> " + quoted(dir / "errors.txt");
+  const std::string command =
+      "TZ=JST-9 HOME=" + shell_quoted(dir.path()) + " " + kPython + " " + shell_quoted(script) +
+      " " + shell_quoted(package) + " " + shell_quoted(dir / "mnemosyne") + " > " +
+      shell_quoted(dir / "cards.txt") + " 2> " + shell_quoted(dir / "errors.txt");
   ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir / "errors.txt");
 
   const std::string printed = read_file(dir / "cards.txt");
