@@ -1,5 +1,7 @@
 #include "cards/history_load.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "console/text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "records/deck_lock.h"
 #include "records/work_files.h"
 #include "run/context.h"
 
@@ -42,6 +45,12 @@ constexpr std::string_view kNoRoomOnDrive =
     "        ドライブ %c に %llu Ｋバイトの空き領域が必要です。";
 constexpr std::string_view kNoRoomHere =
     "        現行ドライブに %llu Ｋバイトの空き領域が必要です。";
+constexpr std::string_view kCannotRead = "    【  データファイル %s を読み込めませんでした。 】";
+// Two programs on one deck would each save over the other's work.
+constexpr std::string_view kInUse =
+    "    【  データファイル %s は、もう一つのプログラムが使用中です。 】";
+constexpr std::string_view kInUseHint =
+    "        そちらで終了するか別のファイルを選んでから、もう一度選んで下さい。";
 constexpr std::string_view kNotLoaded =
     "        このファイルは読み込まずに、データファイルの選択に戻ります。";
 
@@ -121,7 +130,8 @@ bool make_work_files(Context& ctx, const HistoryReading& deck) {
   if (!files) {
     if (status.step == FileStatus::Step::create) end_cannot_create(ctx, status);
     std::vector<std::string> lines = work_file_failure_lines(status);
-    lines.push_back(room_line(ctx, n));
+    // Free room is named only when room is what failed, not after an I/O error.
+    if (status.error == ENOSPC || status.error == EDQUOT) lines.push_back(room_line(ctx, n));
     refuse(ctx, lines);
     return false;
   }
@@ -142,6 +152,17 @@ void remove_leftover_work_files(Context& ctx) {
   }
 }
 
+// The history file read through the descriptor locked, so that the deck loaded is the one no
+// other program can write while it stays loaded.
+DataFile read_locked_file(Context& ctx, const std::optional<DeckLock>& lock, int open_error) {
+  if (lock) return read_open_data_file(ctx.machine.files(), lock->fd(), kHistoryFileLimit);
+  DataFile file;
+  file.error = open_error;
+  file.status = (open_error == ENOENT || open_error == ENOTDIR) ? DataFile::Status::missing
+                                                                : DataFile::Status::unreadable;
+  return file;
+}
+
 }  // namespace
 
 int load_history(Context& ctx) {
@@ -151,8 +172,15 @@ int load_history(Context& ctx) {
   console.print_banner();
 
   const std::string& name = ctx.deck_files.history;
-  const DataFile file = read_data_file(
-      ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), kHistoryFileLimit);
+  std::optional<DeckLock> lock;
+  int open_error = 0;
+  const DeckLock::Result locked = DeckLock::take(
+      ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), lock, open_error);
+  if (locked == DeckLock::Result::busy) {
+    refuse(ctx, {format_text(sjis(kInUse), name.c_str()), sjis(kInUseHint)});
+    return 0;
+  }
+  const DataFile file = read_locked_file(ctx, lock, open_error);
   if (file.status == DataFile::Status::missing) {
     show_missing_file_listing(ctx);
     return 0;
@@ -165,7 +193,7 @@ int load_history(Context& ctx) {
   remove_leftover_work_files(ctx);
   switch (file.status) {
     case DataFile::Status::unreadable:
-      // As a file that cannot be opened always was: the catalogue comes back.
+      refuse(ctx, {format_text(sjis(kCannotRead), name.c_str()), reason_line(file.error)});
       return 0;
     case DataFile::Status::too_large:
       refuse(ctx, {format_text(sjis(kTooLarge), name.c_str(),
@@ -197,6 +225,8 @@ int load_history(Context& ctx) {
     return 0;
   }
   if (!make_work_files(ctx, deck)) return 0;
+  ctx.history_lock = std::move(lock);
+  ctx.history_identity = file.identity;
   for (const HeaderRecord& header : deck.headers) ++ctx.level_counts[header.level - 1U];
   return static_cast<int>(deck.headers.size());
 }

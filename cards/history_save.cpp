@@ -1,5 +1,7 @@
 #include "cards/history_save.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,8 +9,10 @@
 
 #include "card_format/deck_check.h"
 #include "card_format/history_line.h"
+#include "card_format/history_rules.h"
 #include "cards/failure_report.h"
 #include "cards/progress_marks.h"
+#include "cards/saved_beside.h"
 #include "console/text.h"
 #include "platform/files.h"
 #include "records/work_files.h"
@@ -50,6 +54,21 @@ constexpr ProblemText kProblemTexts[] = {
 
 constexpr std::string_view kWrongSize =
     "        作業ファイル %s の大きさが %d 枚分ではありません。";
+constexpr std::string_view kTextsChanged =
+    "        作業ファイル %s の文字が、読み込んだときと違っています。";
+
+// Another program has written the history file since the load: its work stays, and so does
+// this session's, in a file of its own.
+constexpr std::string_view kChangedOnDisk =
+    "    【  データファイル %s は、読み込んだ後で書き換えられています。 】";
+constexpr std::string_view kKeptBoth =
+    "        書き換えた内容を残すため、この回の学習の記録は別の名前で保存しました。";
+constexpr std::string_view kSavedAs = "        保存したファイル: %s";
+constexpr std::string_view kRenameHint =
+    "        使うときは、名前を VANTRO1.HST などに変えて下さい。";
+constexpr std::string_view kCannotSaveBeside = "        %s に保存できませんでした。";
+constexpr std::string_view kCannotCheck =
+    "    【  データファイル %s を読めないため、書き込みませんでした。 】";
 
 std::string problem_line(const DeckProblem& problem) {
   for (const ProblemText& text : kProblemTexts) {
@@ -67,14 +86,60 @@ SaveOutcome failed(Context& ctx, std::vector<std::string> lines) {
   return SaveOutcome::failed;
 }
 
+// The deck's life ends: its work files go, and its history file is free for other programs.
+void end_deck(Context& ctx) {
+  ctx.work->remove();
+  ctx.work.reset();
+  ctx.history_lock.reset();
+}
+
 // The deck is given up: its work files go, the history file stays as it was.
 SaveOutcome not_whole(Context& ctx, const std::string& detail) {
   const std::string& name = ctx.deck_files.history;
+  end_deck(ctx);
   report_failure(ctx.console, {format_text(sjis(kNotWhole), name.c_str()), detail,
                                format_text(sjis(kOldFileKept), name.c_str())});
-  ctx.work->remove();
-  ctx.work.reset();
   return SaveOutcome::not_whole;
+}
+
+// What the history file on disk is now, beside what the load read.
+enum class OnDisk { as_loaded, missing, changed, unreadable };
+
+OnDisk history_on_disk(Context& ctx, const std::filesystem::path& path, int& error) {
+  const DataFile file = read_data_file(ctx.machine.files(), path, kHistoryFileLimit);
+  error = file.error;
+  switch (file.status) {
+    case DataFile::Status::ok:
+      return file.identity == ctx.history_identity ? OnDisk::as_loaded : OnDisk::changed;
+    case DataFile::Status::missing:
+      return OnDisk::missing;
+    case DataFile::Status::too_large:
+      return OnDisk::changed;
+    case DataFile::Status::unreadable:
+      // Something that is no file now has the name; an error says nothing of what the file holds.
+      return error == EISDIR || error == kNotRegularFile ? OnDisk::changed : OnDisk::unreadable;
+  }
+  return OnDisk::unreadable;
+}
+
+// The deck into a new file beside the history file, which another program has changed.
+SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
+                                const std::string& bytes) {
+  const std::string& name = ctx.deck_files.history;
+  const SavedBeside saved = save_beside(
+      ctx.machine.files(), path, ctx.machine.local_time(ctx.machine.calendar_seconds()), bytes);
+  const std::string beside = saved.path.filename().string();
+  if (saved.error != 0) {
+    return failed(ctx,
+                  {format_text(sjis(kChangedOnDisk), name.c_str()),
+                   format_text(sjis(kCannotSaveBeside), beside.c_str()), reason_line(saved.error)});
+  }
+  // The deck is safe before the user is asked to read about it.
+  end_deck(ctx);
+  ctx.saved_beside = beside;
+  report_failure(ctx.console, {format_text(sjis(kChangedOnDisk), name.c_str()), sjis(kKeptBoth),
+                               format_text(sjis(kSavedAs), beside.c_str()), sjis(kRenameHint)});
+  return SaveOutcome::saved_beside;
 }
 
 }  // namespace
@@ -82,6 +147,7 @@ SaveOutcome not_whole(Context& ctx, const std::string& detail) {
 SaveOutcome save_history(Context& ctx, int n) {
   Console& console = ctx.console;
   const std::string& name = ctx.deck_files.history;
+  ctx.saved_beside.reset();
   console.printf(sjis(kUpdating), name.c_str());
   console.present();
   if (!ctx.work) return SaveOutcome::failed;
@@ -89,15 +155,24 @@ SaveOutcome save_history(Context& ctx, int n) {
 
   std::vector<HeaderRecord> headers;
   std::vector<TextRecord> texts;
+  bool texts_changed = false;
   for (const FileStatus& status : {work.read_headers(headers), work.read_texts(texts)}) {
     if (status.ok()) continue;
     if (status.error == kFileWrongSize) {
       return not_whole(ctx, format_text(sjis(kWrongSize), status.path.filename().c_str(), n));
     }
+    // The records were read; what is wrong with them is told below.
+    if (status.error == kFileChanged) {
+      texts_changed = true;
+      continue;
+    }
     return failed(ctx, work_file_failure_lines(status));
   }
   if (const std::optional<DeckProblem> problem = find_deck_problem(headers, texts)) {
     return not_whole(ctx, problem_line(*problem));
+  }
+  if (texts_changed) {
+    return not_whole(ctx, format_text(sjis(kTextsChanged), ctx.work_files.text.filename().c_str()));
   }
 
   // Each card goes to the line of its card number, whatever the deck order.
@@ -111,13 +186,29 @@ SaveOutcome save_history(Context& ctx, int n) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line;
 
-  const int error =
-      write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
+  // Written over only when it is still the file loaded: nothing another program wrote into it
+  // since is undone.
+  const std::filesystem::path path = resolve_fixed_name(ctx.current_dir, name);
+  int error = 0;
+  Replace replace = Replace::existing;
+  switch (history_on_disk(ctx, path, error)) {
+    case OnDisk::as_loaded:
+      break;
+    case OnDisk::missing:
+      // Nobody's work is there; but a file that appears meanwhile is kept.
+      replace = Replace::never;
+      break;
+    case OnDisk::changed:
+      return save_beside_history(ctx, path, bytes);
+    case OnDisk::unreadable:
+      return failed(ctx, {format_text(sjis(kCannotCheck), name.c_str()), reason_line(error)});
+  }
+  error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
+  if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
   if (error != 0) {
     return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
   }
-  work.remove();
-  ctx.work.reset();
+  end_deck(ctx);
   return SaveOutcome::saved;
 }
 

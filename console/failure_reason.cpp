@@ -40,6 +40,8 @@ constexpr Reason kReasons[] = {
     {EWOULDBLOCK, "ファイルが使用中です"},
     {kFileTooShort, "ファイルが途中で切れています"},
     {kFileWrongSize, "ファイルの大きさが正しくありません"},
+    {kFileChanged, "ファイルの内容が、書き込んだときと違っています"},
+    {kNotRegularFile, "通常のファイルではありません（FIFO やデバイスなど）"},
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace vantro {
 
-// The reason for an errno value (or kFileTooShort) as CP932 text.
+// The reason for an errno value (or kFileTooShort ...) as CP932 text.
 std::string failure_reason(int error);
 
 }  // namespace vantro

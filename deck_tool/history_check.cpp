@@ -51,8 +51,9 @@ std::optional<std::string> data_file_problem(const DataFile& file) {
     case DataFile::Status::missing:
       return std::string("no such file");
     case DataFile::Status::unreadable:
-      return "cannot be read: " +
-             std::string(file.error != 0 ? std::strerror(file.error) : "it is no regular file");
+      return "cannot be read: " + std::string(file.error == kNotRegularFile || file.error == 0
+                                                  ? "it is no regular file"
+                                                  : std::strerror(file.error));
     case DataFile::Status::too_large:
       return "larger than " + std::to_string(kHistoryFileLimit / 1024) +
              " K bytes, far more than any deck: no deck";

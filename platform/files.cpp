@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -226,54 +227,70 @@ void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& direc
   }
 }
 
-DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::size_t limit) {
-  DataFile file;
+int open_data_file(FileSystem& fs, const std::filesystem::path& path) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes.
-  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  return fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+}
+
+DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::size_t limit) {
+  const int fd = open_data_file(fs, path);
   if (fd < 0) {
+    DataFile file;
     file.error = errno;
     file.status = (errno == ENOENT || errno == ENOTDIR) ? DataFile::Status::missing
                                                         : DataFile::Status::unreadable;
     return file;
   }
+  DataFile file = read_open_data_file(fs, fd, limit);
+  fs.close(fd);
+  return file;
+}
+
+DataFile read_open_data_file(FileSystem& fs, int fd, std::size_t limit) {
+  DataFile file;
   struct stat st {};
   if (fs.fstat(fd, st) != 0) {
     file.error = errno;
     file.status = DataFile::Status::unreadable;
-  } else if (!S_ISREG(st.st_mode)) {
-    file.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    file.status = DataFile::Status::unreadable;
-  } else {
-    // One byte more than the limit tells a file of exactly `limit` bytes from a longer one.
-    // The buffer starts at the file's size and grows only if the file grows meanwhile, so a
-    // small file costs no more than its size.
-    const auto size_now = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-    file.bytes.resize(std::min(size_now, limit) + 1);
-    std::size_t got = 0;
-    for (;;) {
-      if (got == file.bytes.size()) file.bytes.resize(std::min(limit + 1, 2 * got));
-      const ssize_t n =
-          fs.pread(fd, file.bytes.data() + got, file.bytes.size() - got, static_cast<off_t>(got));
-      if (n < 0) {
-        file.error = errno;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-      if (got == limit + 1) break;
-    }
-    if (file.error != 0) {
-      file.status = DataFile::Status::unreadable;
-      file.bytes.clear();
-    } else if (got > limit) {
-      file.status = DataFile::Status::too_large;
-      file.bytes.resize(limit);
-    } else {
-      file.status = DataFile::Status::ok;
-      file.bytes.resize(got);
-    }
+    return file;
   }
-  fs.close(fd);
+  if (!S_ISREG(st.st_mode)) {
+    file.error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    file.status = DataFile::Status::unreadable;
+    return file;
+  }
+  // One byte more than the limit tells a file of exactly `limit` bytes from a longer one.
+  // The buffer starts at the file's size and grows only if the file grows meanwhile, so a
+  // small file costs no more than its size.
+  const auto size_now = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  file.bytes.resize(std::min(size_now, limit) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == file.bytes.size()) file.bytes.resize(std::min(limit + 1, 2 * got));
+    const ssize_t n =
+        fs.pread(fd, file.bytes.data() + got, file.bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0) {
+      file.error = errno;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got == limit + 1) break;
+  }
+  if (file.error != 0) {
+    file.status = DataFile::Status::unreadable;
+    file.bytes.clear();
+  } else if (got > limit) {
+    file.status = DataFile::Status::too_large;
+    file.bytes.resize(limit);
+  } else {
+    file.status = DataFile::Status::ok;
+    file.bytes.resize(got);
+    file.identity =
+        FileIdentity{st.st_dev, st.st_ino, static_cast<off_t>(got),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     std::hash<std::string_view>{}(file.bytes)};
+  }
   return file;
 }
 

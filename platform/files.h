@@ -1,7 +1,10 @@
 #pragma once
 // The program's files on a case-sensitive file system.
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,10 +13,13 @@ namespace vantro {
 
 class FileSystem;
 
-// Errors of our own beside the errno values: a file ended before the bytes it must hold, and
-// a file whose size is not the one it must have.
+// Errors of our own beside the errno values: a file ended before the bytes it must hold, a
+// file whose size is not the one it must have, a file whose bytes are not those written to it,
+// and a name that holds no regular file (a FIFO, a device).
 inline constexpr int kFileTooShort = -1;
 inline constexpr int kFileWrongSize = -2;
+inline constexpr int kFileChanged = -3;
+inline constexpr int kNotRegularFile = -4;
 
 // The fixed name `name` in `directory`, found case-insensitively (VANTRO.HST or vantro.hst);
 // when no such file exists, the upper-case name, for a new file.
@@ -35,22 +41,39 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
 // write_file_atomically makes, whose process is no longer running.
 void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory);
 
+// Which file a data file was when it was read, and what it held: a program that writes it
+// afterwards changes at least one of these.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::size_t hash = 0;  // of its bytes
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // A data file read whole, at most `limit` bytes of it.
 struct DataFile {
   enum class Status {
     ok,
     missing,     // no such file
-    unreadable,  // it cannot be opened or read, or it is no regular file (a folder, a FIFO,
-                 // a device)
+    unreadable,  // it cannot be opened or read (`error` says why: EISDIR for a folder,
+                 // kNotRegularFile for a FIFO or a device)
     too_large,   // longer than the limit: `bytes` holds the first `limit` of them
   };
   Status status = Status::missing;
   int error = 0;  // errno of an unreadable file
   std::string bytes;
+  FileIdentity identity;  // of a file read whole
 };
 
 // Never waits on a FIFO and never reads more than `limit` bytes, whatever has the name.
 DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::size_t limit);
+// Opens a data file for reading as read_data_file does: a descriptor, or -1 with errno set.
+int open_data_file(FileSystem& fs, const std::filesystem::path& path);
+// Reads a data file the caller has opened with open_data_file; the descriptor stays open.
+DataFile read_open_data_file(FileSystem& fs, int fd, std::size_t limit);
 
 // Reads `size` bytes at `at`; 0, an errno, or kFileTooShort when the file ends first.
 int read_exactly(FileSystem& fs, int fd, void* buffer, std::size_t size, off_t at);

@@ -24,6 +24,8 @@ namespace vantro {
 namespace {
 
 constexpr std::string_view kSavedOnSignal = "[ %s ] に学習の記録を保存して終了しました。";
+constexpr std::string_view kSavedBesideOnSignal =
+    "[ %s ] は書き換えられていたため、学習の記録を [ %s ] に保存して終了しました。";
 constexpr std::string_view kNotSavedOnSignal =
     "[ %s ] に学習の記録を保存できませんでした。%s は元のままです。";
 // A shell reports a process ended by signal n with status 128 + n.
@@ -70,12 +72,17 @@ int end_on_signal(Context& ctx, int signal) {
   if (ctx.work) {
     const std::string& name = ctx.deck_files.history;
     message = format_text(sjis(kNotSavedOnSignal), name.c_str(), name.c_str());
+    SaveOutcome outcome = SaveOutcome::failed;
     try {
-      if (save_in_registration_order(ctx) == SaveOutcome::saved) {
-        message = format_text(sjis(kSavedOnSignal), name.c_str());
-      }
+      outcome = save_in_registration_order(ctx);
     } catch (const EndingSignal&) {
     } catch (const ProgramExit&) {
+    }
+    // A deck saved beside its history file is safe before its message waits for a key.
+    if (ctx.saved_beside) {
+      message = format_text(sjis(kSavedBesideOnSignal), name.c_str(), ctx.saved_beside->c_str());
+    } else if (outcome == SaveOutcome::saved) {
+      message = format_text(sjis(kSavedOnSignal), name.c_str());
     }
   }
   restore_screen(ctx.console);

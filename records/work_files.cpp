@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -72,6 +74,17 @@ FileStatus write_records(FileSystem& fs, int fd, const std::filesystem::path& pa
   return {};
 }
 
+// A hash of the records' bytes as the text work file holds them.
+std::size_t hash_of(std::span<const TextRecord> texts) {
+  std::string bytes;
+  bytes.reserve(texts.size() * kTextRecordSize);
+  for (const TextRecord& text : texts) {
+    const auto one = encode(text);
+    bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
+  }
+  return std::hash<std::string_view>{}(bytes);
+}
+
 }  // namespace
 
 std::uint64_t WorkFiles::room_needed(int n) {
@@ -116,6 +129,7 @@ std::optional<WorkFiles> WorkFiles::create(FileSystem& fs, const WorkFileNames& 
 WorkFiles::WorkFiles(WorkFiles&& other) noexcept
     : fs_(other.fs_),
       n_(other.n_),
+      text_hash_(other.text_hash_),
       text_(std::exchange(other.text_, {})),
       header_(std::exchange(other.header_, {})),
       scratch_(std::exchange(other.scratch_, {})) {}
@@ -125,6 +139,7 @@ WorkFiles& WorkFiles::operator=(WorkFiles&& other) noexcept {
     close_all();
     fs_ = other.fs_;
     n_ = other.n_;
+    text_hash_ = other.text_hash_;
     text_ = std::exchange(other.text_, {});
     header_ = std::exchange(other.header_, {});
     scratch_ = std::exchange(other.scratch_, {});
@@ -154,6 +169,7 @@ FileStatus WorkFiles::write_cards(std::span<const TextRecord> texts,
   if (FileStatus status = write_records(*fs_, text_.fd, text_.path, 0, texts); !status.ok()) {
     return status;
   }
+  text_hash_ = hash_of(texts);
   return write_records(*fs_, header_.fd, header_.path, 0, headers);
 }
 
@@ -175,7 +191,15 @@ FileStatus WorkFiles::read_headers(std::vector<HeaderRecord>& headers) {
 FileStatus WorkFiles::read_texts(std::vector<TextRecord>& texts) {
   if (FileStatus status = check_size(text_, kTextRecordSize); !status.ok()) return status;
   texts.resize(static_cast<std::size_t>(n_));
-  return read_records(*fs_, text_.fd, text_.path, 0, std::span(texts));
+  if (FileStatus status = read_records(*fs_, text_.fd, text_.path, 0, std::span(texts));
+      !status.ok()) {
+    return status;
+  }
+  // Something else wrote into the file (its size unchanged): the items are not the deck's.
+  if (text_hash_ && hash_of(texts) != *text_hash_) {
+    return failure(kFileChanged, FileStatus::Step::read, text_.path);
+  }
+  return {};
 }
 
 FileStatus WorkFiles::read_header(int position, HeaderRecord& header) {

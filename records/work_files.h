@@ -24,8 +24,8 @@ struct WorkFileNames {
   std::filesystem::path scratch = "VANTRO3.$$$";
 };
 
-// How a file operation ended: 0, or the errno (or kFileTooShort, kFileWrongSize), the step
-// that failed and the file it failed on.
+// How a file operation ended: 0, or the errno (or kFileTooShort, kFileWrongSize,
+// kFileChanged), the step that failed and the file it failed on.
 struct FileStatus {
   enum class Step { none, create, reserve, read, write };
   int error = 0;
@@ -59,6 +59,8 @@ class WorkFiles {
   // The load: text records by card number and header records by deck position, n of each.
   FileStatus write_cards(std::span<const TextRecord> texts, std::span<const HeaderRecord> headers);
   // Whole files, each in one read, after checking that the file has the size of n records.
+  // The text records never change once written: read_texts fails with kFileChanged when they
+  // are not those write_cards wrote.
   FileStatus read_headers(std::vector<HeaderRecord>& headers);
   FileStatus read_texts(std::vector<TextRecord>& texts);
   // One card at a time, for the drill and the games.
@@ -84,6 +86,7 @@ class WorkFiles {
 
   FileSystem* fs_;
   int n_ = 0;
+  std::optional<std::size_t> text_hash_;  // of the text records as written
   File text_;
   File header_;
   File scratch_;

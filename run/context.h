@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "card_format/random.h"
 #include "console/console.h"
 #include "console/settings.h"
+#include "platform/files.h"
 #include "platform/machine.h"
+#include "records/deck_lock.h"
 #include "records/work_files.h"
 #include "records/work_lock.h"
 #include "run/card_tables.h"
@@ -44,6 +47,12 @@ struct Context {
   WorkFileNames work_files;
   std::optional<WorkLock> work_lock;  // taken once the work drive is chosen
   std::optional<WorkFiles> work;      // the work files of the loaded deck, if one is loaded
+  // The history file of the loaded deck, held locked until the deck is saved, and what it was
+  // when it was loaded: the save writes over nothing another program has written since.
+  std::optional<DeckLock> history_lock;
+  FileIdentity history_identity;
+  // Where the last save put the deck when the history file had changed behind it.
+  std::optional<std::string> saved_beside;
   CardOrderTable card_order_table{};
   LevelCounts level_counts{};
   Random random;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,17 +115,64 @@ TEST_F(LoadHistory, ReplacesLeftoverWorkFiles) {
             (std::vector<HeaderRecord>{{0, 9000, 1, 1, kMarked}}));
 }
 
-TEST_F(LoadHistory, AnEmptyOrUnreadableFileLoadsNoCardsAndSaysNothing) {
+TEST_F(LoadHistory, AnEmptyFileLoadsNoCardsAndSaysNothing) {
   write_file(dir / "VANTRO3.HST", "\r\n\r\n");
-  std::filesystem::create_directory(dir / "VANTRO4.HST");
-  for (const char* name : {"VANTRO3.HST", "VANTRO4.HST"}) {
-    write_file(dir / "VANTRO1.$$$", "stale");
-    EXPECT_EQ(load(name), 0) << name;
-    EXPECT_EQ(read_file(dir / "VANTRO1.$$$"), "") << name;
-    EXPECT_EQ(read_file(dir / "VANTRO2.$$$"), "") << name;
-    EXPECT_EQ(sim.screen().row_text(4), "                      <<<< 　しばらくお待ち下さい  >>>>")
-        << sim.screen().dump();
-    EXPECT_EQ(sim.screen().row_text(5), "") << name;
+  write_file(dir / "VANTRO1.$$$", "stale");
+  EXPECT_EQ(load("VANTRO3.HST"), 0);
+  EXPECT_EQ(read_file(dir / "VANTRO1.$$$"), "");
+  EXPECT_EQ(read_file(dir / "VANTRO2.$$$"), "");
+  EXPECT_EQ(sim.screen().row_text(4), "                      <<<< 　しばらくお待ち下さい  >>>>")
+      << sim.screen().dump();
+  EXPECT_EQ(sim.screen().row_text(5), "");
+}
+
+// Regression: a history file that was no file, or could not be read, brought the catalogue
+// back without a word. A FIFO must not hang the load, a device must not fill the memory.
+TEST_F(LoadHistory, AHistoryFileThatCannotBeReadSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [](const auto& path) { ::mkfifo(path.c_str(), 0600); },
+       "通常のファイルではありません（FIFO やデバイスなど）"},
+      {"a device", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       "通常のファイルではありません（FIFO やデバイスなど）"},
+      {"a folder", [](const auto& path) { std::filesystem::create_directory(path); },
+       "同じ名前のディレクトリがあります"},
+      {"a symbolic link loop",
+       [](const auto& path) { std::filesystem::create_symlink(path.filename(), path); },
+       "シンボリックリンクが循環しています"},
+      {"a file nobody may read",
+       [](const auto& path) {
+         write_file(path, "M[1]T[2]L[3]D[9000][a][b][c]\r\n");
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       },
+       "アクセスが許可されていません"},
+  };
+  for (const Case& c : cases) {
+    // The superuser reads whatever the permissions say.
+    if (std::string_view(c.name) == "a file nobody may read" && ::geteuid() == 0) continue;
+    TempDir here;
+    SimMachine machine;
+    Context run{machine, desktop_edition(), here.path()};
+    c.make(here / "VANTRO.HST");
+    machine.type(" ");
+    run.deck_files.history = "VANTRO.HST";
+    EXPECT_EQ(load_history(run), 0) << c.name;
+    EXPECT_FALSE(run.work) << c.name;
+    const std::string screen = machine.screen().dump();
+    EXPECT_NE(screen.find("    【  データファイル VANTRO.HST を読み込めませんでした。 】\n"
+                          "        理由: " +
+                          std::string(c.reason) +
+                          "\n"
+                          "        このファイルは読み込まずに、データファイルの選択に戻ります。\n"
+                          "    *--------         確認したら、何かキーを押して下さい。"),
+              std::string::npos)
+        << c.name << "\n"
+        << screen;
+    EXPECT_FALSE(machine.key_waiting()) << c.name;
   }
 }
 
@@ -207,33 +255,32 @@ TEST_F(LoadHistory, TextTheFormatCannotKeepIsShownBeforeTheDeckLoads) {
   EXPECT_EQ(load(), 4);
 }
 
-// Not a file at all: a FIFO must not hang the load, a device must not fill the memory.
-TEST_F(LoadHistory, ADataFileThatIsNoRegularFileLoadsNothing) {
-  ::mkfifo((dir / "VANTRO1.HST").c_str(), 0600);
-  std::filesystem::create_symlink("/dev/zero", dir / "VANTRO2.HST");
-  for (const char* name : {"VANTRO1.HST", "VANTRO2.HST"}) {
-    EXPECT_EQ(load(name), 0) << name;
-    EXPECT_FALSE(ctx.work) << name;
-  }
-}
-
 TEST_F(LoadHistory, ADriveWithoutRoomForTheWorkFilesRefusesTheLoad) {
   write_file(dir / "VANTRO.HST", "M[1]T[2]L[3]D[9000][a][b][c]\r\n");
   struct Case {
     int drive;
-    const char* room;
+    int error;
+    std::string reason;  // and the room needed, when room is what failed
   };
-  for (const Case& c : {Case{0, "        現行ドライブに 1 Ｋバイトの空き領域が必要です。"},
-                        Case{3, "        ドライブ C に 1 Ｋバイトの空き領域が必要です。"}}) {
+  const Case cases[] = {
+      {0, ENOSPC,
+       "        理由: ディスクの空き領域が足りません\n"
+       "        現行ドライブに 1 Ｋバイトの空き領域が必要です。"},
+      {3, ENOSPC,
+       "        理由: ディスクの空き領域が足りません\n"
+       "        ドライブ C に 1 Ｋバイトの空き領域が必要です。"},
+      // Regression: a disk that failed to write was said to want free room.
+      {5, EIO, "        理由: ディスクの読み書きに失敗しました"},
+  };
+  for (const Case& c : cases) {
     ctx.work_files.drive = c.drive;
-    sim.sim_files().fail_file("VANTRO2.$$$", "allocate", ENOSPC);
+    sim.sim_files().fail_file("VANTRO2.$$$", "allocate", c.error);
     sim.type(" ");
     EXPECT_EQ(load(), 0);
     sim.sim_files().clear_faults();
     const std::string screen = sim.screen().dump();
-    EXPECT_NE(screen.find("    【  作業ファイル VANTRO2.$$$ の領域を確保できませんでした。 】\n"
-                          "        理由: ディスクの空き領域が足りません\n" +
-                          std::string(c.room) +
+    EXPECT_NE(screen.find("    【  作業ファイル VANTRO2.$$$ の領域を確保できませんでした。 】\n" +
+                          c.reason +
                           "\n        このファイルは読み込まずに、データファイルの選択に戻ります。"),
               std::string::npos)
         << screen;

@@ -1,8 +1,11 @@
 #include "cards/history_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,17 +181,125 @@ TEST_F(SaveHistory, ALinkedFileIsReplacedWhereItLivesWithItsMode) {
   EXPECT_EQ(mode_of(dir / "decks" / "english.hst"), 0640U);
 }
 
-TEST_F(SaveHistory, AFileThatCannotBeCreatedKeepsTheWork) {
-  write_file(dir / "VANTRO.HST", "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n");
+// The drill's grade of the one card of a deck loaded from kOneCard: 5 reviews, level 3.
+const std::string kOneCard = "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n";
+const std::string kOneCardGraded = "M[1]T[  5]L[3]D[ 8000][a][b][c]\r\n";
+void grade_the_card(const std::filesystem::path& dir) {
+  write_file(dir / "VANTRO2.$$$", std::string("\0\0\x40\x1f\0\0\x05\0\x03\x01", 10));
+}
+
+// Regression: a save wrote over whatever another program had put into the history file since
+// the load, and said nothing.
+TEST_F(SaveHistory, AHistoryFileChangedSinceTheLoadIsKeptAndTheDeckGoesBeside) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> change;
+  };
+  const std::string other = "M[2]T[  9]L[6]D[ 9000][x][y][z]\r\n";
+  const std::vector<Case> cases = {
+      {"written over in place, with as many bytes",
+       [&](const auto& path) { write_file(path, other); }},
+      {"written over with its time set back",
+       [&](const auto& path) {
+         struct stat st {};
+         ::stat(path.c_str(), &st);
+         write_file(path, other);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+       }},
+      {"replaced by another file",
+       [&](const auto& path) {
+         write_file(path.string() + ".new", kOneCard);
+         std::filesystem::rename(path.string() + ".new", path);
+       }},
+      {"grown by a card", [&](const auto& path) { write_file(path, kOneCard + other); }},
+      {"a folder now",
+       [](const auto& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir here;
+    SimMachine machine;
+    Context run{machine, desktop_edition(), here.path()};
+    run.deck_files.history = "VANTRO.HST";
+    write_file(here / "VANTRO.HST", kOneCard);
+    ASSERT_EQ(load_history(run), 1) << c.name;
+    grade_the_card(here.path());
+    c.change(here / "VANTRO.HST");
+    const std::string on_disk = std::filesystem::is_directory(here / "VANTRO.HST")
+                                    ? std::string("a folder")
+                                    : read_file(here / "VANTRO.HST");
+    machine.type(" ");
+
+    EXPECT_EQ(save_history(run, 1), SaveOutcome::saved_beside) << c.name;
+    // Nothing the other program wrote is lost, and nothing of the session either.
+    if (on_disk != "a folder") {
+      EXPECT_EQ(read_file(here / "VANTRO.HST"), on_disk) << c.name;
+    }
+    EXPECT_EQ(read_file(here / "VANTRO.HST.20261220-0900"), kOneCardGraded) << c.name;
+    EXPECT_EQ(run.saved_beside, "VANTRO.HST.20261220-0900") << c.name;
+    EXPECT_FALSE(run.work) << c.name;
+    EXPECT_FALSE(run.history_lock) << c.name;
+    const std::string screen = machine.screen().dump();
+    EXPECT_NE(screen.find(
+                  "    【  データファイル VANTRO.HST は、読み込んだ後で書き換えられています。 】\n"
+                  "        書き換えた内容を残すため、この回の学習の記録は別の名前で保存しました。\n"
+                  "        保存したファイル: VANTRO.HST.20261220-0900\n"
+                  "        使うときは、名前を VANTRO1.HST などに変えて下さい。\n"
+                  "    *--------         確認したら、何かキーを押して下さい。"),
+              std::string::npos)
+        << c.name << "\n"
+        << screen;
+    EXPECT_FALSE(machine.key_waiting()) << c.name;
+  }
+}
+
+TEST_F(SaveHistory, AHistoryFileTouchedByNobodyIsSavedOverAndOneDeletedIsMadeAgain) {
+  for (const bool deleted : {false, true}) {
+    TempDir here;
+    SimMachine machine;
+    Context run{machine, desktop_edition(), here.path()};
+    run.deck_files.history = "VANTRO.HST";
+    write_file(here / "VANTRO.HST", kOneCard);
+    ASSERT_EQ(load_history(run), 1);
+    grade_the_card(here.path());
+    // Read by another program, its mode changed: neither writes to it.
+    EXPECT_EQ(read_file(here / "VANTRO.HST"), kOneCard);
+    ::chmod((here / "VANTRO.HST").c_str(), 0640);
+    if (deleted) std::filesystem::remove(here / "VANTRO.HST");
+
+    EXPECT_EQ(save_history(run, 1), SaveOutcome::saved) << deleted;
+    EXPECT_EQ(read_file(here / "VANTRO.HST"), kOneCardGraded) << deleted;
+    EXPECT_FALSE(run.saved_beside) << deleted;
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(here.path())) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 1) << deleted;
+  }
+}
+
+TEST_F(SaveHistory, AHistoryFileThatCannotBeReadBackKeepsTheWork) {
+  write_file(dir / "VANTRO.HST", kOneCard);
   ASSERT_EQ(load(), 1);
-  // The deck's history file has become a folder meanwhile.
-  std::filesystem::remove(dir / "VANTRO.HST");
-  std::filesystem::create_directory(dir / "VANTRO.HST");
+  grade_the_card(dir.path());
+  sim.sim_files().fail_file("VANTRO.HST", "pread", EIO);
   sim.type(" ");
   EXPECT_EQ(save_history(ctx, 1), SaveOutcome::failed);
-  EXPECT_TRUE(std::filesystem::exists(dir / "VANTRO1.$$$"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "VANTRO2.$$$"));
-  EXPECT_NE(sim.screen().dump().find("理由: 同じ名前のディレクトリがあります"), std::string::npos);
+  EXPECT_EQ(read_file(dir / "VANTRO.HST"), kOneCard);
+  EXPECT_TRUE(ctx.work);
+  EXPECT_NE(sim.screen().dump().find(
+                "    【  データファイル VANTRO.HST を読めないため、書き込みませんでした。 】\n"
+                "        理由: ディスクの読み書きに失敗しました\n"
+                "        学習の記録は作業ファイルに残っています。"),
+            std::string::npos)
+      << sim.screen().dump();
+  sim.sim_files().clear_faults();
+  EXPECT_EQ(save_history(ctx, 1), SaveOutcome::saved);
+  EXPECT_EQ(read_file(dir / "VANTRO.HST"), kOneCardGraded);
 }
 
 }  // namespace

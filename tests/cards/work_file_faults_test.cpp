@@ -135,9 +135,8 @@ TEST(WorkFileFaults, ALoadEitherLoadsTheWholeDeckOrLoadsNothingAndSaysWhy) {
           ++refused;
           EXPECT_EQ(run.ctx.settings.card_count, 0) << failed;
           EXPECT_FALSE(run.ctx.work) << failed;
-          // The history file itself unreadable comes back to the catalogue silently, as a
-          // file that cannot be opened always has; every work-file failure is reported.
-          if (failed.find("VANTRO.HST") == std::string::npos && run.sim.parting_message().empty()) {
+          // Every failure is reported, the history file's own included.
+          if (run.sim.parting_message().empty()) {
             EXPECT_TRUE(run.told()) << failed << "\n" << run.sim.screen().dump();
           }
           for (const char* name : {"VANTRO1.$$$", "VANTRO2.$$$", "VANTRO3.$$$"}) {
@@ -327,6 +326,12 @@ TEST(WorkFileFaults, AWorkFileThatIsNotWholeIsNeverSavedOverTheHistoryFile) {
       {"an item without its terminator",
        [](Trial& run) { overwrite_text(run, 2, 0, std::string(31, 'c')); },
        "番目の記録（カード番号 2）の第 1 項目が壊れています。"},
+      // Regression: text records zeroed in place were valid empty items, and saved as such.
+      {"text records zeroed",
+       [](Trial& run) { overwrite_text(run, 0, 0, std::string(5 * kTextRecordSize, '\0')); },
+       "作業ファイル VANTRO1.$$$ の文字が、読み込んだときと違っています。"},
+      {"one byte of an item changed", [](Trial& run) { overwrite_text(run, 3, 31, "D"); },
+       "作業ファイル VANTRO1.$$$ の文字が、読み込んだときと違っています。"},
   };
   for (const Case& c : cases) {
     Trial run;

@@ -1,0 +1,49 @@
+#include "records/deck_lock.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/files.h"
+
+namespace vantro {
+
+DeckLock::Result DeckLock::take(FileSystem& fs, const std::filesystem::path& path,
+                                std::optional<DeckLock>& lock, int& error) {
+  lock.reset();
+  error = 0;
+  const int fd = open_data_file(fs, path);
+  if (fd < 0) {
+    error = errno;
+    return Result::cannot_open;
+  }
+  if (fs.lock(fd) == 0) {
+    lock.emplace(DeckLock(fs, fd));
+    return Result::taken;
+  }
+  if (errno == EWOULDBLOCK) {
+    fs.close(fd);
+    return Result::busy;
+  }
+  // Where no lock can be had (NFS for a file open only for reading, for one), the save's check
+  // of what it loaded still keeps the other program's work.
+  lock.emplace(DeckLock(fs, fd));
+  return Result::unusable;
+}
+
+DeckLock::DeckLock(DeckLock&& other) noexcept : fs_(other.fs_), fd_(std::exchange(other.fd_, -1)) {}
+
+DeckLock& DeckLock::operator=(DeckLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) fs_->close(fd_);
+    fs_ = other.fs_;
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+DeckLock::~DeckLock() {
+  if (fd_ >= 0) fs_->close(fd_);
+}
+
+}  // namespace vantro
