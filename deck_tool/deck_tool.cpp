@@ -22,11 +22,13 @@
 #include "deck_tool/deck_stats.h"
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
+#include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
+#include "records/deck_lock.h"
 
 namespace vantro::deck {
 
@@ -106,15 +108,6 @@ struct Output {
   std::ostream& err;
 };
 
-// A file name as messages show it: control characters dropped.
-std::string shown(const std::string& path) {
-  std::string out;
-  for (const char c : path) {
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
-  }
-  return out;
-}
-
 std::string where(const std::string& path, int line) {
   return line > 0 ? shown(path) + ":" + std::to_string(line) + ": " : shown(path) + ": ";
 }
@@ -162,7 +155,7 @@ std::optional<HistoryReading> read_deck(const ToolEnvironment& env, const std::s
   bool refused = false;
   bool loses = false;
   for (const DeckMessage& message : describe_history(file.bytes, reading)) {
-    err << where(path, message.line) << message.text << "\n";
+    err << where(path, message.line) << shown(message.text) << "\n";
     refused = refused || message.refuses;
     loses = loses || !message.refuses;
   }
@@ -177,9 +170,18 @@ std::optional<HistoryReading> read_deck(const ToolEnvironment& env, const std::s
   return reading;
 }
 
-// Writes a new file whole or not at all; a file that exists is replaced only when forced.
+// Writes a new file whole or not at all; a file that exists is replaced only when forced, and
+// never while a drill program has it loaded: its save would undo this write, or this write the
+// drill's work. The lock is held until the file is written.
 bool write_output(const ToolEnvironment& env, const std::string& path, std::string_view bytes,
                   bool force, std::ostream& err) {
+  std::optional<DeckLock> lock;
+  int open_error = 0;
+  if (DeckLock::take(env.files, path, lock, open_error) == DeckLock::Result::busy) {
+    err << kName << ": " << where(path, 0)
+        << "a drill program (vantro or vantro-palm) has this deck loaded; nothing written\n";
+    return false;
+  }
   std::error_code ec;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
@@ -231,9 +233,11 @@ struct Arguments {
 // Tells what an import changed and what stops it, naming the input; true when nothing does.
 bool report_import(const std::string& name, const std::vector<ImportMessage>& notes,
                    const std::vector<ImportMessage>& errors, std::ostream& err) {
-  for (const ImportMessage& note : notes) err << where(name, note.line) << note.text << "\n";
+  for (const ImportMessage& note : notes) {
+    err << where(name, note.line) << shown(note.text) << "\n";
+  }
   for (std::size_t i = 0; i < errors.size() && i < kErrorsListed; ++i) {
-    err << where(name, errors[i].line) << errors[i].text << "\n";
+    err << where(name, errors[i].line) << shown(errors[i].text) << "\n";
   }
   if (errors.size() > kErrorsListed) {
     err << kName << ": and " << errors.size() - kErrorsListed << " errors more\n";
@@ -275,12 +279,12 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
   try {
     package = export_package(deck, name, env.now);
   } catch (const PackageError& error) {
-    o.err << kName << ": " << error.what() << "\n";
+    o.err << kName << ": " << shown(error.what()) << "\n";
     return kProblem;
   }
   if (a.output.empty()) return write_standard_output(o.out, package, o.err) ? 0 : kProblem;
   if (!write_output(env, a.output, package, a.force, o.err)) return kProblem;
-  o.out << shown(a.output) << ": " << deck.headers.size() << " cards in the deck \"" << name
+  o.out << shown(a.output) << ": " << deck.headers.size() << " cards in the deck \"" << shown(name)
         << "\"\n";
   return 0;
 }
@@ -339,8 +343,8 @@ int run_import_package(const Arguments& a, const ToolEnvironment& env, const Out
     return kProblem;
   }
   if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
-  o.out << shown(a.output) << ": " << result.cards << " cards from the deck \"" << result.deck_name
-        << "\"\n";
+  o.out << shown(a.output) << ": " << result.cards << " cards from the deck \""
+        << shown(result.deck_name) << "\"\n";
   return 0;
 }
 
@@ -370,7 +374,7 @@ int run_check(const Arguments& a, const ToolEnvironment& env, const Output& o) {
   const HistoryReading reading = read_history(file.bytes, HistoryScan::every_line);
   const std::vector<DeckMessage> messages = describe_history(file.bytes, reading);
   for (const DeckMessage& message : messages) {
-    o.out << where(a.deck, message.line) << message.text << "\n";
+    o.out << where(a.deck, message.line) << shown(message.text) << "\n";
   }
   if (!messages.empty()) return kProblem;
   o.out << shown(a.deck) << ": " << reading.headers.size() << " cards, no problems\n";
@@ -439,7 +443,7 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
   stats_command->add_flag("--force", a.force);
 
   const auto usage_error = [&](const std::string& what) {
-    err << kName << ": " << what << " (see " << kName << " --help)\n";
+    err << kName << ": " << shown(what) << " (see " << kName << " --help)\n";
     return kUsageError;
   };
   try {

@@ -34,6 +34,21 @@ std::size_t sequence_length(std::string_view s) {
 
 }  // namespace
 
+std::optional<char32_t> utf8_code_point(std::string_view s, std::size_t& length) {
+  length = 1;
+  if (s.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return lead;
+  const std::size_t n = sequence_length(s);
+  if (n == 0) return std::nullopt;
+  // The lead byte keeps 7 - n bits of the code point, each later byte 6.
+  char32_t code = lead & (0x7FU >> n);
+  for (std::size_t i = 1; i < n; ++i)
+    code = (code << 6) | (static_cast<unsigned char>(s[i]) & 0x3FU);
+  length = n;
+  return code;
+}
+
 bool is_utf8_text(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return true;
   bool non_ascii = false;

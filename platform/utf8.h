@@ -1,6 +1,8 @@
 #pragma once
-// Telling a UTF-8 file from a Shift-JIS one.
+// Telling a UTF-8 file from a Shift-JIS one, and reading UTF-8 text a character at a time.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,10 @@ bool is_utf8_text(std::string_view bytes);
 
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t cp);
+
+// The code point of the well-formed UTF-8 character (shortest form, no surrogate, at most
+// U+10FFFF) at the start of `s`, and its length in bytes; nothing, with length 1, when `s`
+// starts with no such character.
+std::optional<char32_t> utf8_code_point(std::string_view s, std::size_t& length);
 
 }  // namespace vantro

@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/sim/sim_files.h"
+#include "records/deck_lock.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -110,6 +112,78 @@ TEST(DeckTool, AFileThatExistsIsReplacedOnlyWhenForced) {
   EXPECT_EQ(read_file(table), "mine");
   EXPECT_EQ(run_tool(files, {"export", deck, "-o", table, "--force"}).status, 0);
   EXPECT_TRUE(read_file(table).starts_with("#separator:tab\n"));
+}
+
+// Regression: a deck a drill program had loaded was written over with --force, and the drill's
+// save then put the old deck back.
+TEST(DeckTool, ADeckADrillHasLoadedIsReadAsItIsButNeverWrittenOver) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string words = (dir / "words.tsv").string();
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(words, "apple\tりんご\n");
+  write_file(deck, test::demo_deck());
+  std::optional<DeckLock> drill;
+  int error = 0;
+  ASSERT_EQ(DeckLock::take(files, deck, drill, error), DeckLock::Result::taken);
+
+  const std::vector<std::vector<std::string>> writes = {
+      {"import", words, "-o", deck},
+      {"import", words, "-o", deck, "--force"},
+      {"export", deck, "-o", deck, "--force"},
+      {"stats", deck, "--svg", deck, "--force"},
+  };
+  for (const std::vector<std::string>& arguments : writes) {
+    const Outcome refused = run_tool(files, arguments);
+    EXPECT_EQ(refused.status, 1) << arguments.back();
+    EXPECT_EQ(refused.err, "vantro-deck: " + deck +
+                               ": a drill program (vantro or vantro-palm) has this deck loaded; "
+                               "nothing written\n");
+  }
+  EXPECT_EQ(read_file(deck), test::demo_deck());
+  for (const char* command : {"check", "stats", "export"}) {
+    const Outcome read = run_tool(files, {command, deck});
+    EXPECT_EQ(read.status, 0) << command;
+    EXPECT_EQ(read.err, "") << command;
+  }
+
+  drill.reset();
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", deck, "--force"}).status, 0);
+}
+
+// Regression: C1 controls of a file name and bidirectional controls of a field reached the
+// terminal raw in the tool's messages.
+TEST(DeckTool, ControlAndBidiCharactersOfOutsideTextAreShownEscaped) {
+  TempDir dir;
+  PosixFileSystem files;
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case names[] = {
+      {"a\x9B"
+       "2Jb.HST",
+       "a\\x9B2Jb.HST"},
+      {"a\xC2\x9B"
+       "2Jb.HST",
+       "a\\u009B2Jb.HST"},
+      {"a\x1B[2Jb.HST", "a\\x1B[2Jb.HST"},
+      {"\xE2\x80\xAE"
+       "TSH.HST",
+       "\\u202ETSH.HST"},
+      {"りんご.HST", "りんご.HST"},
+  };
+  for (const Case& c : names) {
+    const Outcome outcome = run_tool(files, {"check", (dir / c.name).string()});
+    EXPECT_EQ(outcome.out, (dir / c.shown).string() + ": no such file\n") << c.shown;
+  }
+  const std::string words = (dir / "words.tsv").string();
+  write_file(words, "app\xE2\x80\xAEle\tりんご\n");
+  const Outcome refused = run_tool(files, {"import", words, "-o", (dir / "X.HST").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("\"\\u202E\" (U+202E)"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find("\xE2\x80\xAE"), std::string::npos) << refused.err;
 }
 
 // Every operation of the write failed in turn, as a full or failing disk fails it: the target
