@@ -58,26 +58,52 @@ bool take_word(std::string_view& text, std::string_view word) {
   return true;
 }
 
-// The process id in the name of a save's temporary file, if `name` is one: leftovers are
-// recognised only beside the program's own data files ("VANTRO3.HST.tmp1234-56").
-std::optional<long> temporary_owner(std::string_view name) {
+// Takes one of the program's data file names off the start of `name` (VANTRO.HST,
+// vantro10.sco ...), with the time a deck saved beside its history file adds to it
+// (".20261221-0935", ".20261221-0935-2").
+bool take_data_file_name(std::string_view& name) {
   static constexpr std::string_view kKinds[] = {"HST", "TXT", "DOC", "SCO", "SYS", "LST"};
-  if (!take_word(name, "VANTRO")) return std::nullopt;
+  if (!take_word(name, "VANTRO")) return false;
   const std::string_view number = take_digits(name);
-  if (number.size() > 2 || (number.size() == 2 && number != "10") || number == "0") {
-    return std::nullopt;
-  }
-  if (!take_word(name, ".")) return std::nullopt;
+  if (number.size() > 2 || (number.size() == 2 && number != "10") || number == "0") return false;
+  if (!take_word(name, ".")) return false;
   if (std::none_of(std::begin(kKinds), std::end(kKinds),
                    [&](std::string_view kind) { return take_word(name, kind); })) {
-    return std::nullopt;
+    return false;
   }
+  std::string_view beside = name;
+  if (take_word(beside, ".") && take_digits(beside).size() == 8 && take_word(beside, "-") &&
+      take_digits(beside).size() == 4) {
+    std::string_view counter = beside;
+    if (take_word(counter, "-") && !take_digits(counter).empty()) beside = counter;
+    name = beside;
+  }
+  return true;
+}
+
+// The process id in `name` when it is what is left of a temporary's name after its target's:
+// ".tmp", the process id, "-" and a number.
+std::optional<long> temporary_mark_owner(std::string_view name) {
   if (!take_word(name, kTemporaryMark)) return std::nullopt;
   const std::string_view pid = take_digits(name);
   if (pid.empty() || !take_word(name, "-") || take_digits(name).empty() || !name.empty()) {
     return std::nullopt;
   }
   return std::strtol(std::string(pid).c_str(), nullptr, 10);
+}
+
+// The process id in the name of a save's temporary file, if `name` is one: leftovers are
+// recognised only beside the program's own data files ("VANTRO3.HST.tmp1234-56").
+std::optional<long> temporary_owner(std::string_view name) {
+  if (!take_data_file_name(name)) return std::nullopt;
+  return temporary_mark_owner(name);
+}
+
+// The same for a temporary of the file `target` ("english.hst.tmp1234-56").
+std::optional<long> temporary_owner_of(std::string_view name, std::string_view target) {
+  if (!name.starts_with(target)) return std::nullopt;
+  name.remove_prefix(target.size());
+  return temporary_mark_owner(name);
 }
 
 // Follows a chain of symbolic links to the file that is to be replaced.
@@ -210,20 +236,50 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
   return 0;
 }
 
+namespace {
+
+// A temporary whose save is over: its process has ended (or is this one, which saves nothing
+// at start-up). A save still running in another copy of the program keeps its file.
+bool stale(long pid) {
+  return pid <= 0 || pid == ::getpid() ||
+         (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+// Removes the stale temporaries of `target` in its folder.
+void remove_stale_temporaries_of(FileSystem& fs, const std::filesystem::path& target) {
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  const std::filesystem::path folder = target.parent_path();
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::optional<long> owner = temporary_owner_of(it->path().filename().string(), name);
+    if (owner && it->is_regular_file(ec) && stale(*owner)) fs.unlink(it->path());
+  }
+}
+
+}  // namespace
+
 void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory) {
+  // A save replaces a linked data file where it really is, with its temporary beside it there.
+  std::vector<std::filesystem::path> linked_targets;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, ec), end;
        !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const std::optional<long> owner = temporary_owner(name);
-    if (!owner || !it->is_regular_file(ec)) continue;
-    const long pid = *owner;
-    // A save still running in another copy of the program keeps its file.
-    if (pid > 0 && pid != ::getpid() &&
-        (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+    if (const std::optional<long> owner = temporary_owner(name)) {
+      if (it->is_regular_file(ec) && stale(*owner)) fs.unlink(it->path());
       continue;
     }
-    fs.unlink(it->path());
+    std::string_view rest = name;
+    if (take_data_file_name(rest) && rest.empty() && it->is_symlink(ec)) {
+      int error = 0;
+      if (std::optional<std::filesystem::path> real = real_target(it->path(), error)) {
+        linked_targets.push_back(*real);
+      }
+    }
+  }
+  for (const std::filesystem::path& target : linked_targets) {
+    remove_stale_temporaries_of(fs, target);
   }
 }
 

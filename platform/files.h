@@ -38,7 +38,9 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
                           std::string_view bytes, Replace replace = Replace::existing);
 
 // Removes what saves killed midway left in `directory`: temporary files of the kind
-// write_file_atomically makes, whose process is no longer running.
+// write_file_atomically makes for the program's data files (and for a deck saved beside its
+// history file), whose process is no longer running; and those of the real file of each data
+// file that is a symbolic link, in the real file's folder.
 void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory);
 
 // Which file a data file was when it was read, and what it held: a program that writes it

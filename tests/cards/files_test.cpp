@@ -187,6 +187,10 @@ TEST(RemoveStaleTemporaries, TakesOnlyTheLeftoversOfTheProgramsOwnFiles) {
       {"VANTRO.HST.tmp-3", false},
       {"VANTRO.HST", false},
       {"NOTES.TXT.tmp" + dead + "-1", false},
+      // A deck saved beside its history file, killed midway.
+      {"VANTRO.HST.20261221-0935.tmp" + dead + "-7", true},
+      {"VANTRO3.HST.20261221-0935-2.tmp" + dead + "-7", true},
+      {"VANTRO.HST.2026-0935.tmp" + dead + "-7", false},
   };
   TempDir dir;
   for (const Case& c : cases) write_file(dir / c.name, "x");
@@ -196,6 +200,30 @@ TEST(RemoveStaleTemporaries, TakesOnlyTheLeftoversOfTheProgramsOwnFiles) {
     EXPECT_EQ(!std::filesystem::exists(dir / c.name), c.removed) << c.name;
   }
   EXPECT_TRUE(std::filesystem::exists(dir / ("VANTRO.DOC.tmp" + dead + "-2")));
+}
+
+// Regression: a save of a linked history file, killed midway, left its temporary beside the
+// real file, where the next start never looked.
+TEST(RemoveStaleTemporaries, FindsThoseOfALinkedFileWhereTheRealFileIs) {
+  const std::string dead = "999999999";
+  TempDir dir;
+  std::filesystem::create_directories(dir / "here");
+  std::filesystem::create_directories(dir / "decks");
+  write_file(dir / "decks" / "english.hst", "deck");
+  std::filesystem::create_symlink("../decks/english.hst", dir / "here" / "VANTRO.HST");
+  std::filesystem::create_symlink("../decks/french.hst", dir / "here" / "NOTES.HST");
+  for (const char* name : {"english.hst.tmp", "french.hst.tmp", "german.hst.tmp"}) {
+    write_file(dir / "decks" / (name + dead + "-3"), "x");
+  }
+  write_file(dir / "decks" / ("english.hst.tmp" + std::to_string(::getppid()) + "-1"), "x");
+  remove_stale_temporaries(fs, dir / "here");
+  EXPECT_FALSE(std::filesystem::exists(dir / "decks" / ("english.hst.tmp" + dead + "-3")));
+  // Only the data files' own targets, and only saves that are over.
+  EXPECT_TRUE(std::filesystem::exists(dir / "decks" / ("french.hst.tmp" + dead + "-3")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "decks" / ("german.hst.tmp" + dead + "-3")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "decks" /
+                                      ("english.hst.tmp" + std::to_string(::getppid()) + "-1")));
+  EXPECT_EQ(read_file(dir / "decks" / "english.hst"), "deck");
 }
 
 // Another program takes the name while the new file is being written.
