@@ -40,7 +40,10 @@ constexpr int kFatalSignals[] = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU
                                  SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
 // A write past the file size limit fails with EFBIG instead, and the program reports it.
 constexpr int kIgnoredSignals[] = {SIGXFSZ};
-constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+// The stops: a request (SIGTSTP), and a read or a change of the terminal's modes from the
+// background (SIGTTIN, SIGTTOU). Each gives the terminal back before the program stops.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT};
 
 // What the signal handlers need. A handler can reach nothing but process-wide state, so this
 // is the one such state of the program; it is set while a session is open.
@@ -159,18 +162,34 @@ void on_crash_signal(int signal) {
   std::abort();
 }
 
-// Takes the terminal over again after a stop, or after a stop that never happened.
+// Takes the terminal over again after a stop, or after a stop that never happened; not while
+// the program runs in the background, where the shell has the terminal (the next read there
+// stops it again, and the continue in the foreground takes it back).
 void take_back() {
   if (state().active == 0 || state().given_back == 0) return;
+  if (::tcgetpgrp(state().input_fd) != ::getpgrp()) return;
   state().given_back = 0;
   enter_terminal();
   state().redraw = 1;
   wake();
 }
 
+void on_stop_signal(int signal);
+
+void install_stop_handler(int signal) {
+  struct sigaction action {};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal, &action, nullptr);
+}
+
+// Runs with all three stop signals blocked, so that giving the terminal back from the
+// background (a change of its modes, a write) is not itself stopped by SIGTTOU.
 void on_stop_signal(int signal) {
   const int saved_errno = errno;
-  if (state().active != 0) {
+  if (state().active != 0 && state().given_back == 0) {
     state().given_back = 1;
     leave_terminal();
   }
@@ -181,7 +200,7 @@ void on_stop_signal(int signal) {
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   // The process stops here until SIGCONT; in an orphaned process group the stop is dropped.
   ::raise(signal);
-  install(signal, on_stop_signal, SA_RESTART);
+  install_stop_handler(signal);
   take_back();
   errno = saved_errno;
 }
@@ -295,8 +314,10 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
   save_and_install(kIgnoredSignals, SIG_IGN, 0);
   ::sigaction(SIGWINCH, nullptr, &s.previous[SIGWINCH]);
   install(SIGWINCH, on_resize_signal, SA_RESTART);
-  ::sigaction(SIGTSTP, nullptr, &s.previous[SIGTSTP]);
-  install(SIGTSTP, on_stop_signal, SA_RESTART);
+  for (const int signal : kStopSignals) {
+    ::sigaction(signal, nullptr, &s.previous[static_cast<std::size_t>(signal)]);
+    install_stop_handler(signal);
+  }
   ::sigaction(SIGCONT, nullptr, &s.previous[SIGCONT]);
   install(SIGCONT, on_continue_signal, SA_RESTART);
   s.previous_terminate = std::set_terminate(on_terminate);
@@ -319,6 +340,7 @@ TerminalSession::~TerminalSession() {
   put_back(kFatalSignals);
   put_back_real_time();
   put_back(kIgnoredSignals);
+  put_back(kStopSignals);
   put_back(kOtherSignals);
   std::set_terminate(s.previous_terminate);
   ::sigaltstack(&s.previous_stack, nullptr);

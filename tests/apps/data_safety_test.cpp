@@ -16,26 +16,31 @@
 #include <vector>
 
 #include "tests/apps/pty_program.h"
+#include "tests/apps/terminal_user.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
 
+using test::answer_shown;
+using test::changed_lines;
+using test::drill_card_shown;
+using test::drill_key;
+using test::flat;
+using test::Folder;
+using test::grade_first_card_four;
+using test::graded_four;
+using test::kCatalogue;
+using test::kDemo;
+using test::keys;
+using test::kMainMenu;
 using test::PtyProgram;
 using test::read_file;
+using test::start;
 using test::TempDir;
 using test::write_file;
 
-const std::filesystem::path kDemo = std::filesystem::path(VANTRO_SOURCE_DIR) / "data" / "demo";
-constexpr char kCatalogue[] = "読み込むデータファイルを選択してください";
-constexpr char kMainMenu[] = "ＭＡＩＮ　ＭＥＮＵ";
 constexpr int kCannotMount = 77;
-
-// A folder with the generic DOS machine chosen, so that start-up asks nothing machine-specific.
-struct Folder {
-  Folder() { write_file(dir / "VANTRO.SYS", "3\r\n0\r\n"); }
-  TempDir dir;
-};
 
 // A script that runs the program with drive A on a RAM disk of `kilobytes`, visible only to the
 // program.
@@ -63,80 +68,6 @@ bool fill_drive(pid_t pid, const Folder& folder) {
   return std::system(command.c_str()) == 0;
 }
 
-// Types `keys` one at a time, each once the program waits for a key and for nothing else:
-// a screen that shows a notice first drops the keys typed during its pause. The drill drops
-// them whenever it shows a card or an answer: a key for the drill is typed once its screen
-// shows (see `drill_key`).
-void keys(PtyProgram& program, std::initializer_list<const char*> typed) {
-  for (const char* key : typed) {
-    EXPECT_TRUE(program.wait_for_key_wait()) << "before " << key << "\n" << program.screen_text();
-    program.type(key);
-  }
-}
-
-// The title screen, then drive A or the current directory, then flipping by key.
-bool start(PtyProgram& program, bool drive_a) {
-  if (!program.answer("ルミナレクサス", "\r")) return false;
-  if (!program.answer("作業用ファイルのドライブ", drive_a ? "a" : "\r")) return false;
-  if (!program.answer("間隔", "\r")) return false;
-  return program.wait_for(kCatalogue);
-}
-
-// The rows of the drill: the card's number, and the answer or a notice under the question.
-constexpr int kAnswerRow = 7;
-bool drill_card_shown(const PtyProgram& program, int number) {
-  return program.row_text(1).find("[No " + std::string(number < 10 ? "   " : "  ") +
-                                  std::to_string(number) + " /") != std::string::npos;
-}
-bool answer_shown(const PtyProgram& program) {
-  return program.row_text(kAnswerRow).find("【") != std::string::npos;
-}
-
-// Types `key` once the drill shows what it is for and waits for it.
-bool drill_key(PtyProgram& program, const std::function<bool()>& shown, const char* key) {
-  if (!program.pump_until(shown) || !program.wait_idle()) return false;
-  program.type(key);
-  return true;
-}
-
-// From the main menu into the J drill; its first card, shown and graded 4, and the next card
-// shown: the grade is then in the work files.
-bool grade_first_card_four(PtyProgram& program) {
-  keys(program, {" ", "\r", "j", "\r", "\r"});
-  const auto first = [&] { return drill_card_shown(program, 0); };
-  const auto answer = [&] { return drill_card_shown(program, 0) && answer_shown(program); };
-  return drill_key(program, first, "x") && drill_key(program, answer, "4") &&
-         program.pump_until([&] { return drill_card_shown(program, 1); });
-}
-
-// The lines of `saved` that differ from those of `original`, which has as many lines.
-std::vector<std::string> changed_lines(const std::string& saved, const std::string& original) {
-  std::vector<std::string> changed;
-  std::size_t a = 0;
-  std::size_t b = 0;
-  while (a < saved.size() || b < original.size()) {
-    const std::size_t a_end = std::min(saved.find("\r\n", a), saved.size());
-    const std::size_t b_end = std::min(original.find("\r\n", b), original.size());
-    const std::string line = saved.substr(a, a_end - a);
-    if (line != original.substr(b, b_end - b)) changed.push_back(line);
-    a = a_end + 2;
-    b = b_end + 2;
-  }
-  return changed;
-}
-
-// A card line graded 4 in this run: a higher review count, level 4, the same items.
-bool graded_four(const std::string& line) { return line.find("L[4]D[324") != std::string::npos; }
-
-// The screen's rows run together: a message longer than a row is found whole.
-std::string flat(const std::string& screen) {
-  std::string out;
-  for (char c : screen) {
-    if (c != '\n') out += c;
-  }
-  return out;
-}
-
 // Whether this machine lets an unprivileged user mount a RAM disk in a namespace of its own.
 bool private_mounts_work() {
   const TempDir dir;
@@ -154,7 +85,7 @@ TEST(DataSafetyInATerminal, ADeckTooLargeForTheWorkDriveIsRefusedAndTheFileStays
   write_file(folder.dir / "VANTRO.HST", deck);
   if (!private_mounts_work()) GTEST_SKIP() << "this machine allows no private mount";
   PtyProgram program(small_drive_program(folder, 200), folder.dir.path());
-  ASSERT_TRUE(start(program, true)) << program.screen_text();
+  ASSERT_TRUE(start(program, "a")) << program.screen_text();
   keys(program, {"0"});
   ASSERT_TRUE(program.wait_for("の領域を確保できませんでした。")) << program.screen_text();
   EXPECT_TRUE(program.wait_for("ドライブ A に 699 Ｋバイトの空き領域が必要です。"))
@@ -174,7 +105,7 @@ TEST(DataSafetyInATerminal, AWorkDriveThatFillsAfterTheLoadLosesNothing) {
   write_file(folder.dir / "VANTRO.HST", demo);
   if (!private_mounts_work()) GTEST_SKIP() << "this machine allows no private mount";
   PtyProgram program(small_drive_program(folder, 200), folder.dir.path());
-  ASSERT_TRUE(start(program, true)) << program.screen_text();
+  ASSERT_TRUE(start(program, "a")) << program.screen_text();
   keys(program, {"0"});
   ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
 
@@ -226,9 +157,12 @@ TEST(DataSafetyInATerminal, FilesThatAreNoFilesNeitherHangNorGrowTheProgram) {
         keys(program, {"\r", "\r"});
         ASSERT_TRUE(program.wait_for(kCatalogue)) << what << "\n" << program.screen_text();
         if (std::string_view(name) == "VANTRO.HST") {
-          // The history file that is no file loads nothing, and the catalogue comes back.
+          // The history file that is no file loads nothing, says why, and the catalogue comes
+          // back.
           keys(program, {"0"});
-          ASSERT_TRUE(program.wait_taken()) << what;
+          ASSERT_TRUE(program.wait_for("通常のファイルではありません")) << what << "\n"
+                                                                        << program.screen_text();
+          keys(program, {" "});
           ASSERT_TRUE(program.wait_for(kCatalogue)) << what << "\n" << program.screen_text();
         }
         keys(program, {"\033"});
@@ -247,7 +181,7 @@ TEST(DataSafetyInATerminal, AWorkFileThatCannotBeMadeIsNamedOnTheRestoredTermina
   // A folder with something in it cannot be taken away from its name.
   std::filesystem::create_directories(folder.dir / "VANTRO1.$$$" / "kept");
   PtyProgram program(VANTRO_BINARY, folder.dir.path());
-  ASSERT_TRUE(start(program, false)) << program.screen_text();
+  ASSERT_TRUE(start(program)) << program.screen_text();
   keys(program, {"0"});
   const std::optional<test::ProgramEnd> end = program.wait_end();
   ASSERT_TRUE(end) << program.screen_text();
@@ -269,7 +203,7 @@ TEST(DataSafetyInATerminal, ASecondCopyOnTheSameWorkFilesSaysSoAndEnds) {
   const std::string demo = read_file(kDemo / "VANTRO.HST");
   write_file(folder.dir / "VANTRO.HST", demo);
   PtyProgram first(VANTRO_BINARY, folder.dir.path());
-  ASSERT_TRUE(start(first, false));
+  ASSERT_TRUE(start(first));
   keys(first, {"0"});
   ASSERT_TRUE(first.wait_for(kMainMenu));
 
@@ -297,7 +231,7 @@ TEST(DataSafetyInATerminal, AHangupSavesTheDeckAsLeavingDoes) {
     const std::string demo = read_file(kDemo / "VANTRO.HST");
     write_file(folder.dir / "VANTRO.HST", demo);
     PtyProgram program(VANTRO_BINARY, folder.dir.path());
-    ASSERT_TRUE(start(program, false));
+    ASSERT_TRUE(start(program));
     keys(program, {"0"});
     ASSERT_TRUE(program.wait_for(kMainMenu));
     // The deck shuffled and its first card graded 4: the save must undo the one and keep the

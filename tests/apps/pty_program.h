@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/apps/utf8_feed.h"
+
 namespace vantro::test {
 
 struct ProgramEnd {
@@ -55,7 +57,7 @@ class PtyProgram {
 
   PtyProgram(const std::string& binary, const std::filesystem::path& directory,
              const PtyOptions& options)
-      : vterm_(vterm_new(options.rows, options.columns)) {
+      : vterm_(vterm_new(options.rows, options.columns)), feed_(vterm_) {
     const int rows = options.rows;
     const int columns = options.columns;
     vterm_set_utf8(vterm_, 1);
@@ -139,7 +141,7 @@ class PtyProgram {
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
       if (got <= 0) return;
       output_.append(buffer, static_cast<std::size_t>(got));
-      vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+      feed_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
   }
 
@@ -333,6 +335,7 @@ class PtyProgram {
   }
 
   VTerm* vterm_;
+  Utf8Feed feed_;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
   int slave_ = -1;

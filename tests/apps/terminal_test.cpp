@@ -83,35 +83,41 @@ TEST(Terminal, CtrlCIsAByteNotASignal) {
 // A stop hands the terminal back to the shell and a continue takes it again. The program runs
 // here in a process group of its own session, where the kernel drops the stop itself: the
 // terminal must then be taken back at once.
+// Regression: SIGTTIN and SIGTTOU stopped the program with the terminal raw and the alternate
+// screen on; every stop now gives the terminal back first, as SIGTSTP always did.
 TEST(Terminal, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
-  test::TempDir dir;
-  PtyProgram program(VANTRO_BINARY, dir.path());
-  ASSERT_TRUE(program.wait_for(kTitleMark));
-  std::size_t before = program.output().size();
-  // Raw again, on the alternate screen, and the screen drawn whole since `before`.
-  const auto taken_back = [&] {
-    return program.raw_mode() &&
-           program.output().find("\033[?1049h", before) != std::string::npos &&
-           program.output().find("\033[2J", before) != std::string::npos;
-  };
-  ::kill(program.pid(), SIGTSTP);
-  bool stopped = false;
-  ASSERT_TRUE(program.pump_until([&] { return (stopped = program.stopped()) || taken_back(); }));
-  if (stopped) {
-    EXPECT_TRUE(program.modes_restored());
-    ::kill(program.pid(), SIGCONT);
+  for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    test::TempDir dir;
+    PtyProgram program(VANTRO_BINARY, dir.path());
+    ASSERT_TRUE(program.wait_for(kTitleMark)) << stop;
+    std::size_t before = program.output().size();
+    // Raw again, on the alternate screen, and the screen drawn whole since `before`.
+    const auto taken_back = [&] {
+      return program.raw_mode() &&
+             program.output().find("\033[?1049h", before) != std::string::npos &&
+             program.output().find("\033[2J", before) != std::string::npos;
+    };
+    ::kill(program.pid(), stop);
+    bool stopped = false;
+    ASSERT_TRUE(program.pump_until([&] { return (stopped = program.stopped()) || taken_back(); }))
+        << stop;
+    EXPECT_NE(program.output().find("\033[?1049l", before), std::string::npos) << stop;
+    if (stopped) {
+      EXPECT_TRUE(program.modes_restored()) << stop;
+      ::kill(program.pid(), SIGCONT);
+    }
+    for (const int signal : {0, SIGCONT}) {
+      if (signal != 0) ::kill(program.pid(), signal);
+      EXPECT_TRUE(program.pump_until(taken_back)) << stop << " " << signal;
+      EXPECT_TRUE(program.wait_for(kTitleMark)) << stop;
+      before = program.output().size();
+    }
+    program.type("\033");
+    const std::optional<test::ProgramEnd> end = program.wait_end();
+    ASSERT_TRUE(end) << stop;
+    EXPECT_EQ(end->status, 0) << stop;
+    EXPECT_TRUE(program.modes_restored()) << stop;
   }
-  for (const int signal : {0, SIGCONT}) {
-    if (signal != 0) ::kill(program.pid(), signal);
-    EXPECT_TRUE(program.pump_until(taken_back)) << signal;
-    EXPECT_TRUE(program.wait_for(kTitleMark));
-    before = program.output().size();
-  }
-  program.type("\033");
-  const std::optional<test::ProgramEnd> end = program.wait_end();
-  ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 0);
-  EXPECT_TRUE(program.modes_restored());
 }
 
 TEST(Terminal, SmallTerminalShowsTheNeededSizeUntilItIsResized) {
