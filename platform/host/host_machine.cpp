@@ -264,7 +264,9 @@ void HostMachine::read_input() {
   char buffer[kReadChunk];
   for (int i = 0; i < kReadsPerService; ++i) {
     const ssize_t got = ::read(session_.input_fd(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    // A stop in the background interrupted the read, and what it would have read may be gone
+    // to the shell: the program waits in poll(2) again rather than in a read that may never end.
+    if (got < 0 && errno == EINTR) return;
     if (got == 0 || (got < 0 && errno != EAGAIN)) {
       // The terminal has gone: end as a hangup does, and never poll it again.
       session_.note_hangup();

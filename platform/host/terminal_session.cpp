@@ -181,7 +181,10 @@ void install_stop_handler(int signal) {
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a read of the terminal that a stop interrupted must not start again once
+  // the program goes on, for the shell may have taken what it was waiting for; the program
+  // waits in poll(2) again instead, where it redraws the screen.
+  action.sa_flags = 0;
   ::sigaction(signal, &action, nullptr);
 }
 

@@ -152,12 +152,14 @@ TEST_F(LoadHistory, AHistoryFileThatCannotBeReadSaysWhy) {
        "アクセスが許可されていません"},
   };
   for (const Case& c : cases) {
-    // The superuser reads whatever the permissions say.
-    if (std::string_view(c.name) == "a file nobody may read" && ::geteuid() == 0) continue;
     TempDir here;
     SimMachine machine;
     Context run{machine, desktop_edition(), here.path()};
     c.make(here / "VANTRO.HST");
+    // The superuser reads whatever the permissions say: the refusal comes from the sim then.
+    if (std::string_view(c.name) == "a file nobody may read" && ::geteuid() == 0) {
+      machine.sim_files().fail_file("VANTRO.HST", "open", EACCES);
+    }
     machine.type(" ");
     run.deck_files.history = "VANTRO.HST";
     EXPECT_EQ(load_history(run), 0) << c.name;
