@@ -1,7 +1,6 @@
 #include "records/deck_lock.h"
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -29,21 +28,6 @@ DeckLock::Result DeckLock::take(FileSystem& fs, const std::filesystem::path& pat
   // of what it loaded still keeps the other program's work.
   lock.emplace(DeckLock(fs, fd));
   return Result::unusable;
-}
-
-DeckLock::DeckLock(DeckLock&& other) noexcept : fs_(other.fs_), fd_(std::exchange(other.fd_, -1)) {}
-
-DeckLock& DeckLock::operator=(DeckLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) fs_->close(fd_);
-    fs_ = other.fs_;
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-DeckLock::~DeckLock() {
-  if (fd_ >= 0) fs_->close(fd_);
 }
 
 }  // namespace vantro

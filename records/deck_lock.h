@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <optional>
 
-namespace vantro {
+#include "records/held_file.h"
 
-class FileSystem;
+namespace vantro {
 
 class DeckLock {
  public:
@@ -26,19 +26,11 @@ class DeckLock {
   static Result take(FileSystem& fs, const std::filesystem::path& path,
                      std::optional<DeckLock>& lock, int& error);
 
-  int fd() const { return fd_; }
-
-  DeckLock(DeckLock&& other) noexcept;
-  DeckLock& operator=(DeckLock&& other) noexcept;
-  DeckLock(const DeckLock&) = delete;
-  DeckLock& operator=(const DeckLock&) = delete;
-  // Closing the file lets the lock go.
-  ~DeckLock();
+  int fd() const { return file_.fd(); }
 
  private:
-  DeckLock(FileSystem& fs, int fd) : fs_(&fs), fd_(fd) {}
-  FileSystem* fs_;
-  int fd_ = -1;
+  DeckLock(FileSystem& fs, int fd) : file_(fs, fd) {}
+  HeldFile file_;  // closing it lets the lock go
 };
 
 }  // namespace vantro

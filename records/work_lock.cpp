@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/file_system.h"
 
@@ -22,21 +21,6 @@ WorkLock::Result WorkLock::take(FileSystem& fs, const std::filesystem::path& dir
   }
   lock.emplace(WorkLock(fs, fd));
   return Result::taken;
-}
-
-WorkLock::WorkLock(WorkLock&& other) noexcept : fs_(other.fs_), fd_(std::exchange(other.fd_, -1)) {}
-
-WorkLock& WorkLock::operator=(WorkLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) fs_->close(fd_);
-    fs_ = other.fs_;
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-WorkLock::~WorkLock() {
-  if (fd_ >= 0) fs_->close(fd_);
 }
 
 }  // namespace vantro

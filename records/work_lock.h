@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
-namespace vantro {
+#include "records/held_file.h"
 
-class FileSystem;
+namespace vantro {
 
 class WorkLock {
  public:
@@ -20,16 +20,9 @@ class WorkLock {
   static Result take(FileSystem& fs, const std::filesystem::path& directory,
                      std::optional<WorkLock>& lock);
 
-  WorkLock(WorkLock&& other) noexcept;
-  WorkLock& operator=(WorkLock&& other) noexcept;
-  WorkLock(const WorkLock&) = delete;
-  WorkLock& operator=(const WorkLock&) = delete;
-  ~WorkLock();
-
  private:
-  WorkLock(FileSystem& fs, int fd) : fs_(&fs), fd_(fd) {}
-  FileSystem* fs_;
-  int fd_ = -1;
+  WorkLock(FileSystem& fs, int fd) : file_(fs, fd) {}
+  HeldFile file_;  // closing it lets the lock go
 };
 
 }  // namespace vantro

@@ -22,18 +22,16 @@
 namespace vantro {
 namespace {
 
-using test::answer_shown;
-using test::changed_lines;
-using test::drill_card_shown;
-using test::drill_key;
+using test::expect_end;
+using test::expect_one_card_graded_four;
 using test::flat;
 using test::Folder;
 using test::grade_first_card_four;
-using test::graded_four;
 using test::kCatalogue;
 using test::kDemo;
 using test::keys;
 using test::kMainMenu;
+using test::leave_from_the_second_card;
 using test::PtyProgram;
 using test::read_file;
 using test::start;
@@ -115,21 +113,9 @@ TEST(DataSafetyInATerminal, AWorkDriveThatFillsAfterTheLoadLosesNothing) {
   keys(program, {"3"});
   ASSERT_TRUE(program.wait_for(kMainMenu));
   ASSERT_TRUE(grade_first_card_four(program)) << program.screen_text();
-  ASSERT_TRUE(drill_key(
-      program, [&] { return drill_card_shown(program, 1); }, "x"));
-  ASSERT_TRUE(drill_key(
-      program, [&] { return answer_shown(program); }, "\033"));
-  ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
-  keys(program, {" ", "\r", "\033"});
-  const std::optional<test::ProgramEnd> end = program.wait_end();
-  ASSERT_TRUE(end) << program.screen_text();
-  EXPECT_EQ(end->status, 0);
-
-  // Only the graded card changed: its review count, its level and its date.
-  const std::vector<std::string> changed =
-      changed_lines(read_file(folder.dir / "VANTRO.HST"), demo);
-  ASSERT_EQ(changed.size(), 1U);
-  EXPECT_TRUE(graded_four(changed[0])) << changed[0];
+  ASSERT_TRUE(leave_from_the_second_card(program)) << program.screen_text();
+  expect_end(program, 0);
+  expect_one_card_graded_four(read_file(folder.dir / "VANTRO.HST"), demo);
 }
 
 TEST(DataSafetyInATerminal, FilesThatAreNoFilesNeitherHangNorGrowTheProgram) {
@@ -247,10 +233,8 @@ TEST(DataSafetyInATerminal, AHangupSavesTheDeckAsLeavingDoes) {
     EXPECT_EQ(end->status, 128 + signal);
     EXPECT_TRUE(program.modes_restored());
     // Registration order, and the graded card's new history.
-    const std::vector<std::string> changed =
-        changed_lines(read_file(folder.dir / "VANTRO.HST"), demo);
-    ASSERT_EQ(changed.size(), 1U) << signal;
-    EXPECT_TRUE(graded_four(changed[0])) << changed[0];
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    expect_one_card_graded_four(read_file(folder.dir / "VANTRO.HST"), demo);
     EXPECT_FALSE(std::filesystem::exists(folder.dir / "VANTRO2.$$$")) << signal;
   }
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,27 @@ inline bool grade_first_card_four(PtyProgram& program) {
          program.pump_until([&] { return drill_card_shown(program, 1); });
 }
 
+// From the drill on its second card: that card's answer shown, ESC, and out through the sub
+// menu's ESC.
+inline bool leave_from_the_second_card(PtyProgram& program) {
+  if (!drill_key(
+          program, [&] { return drill_card_shown(program, 1); }, "x") ||
+      !drill_key(
+          program, [&] { return answer_shown(program); }, "\033") ||
+      !program.wait_for(kMainMenu)) {
+    return false;
+  }
+  keys(program, {" ", "\r", "\033"});
+  return true;
+}
+
+// The program ends, with `status`.
+inline void expect_end(PtyProgram& program, int status) {
+  const std::optional<ProgramEnd> end = program.wait_end();
+  ASSERT_TRUE(end) << program.screen_text();
+  EXPECT_EQ(end->status, status);
+}
+
 // The lines of `saved` that differ from those of `original`, which has as many lines.
 inline std::vector<std::string> changed_lines(const std::string& saved,
                                               const std::string& original) {
@@ -95,6 +117,13 @@ inline std::vector<std::string> changed_lines(const std::string& saved,
 // A card line graded 4 in this run: a higher review count, level 4, the same items.
 inline bool graded_four(const std::string& line) {
   return line.find("L[4]D[324") != std::string::npos;
+}
+
+// Only the card graded 4 in this run changed: its review count, its level and its date.
+inline void expect_one_card_graded_four(const std::string& saved, const std::string& original) {
+  const std::vector<std::string> changed = changed_lines(saved, original);
+  ASSERT_EQ(changed.size(), 1U);
+  EXPECT_TRUE(graded_four(changed[0])) << changed[0];
 }
 
 // The screen's rows run together: a message longer than a row is found whole.
