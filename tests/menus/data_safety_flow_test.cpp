@@ -161,6 +161,29 @@ TEST(DataSafety, AHangupWithADeckLoadedSavesItAndEndsWithTheSignalsStatus) {
   }
 }
 
+// The deck goes beside a history file another program has written since the load, and the
+// message left on the terminal names where.
+TEST(DataSafety, AHangupSavesBesideAHistoryFileChangedSinceTheLoadAndSaysWhere) {
+  Program program;
+  const std::string theirs = "M[2]T[  1]L[1]D[ 8000][x][y][z]\r\n";
+  bool written = false;
+  program.sim.set_player([&](SimMachine& sim) {
+    if (!written && sim.screen().dump().find("ＭＡＩＮ　ＭＥＮＵ") != std::string::npos) {
+      write_file(program.dir / "VANTRO.HST", theirs);
+      written = true;
+    }
+  });
+  program.sim.signal_at(9, SIGTERM);
+  const RunResult result = program.go(std::string(kStartUp) + "0");
+  ASSERT_EQ(result.exit_status, 128 + SIGTERM);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(read_file(program.dir / "VANTRO.HST"), theirs);
+  EXPECT_EQ(read_file(program.dir / "VANTRO.HST.20261220-0900"), kDeck);
+  EXPECT_EQ(program.sim.parting_message(),
+            sjis("[ VANTRO.HST ] は書き換えられていたため、学習の記録を "
+                 "[ VANTRO.HST.20261220-0900 ] に保存して終了しました。"));
+}
+
 TEST(DataSafety, AHangupWhoseSaveFailsKeepsTheFileAndSaysSo) {
   Program program;
   ::chmod((program.dir / "VANTRO.HST").c_str(), 0444);
