@@ -323,7 +323,7 @@ int run_import_package(const Arguments& a, const ToolEnvironment& env, const Out
       package = read_package_file(env.files, a.input);
     }
   } catch (const PackageError& error) {
-    o.err << kName << ": " << where(name, 0) << error.what() << "\n";
+    o.err << kName << ": " << where(name, 0) << shown(error.what()) << "\n";
     o.err << kName << ": nothing written\n";
     return kProblem;
   }
