@@ -25,6 +25,7 @@ constexpr Name kNames[] = {
     {"reviews", Column::reviews},
     {"last review", Column::last_review},
     {"marked", Column::marked},
+    {"Shift-JIS", Column::item_bytes},
     {"item 3", Column::english},
     {"item 2", Column::japanese},
     {"item 1", Column::note},
@@ -79,7 +80,7 @@ ColumnsReading columns_from_names(const std::vector<std::string>& names) {
     if (!column) {
       reading.error = "no column is called \"" + std::string(trimmed(name)) +
                       "\" (the columns are English, Japanese, note, level, reviews, "
-                      "last review, marked; - skips one)";
+                      "last review, marked, Shift-JIS; - skips one)";
       return reading;
     }
     if (*column != Column::skip && std::find(reading.columns.begin(), reading.columns.end(),

@@ -17,10 +17,11 @@ enum class Column {
   reviews,      // the review count
   last_review,  // the hour of the last review
   marked,       // the marker
+  item_bytes,   // the bytes of the items whose text would come back as other bytes
   skip,         // a column that is read and left out
 };
 
-// The columns an export writes, in its order.
+// The columns an export writes, in its order; item_bytes follows them when a card needs it.
 std::span<const Column> exported_columns();
 std::string_view column_name(Column column);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "deck_tool/columns.h"
+#include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
 #include "deck_tool/review_time.h"
 #include "deck_tool/table.h"
@@ -12,7 +13,8 @@ namespace vantro::deck {
 
 namespace {
 
-std::string cell(const HeaderRecord& header, const TextRecord& text, Column column) {
+std::string cell(const HeaderRecord& header, const TextRecord& text, const std::string& record,
+                 Column column) {
   switch (column) {
     case Column::english:
       return item_to_utf8(item_text(text.item3));
@@ -28,6 +30,8 @@ std::string cell(const HeaderRecord& header, const TextRecord& text, Column colu
       return format_review_time(header.date_stamp);
     case Column::marked:
       return header.marker == kMarked ? "yes" : "no";
+    case Column::item_bytes:
+      return record;
     case Column::skip:
       break;
   }
@@ -39,8 +43,16 @@ std::string cell(const HeaderRecord& header, const TextRecord& text, Column colu
 std::string export_deck(const HistoryReading& deck, Format format) {
   const char separator = format == Format::tsv ? '\t' : ',';
   const std::string_view line_end = format == Format::tsv ? "\n" : "\r\n";
+  std::vector<Column> columns(exported_columns().begin(), exported_columns().end());
+  std::vector<std::string> records;
+  bool any_record = false;
+  for (const TextRecord& text : deck.texts) {
+    records.push_back(item_bytes_record(text));
+    any_record = any_record || !records.back().empty();
+  }
+  if (any_record) columns.push_back(Column::item_bytes);
   std::vector<std::string> names;
-  for (const Column column : exported_columns()) names.emplace_back(column_name(column));
+  for (const Column column : columns) names.emplace_back(column_name(column));
 
   std::string out;
   if (format == Format::tsv) {
@@ -56,8 +68,8 @@ std::string export_deck(const HistoryReading& deck, Format format) {
   std::vector<std::string> fields;
   for (std::size_t i = 0; i < deck.headers.size(); ++i) {
     fields.clear();
-    for (const Column column : exported_columns()) {
-      fields.push_back(cell(deck.headers[i], deck.texts[i], column));
+    for (const Column column : columns) {
+      fields.push_back(cell(deck.headers[i], deck.texts[i], records[i], column));
     }
     out += table_row(fields, separator, line_end);
   }

@@ -7,6 +7,7 @@
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "card_format/read_line.h"
+#include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
 #include "deck_tool/review_time.h"
 #include "deck_tool/table.h"
@@ -117,18 +118,22 @@ class RowReader {
     header.review_count = 1;
     header.level = 1;
     header.date_stamp = kEarliestDateStamp;
+    recorded_ = {};
+    for (std::size_t i = 0; i < columns.size() && i < row.fields.size(); ++i) {
+      if (columns[i] == Column::item_bytes) item_bytes(row.fields[i]);
+    }
     std::string items[3];
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const std::string_view field = i < row.fields.size() ? row.fields[i] : std::string_view();
       switch (columns[i]) {
         case Column::english:
-          items[2] = item(field, Column::english);
+          items[2] = item(field, Column::english, recorded_[2]);
           break;
         case Column::japanese:
-          items[1] = item(field, Column::japanese);
+          items[1] = item(field, Column::japanese, recorded_[1]);
           break;
         case Column::note:
-          items[0] = item(field, Column::note);
+          items[0] = item(field, Column::note, recorded_[0]);
           break;
         case Column::level:
           level(field, header);
@@ -142,6 +147,7 @@ class RowReader {
         case Column::marked:
           marked(field, header);
           break;
+        case Column::item_bytes:
         case Column::skip:
           break;
       }
@@ -158,8 +164,20 @@ class RowReader {
  private:
   void note(std::string text) { result_.notes.push_back({line_, std::move(text)}); }
 
-  std::string item(std::string_view field, Column column) {
-    ItemReading reading = read_item(field, column, utf8_, options_);
+  // A Shift-JIS file holds the items' own bytes, so only a UTF-8 one takes those recorded.
+  void item_bytes(std::string_view field) {
+    const std::optional<RecordedBytes> recorded = read_item_bytes_record(field);
+    if (!recorded) {
+      error(std::string(column_name(Column::item_bytes)) + " " + quoted(field) +
+            " is no record of the items' bytes (such as Japanese=8790ED40)");
+      return;
+    }
+    if (utf8_) recorded_ = *recorded;
+  }
+
+  std::string item(std::string_view field, Column column,
+                   const std::optional<std::string>& recorded) {
+    ItemReading reading = read_item(field, column, utf8_, options_, recorded);
     for (std::string& text : reading.errors) error(std::move(text));
     for (std::string& text : reading.notes) note(std::move(text));
     return std::move(reading.bytes);
@@ -211,6 +229,7 @@ class RowReader {
   bool utf8_;
   ImportResult& result_;
   int line_ = 0;
+  RecordedBytes recorded_;
 };
 
 // The columns of the table, and whether its first row names them.
@@ -246,12 +265,12 @@ bool table_columns(const TableHeaders& headers, const TableReading& table, char 
 
 }  // namespace
 
-ItemReading read_item(std::string_view text, Column column, bool utf8,
-                      const ImportOptions& options) {
+ItemReading read_item(std::string_view text, Column column, bool utf8, const ImportOptions& options,
+                      const std::optional<std::string>& recorded) {
   ItemReading out;
   const std::string_view name = column_name(column);
-  ItemConversion converted =
-      utf8 ? utf8_to_item(text, options.replace) : sjis_to_item(text, options.replace);
+  ItemConversion converted = utf8 ? cell_to_item(text, recorded, options.replace)
+                                  : sjis_to_item(text, options.replace);
   for (const CellProblem& problem : converted.problems) {
     if (options.replace) {
       out.notes.push_back(std::string(name) + ": " + describe(problem) + " replaced");

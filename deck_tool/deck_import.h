@@ -38,14 +38,15 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options);
 
 // An item from the text of a cell (UTF-8, or with `utf8` false Shift-JIS), by the import's
 // rules: what --replace and --clip changed are `notes`, what refuses the card `errors`, each
-// naming the column.
+// naming the column. A UTF-8 cell takes the `recorded` bytes of item_bytes.h while its text
+// is still theirs.
 struct ItemReading {
   std::string bytes;
   std::vector<std::string> errors;
   std::vector<std::string> notes;
 };
-ItemReading read_item(std::string_view text, Column column, bool utf8,
-                      const ImportOptions& options);
+ItemReading read_item(std::string_view text, Column column, bool utf8, const ImportOptions& options,
+                      const std::optional<std::string>& recorded = std::nullopt);
 
 // Whether the line a card is written as reads back as the same card, alone on its line.
 bool line_reads_back(const std::string& line, const HeaderRecord& header, const TextRecord& text);

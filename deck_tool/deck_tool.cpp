@@ -61,10 +61,12 @@ a line.
 Commands:
   export DECK.HST     the deck as UTF-8 text on standard output (or -o FILE):
                       English, Japanese, note, level, reviews, last review,
-                      marked; TSV with the header lines flash-card programs
-                      read, or CSV (--format csv) quoted as RFC 4180 has it;
-                      -o FILE.apkg writes an Anki package that keeps every
-                      card's level, reviews, last review and mark
+                      marked (and Shift-JIS, the bytes of the items that hold
+                      a code whose twin Unicode would give back); TSV with
+                      the header lines flash-card programs read, or CSV
+                      (--format csv) quoted as RFC 4180 has it; -o FILE.apkg
+                      writes an Anki package that keeps every card's level,
+                      reviews, last review and mark
   import FILE         a TSV or CSV table, UTF-8 or Shift-JIS, as a new deck
                       (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note

@@ -34,13 +34,14 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t at, std:
   return utf8_code_point(s.substr(at), length);
 }
 
-// The UTF-8 of a character that converts back to the same bytes and is no control character.
-std::optional<std::string> faithful_utf8(std::string_view character) {
+// The Unicode character of a CP932 character, when it has one that is no control character and
+// converts back to CP932 (to the same bytes, or to its twin's).
+std::optional<std::string> standard_utf8(std::string_view character) {
   std::optional<std::string> utf8 = cp932_char_to_utf8(character);
   if (!utf8 || utf8->empty()) return std::nullopt;
   const auto first = static_cast<unsigned char>((*utf8)[0]);
   if (utf8->size() == 1 && (first < 0x20 || first == 0x7F)) return std::nullopt;
-  if (utf8_to_cp932(*utf8) != std::string(character)) return std::nullopt;
+  if (!utf8_to_cp932(*utf8)) return std::nullopt;
   return utf8;
 }
 
@@ -95,13 +96,18 @@ std::string item_to_utf8(std::string_view item) {
   for (std::size_t at = 0; at < item.size();) {
     const std::string_view character = item.substr(at, character_length(item, at));
     at += character.size();
-    if (const std::optional<std::string> utf8 = faithful_utf8(character)) {
+    if (const std::optional<std::string> utf8 = standard_utf8(character)) {
       out += *utf8;
     } else {
       append_utf8(out, kEscapeBase + code_of(character));
     }
   }
   return out;
+}
+
+bool text_gives_bytes_back(std::string_view item) {
+  const ItemConversion back = utf8_to_item(item_to_utf8(item), false);
+  return back.problems.empty() && back.bytes == item;
 }
 
 std::string item_to_display(std::string_view item) {

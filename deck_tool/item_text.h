@@ -1,11 +1,14 @@
 #pragma once
 // The text of a card's item between the deck's Shift-JIS bytes and the UTF-8 of a table cell.
 //
-// A few hundred CP932 codes have no Unicode form, or one that converts back to other bytes
-// (the NEC and IBM duplicates, the user-defined area, bytes that are no character). Export
-// writes each of those as a private-use character of plane 15, U+F0000 plus its code (the
-// byte, or lead * 256 + trail), and import turns it back into the same bytes; no character
-// with a CP932 form lies there, so nothing else is read that way.
+// Every character goes out as the Unicode character CP932 gives it, the one every other
+// program shows. What has none (the user-defined area, codes CP932 leaves empty, bytes that are
+// no character, control characters) goes out as a private-use character of plane 15, U+F0000
+// plus its code (the byte, or lead * 256 + trail), and import turns it back into the same bytes;
+// no character with a CP932 form lies there, so nothing else is read that way.
+//
+// About 400 codes have a twin elsewhere in CP932 that stands for the same character, and a
+// conversion from Unicode picks the twin; item_bytes.h keeps their bytes beside the text.
 
 #include <string>
 #include <string_view>
@@ -15,6 +18,10 @@ namespace vantro::deck {
 
 // The UTF-8 form of an item's bytes, every character kept.
 std::string item_to_utf8(std::string_view item);
+
+// Whether the UTF-8 form of an item converts back to the same bytes (it holds no code whose
+// twin would come back instead).
+bool text_gives_bytes_back(std::string_view item);
 
 // The same for reading on a terminal or in a picture: a character with no Unicode form shows
 // as "〓".

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "deck_tool/item_bytes.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -30,38 +32,54 @@ std::vector<std::string> every_character() {
 
 TEST(ItemText, EveryCharacterComesBackAsTheSameBytes) {
   int escaped = 0;
+  int recorded = 0;
   for (const std::string& character : every_character()) {
     // Between other text, so that a character cannot borrow from its neighbours.
     const std::string item = "a" + character + "z";
     const std::string utf8 = item_to_utf8(item);
-    const ItemConversion back = utf8_to_item(utf8, false);
+    const std::optional<RecordedBytes> record =
+        read_item_bytes_record(item_bytes_record(CardItems{"", item, ""}));
+    ASSERT_TRUE(record);
+    // A lone lead byte makes a code with the "z" after it, so only pairs are counted.
+    if ((*record)[1] && character.size() == 2) ++recorded;
+    const ItemConversion back = cell_to_item(utf8, (*record)[1], false);
     ASSERT_TRUE(back.problems.empty()) << std::hex << static_cast<int>(character[0]);
     ASSERT_EQ(back.bytes, item) << std::hex << static_cast<int>(character[0]);
     if (utf8.find("\xF3") != std::string::npos) ++escaped;
   }
-  // The codes with no faithful Unicode form go through plane 15; the rest are plain text.
-  EXPECT_GT(escaped, 398);
+  // Plane 15 holds what has no character (the user-defined area, empty codes, stray bytes);
+  // the codes with a twin are written as their character, and their bytes recorded.
+  EXPECT_GT(escaped, 1880);
   EXPECT_LT(escaped, 12000);
+  EXPECT_EQ(recorded, 398);
 }
 
-TEST(ItemText, CharactersWithAFaithfulFormAreWrittenAsThemselves) {
+TEST(ItemText, CharactersAreWrittenAsOtherProgramsShowThem) {
   struct Case {
     std::string item;
     std::string utf8;
+    bool gives_bytes_back;
   };
   const std::vector<Case> cases = {
-      {cp932("能力、才能"), "能力、才能"},
-      {cp932("（名）ｱｲｳ"), "（名）ｱｲｳ"},
-      {"C:\\path~", "C:\\path~"},
-      // ≒ of the NEC row 13 converts back to the ≒ of JIS row 2: it is kept by its code.
-      {"\x87\x90", "\xF3\xB8\x9E\x90"},
-      {"\x81\xE0", "≒"},
+      {cp932("能力、才能"), "能力、才能", true},
+      {cp932("（名）ｱｲｳ"), "（名）ｱｲｳ", true},
+      {"C:\\path~", "C:\\path~", true},
+      // The ≒ of NEC row 13 and an NEC-selected IBM kanji: Unicode gives their twins back.
+      {"\x87\x90", "≒", false},
+      {"\xED\x40", "纊", false},
+      {"\x81\xE0", "≒", true},
+      {"\xFA\x5C", "纊", true},
       // The user-defined area, a byte that is no character, and DEL.
-      {"\xF0\x40", "\xF3\xBF\x81\x80"},
-      {"\x80", "\xF3\xB0\x82\x80"},
-      {"\x7F", "\xF3\xB0\x81\xBF"},
+      {"\xF0\x40", "\xF3\xBF\x81\x80", true},
+      {"\x80", "\xF3\xB0\x82\x80", true},
+      {"\x7F", "\xF3\xB0\x81\xBF", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(item_to_utf8(c.item), c.utf8) << c.utf8;
+  for (const Case& c : cases) {
+    EXPECT_EQ(item_to_utf8(c.item), c.utf8) << c.utf8;
+    EXPECT_EQ(text_gives_bytes_back(c.item), c.gives_bytes_back) << c.utf8;
+  }
+  // An export made when twins went out through plane 15 still comes back as the same bytes.
+  EXPECT_EQ(utf8_to_item("\xF3\xB8\x9E\x90", false).bytes, "\x87\x90");
   EXPECT_EQ(item_to_display("\xF0\x40" + cp932("語") + "\x87\x90"), "〓語≒");
 }
 

@@ -1,6 +1,7 @@
 // Export then import gives the same bytes, as a table and as an Anki package: on the demo deck,
-// and on random decks whose items hold every kind of byte a deck line keeps, the codes with no
-// faithful Unicode form included, and whose cards never reviewed hold any level and count.
+// and on random decks whose items hold every kind of byte a deck line keeps, the codes with a
+// twin and those with no Unicode character included, and whose cards never reviewed hold any
+// level and count.
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,107 @@
+#include "deck_tool/item_bytes.h"
+
+#include <cstddef>
+
+#include "deck_tool/columns.h"
+
+namespace vantro::deck {
+
+namespace {
+
+constexpr Column kItemColumns[3] = {Column::note, Column::japanese, Column::english};
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lower = ascii_lower(c);
+  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::string> bytes_of_hex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = hex_value(hex[i]);
+    const int low = hex_value(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
+// One "Name=HEX" part into `recorded`; false when it is none.
+bool read_part(std::string_view part, RecordedBytes& recorded) {
+  const std::size_t equals = part.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view name = trimmed(part.substr(0, equals));
+  for (std::size_t item = 0; item < 3; ++item) {
+    if (!equal_ignoring_case(name, column_name(kItemColumns[item]))) continue;
+    if (recorded[item]) return false;
+    recorded[item] = bytes_of_hex(trimmed(part.substr(equals + 1)));
+    return recorded[item].has_value();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string item_bytes_record(const CardItems& items) {
+  std::string record;
+  for (std::size_t item = 0; item < 3; ++item) {
+    if (text_gives_bytes_back(items[item])) continue;
+    if (!record.empty()) record += ';';
+    record += column_name(kItemColumns[item]);
+    record += '=';
+    for (const char c : items[item]) {
+      const auto b = static_cast<unsigned char>(c);
+      record += kHexDigits[b >> 4];
+      record += kHexDigits[b & 0x0F];
+    }
+  }
+  return record;
+}
+
+std::string item_bytes_record(const TextRecord& text) {
+  return item_bytes_record(
+      CardItems{item_text(text.item1), item_text(text.item2), item_text(text.item3)});
+}
+
+std::optional<RecordedBytes> read_item_bytes_record(std::string_view record) {
+  RecordedBytes recorded;
+  for (std::size_t at = 0; at <= record.size();) {
+    std::size_t end = record.find(';', at);
+    if (end == std::string_view::npos) end = record.size();
+    const std::string_view part = trimmed(record.substr(at, end - at));
+    if (!part.empty() && !read_part(part, recorded)) return std::nullopt;
+    at = end + 1;
+  }
+  return recorded;
+}
+
+ItemConversion cell_to_item(std::string_view utf8, const std::optional<std::string>& recorded,
+                            bool replace) {
+  ItemConversion converted = utf8_to_item(utf8, replace);
+  if (recorded && converted.problems.empty() && item_to_utf8(*recorded) == utf8) {
+    converted.bytes = *recorded;
+  }
+  return converted;
+}
+
+}  // namespace vantro::deck
