@@ -45,6 +45,7 @@ std::string export_deck(const HistoryReading& deck, Format format) {
   const std::string_view line_end = format == Format::tsv ? "\n" : "\r\n";
   std::vector<Column> columns(exported_columns().begin(), exported_columns().end());
   std::vector<std::string> records;
+  records.reserve(deck.texts.size());
   bool any_record = false;
   for (const TextRecord& text : deck.texts) {
     records.push_back(item_bytes_record(text));
@@ -52,6 +53,7 @@ std::string export_deck(const HistoryReading& deck, Format format) {
   }
   if (any_record) columns.push_back(Column::item_bytes);
   std::vector<std::string> names;
+  names.reserve(columns.size());
   for (const Column column : columns) names.emplace_back(column_name(column));
 
   std::string out;
