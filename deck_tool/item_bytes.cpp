@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "deck_tool/columns.h"
+#include "deck_tool/normalized_text.h"
 
 namespace vantro::deck {
 
@@ -98,7 +99,9 @@ std::optional<RecordedBytes> read_item_bytes_record(std::string_view record) {
 ItemConversion cell_to_item(std::string_view utf8, const std::optional<std::string>& recorded,
                             bool replace) {
   ItemConversion converted = utf8_to_item(utf8, replace);
-  if (recorded && converted.problems.empty() && item_to_utf8(*recorded) == utf8) {
+  // Compared as NFC, since some programs store every text so.
+  if (recorded && converted.problems.empty() &&
+      nfc_of_cp932_text(item_to_utf8(*recorded)) == nfc_of_cp932_text(utf8)) {
     converted.bytes = *recorded;
   }
   return converted;

@@ -36,7 +36,7 @@ using RecordedBytes = std::array<std::optional<std::string>, 3>;
 std::optional<RecordedBytes> read_item_bytes_record(std::string_view record);
 
 // An item from the UTF-8 text of its cell: the recorded bytes while the text is still the text
-// they make, otherwise the text's own conversion (utf8_to_item).
+// they make (or its NFC form), otherwise the text's own conversion (utf8_to_item).
 ItemConversion cell_to_item(std::string_view utf8, const std::optional<std::string>& recorded,
                             bool replace);
 

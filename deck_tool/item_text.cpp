@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "deck_tool/normalized_text.h"
 #include "platform/cp932.h"
 #include "platform/utf8.h"
 
@@ -43,6 +44,15 @@ std::optional<std::string> standard_utf8(std::string_view character) {
   if (utf8->size() == 1 && (first < 0x20 || first == 0x7F)) return std::nullopt;
   if (!utf8_to_cp932(*utf8)) return std::nullopt;
   return utf8;
+}
+
+// The CP932 form of a character that a program normalizing to NFC made of a CP932 one.
+std::optional<std::string> cp932_before_nfc(char32_t cp) {
+  const std::optional<char32_t> original = before_nfc(cp);
+  if (!original) return std::nullopt;
+  std::string utf8;
+  append_utf8(utf8, *original);
+  return utf8_to_cp932(utf8);
 }
 
 std::uint32_t code_of(std::string_view character) {
@@ -106,8 +116,12 @@ std::string item_to_utf8(std::string_view item) {
 }
 
 bool text_gives_bytes_back(std::string_view item) {
-  const ItemConversion back = utf8_to_item(item_to_utf8(item), false);
-  return back.problems.empty() && back.bytes == item;
+  const std::string utf8 = item_to_utf8(item);
+  const ItemConversion back = utf8_to_item(utf8, false);
+  if (!back.problems.empty() || back.bytes != item) return false;
+  // The text may come back in NFC, as a program that normalizes it stores it.
+  const std::string nfc = nfc_of_cp932_text(utf8);
+  return nfc == utf8 || utf8_to_item(nfc, false).bytes == item;
 }
 
 std::string item_to_display(std::string_view item) {
@@ -143,6 +157,8 @@ ItemConversion utf8_to_item(std::string_view utf8, bool replace) {
       converter.keep(*bytes);
     } else if (const std::optional<std::string> cp932 = utf8_to_cp932(character)) {
       converter.keep(*cp932);
+    } else if (const std::optional<std::string> unnormalized = cp932_before_nfc(*cp)) {
+      converter.keep(*unnormalized);
     } else {
       converter.problem(Kind::no_cp932_form, std::string(character), kQuestionMark);
     }

@@ -19,8 +19,8 @@ namespace vantro::deck {
 // The UTF-8 form of an item's bytes, every character kept.
 std::string item_to_utf8(std::string_view item);
 
-// Whether the UTF-8 form of an item converts back to the same bytes (it holds no code whose
-// twin would come back instead).
+// Whether the UTF-8 form of an item converts back to the same bytes, also in NFC (it holds no
+// code whose twin would come back instead).
 bool text_gives_bytes_back(std::string_view item);
 
 // The same for reading on a terminal or in a picture: a character with no Unicode form shows
@@ -44,8 +44,9 @@ struct ItemConversion {
   std::vector<CellProblem> problems;
 };
 
-// With `replace`, each character an item cannot hold is replaced and still listed: a tab or a
-// line break by a space, "]" by "］", anything else by "？".
+// A character with no CP932 form that NFC made of a CP932 one (Å of the Angstrom sign, and two
+// kanji) converts to that one. With `replace`, each character an item cannot hold is replaced
+// and still listed: a tab or a line break by a space, "]" by "］", anything else by "？".
 ItemConversion utf8_to_item(std::string_view utf8, bool replace);
 // A cell of a Shift-JIS file keeps its bytes; only what an item cannot hold is changed.
 ItemConversion sjis_to_item(std::string_view sjis, bool replace);

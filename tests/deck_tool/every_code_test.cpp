@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 struct Code {
   std::uint16_t code = 0;
   char32_t character = 0;
+  char32_t nfc = 0;  // its NFC form
   std::string bytes() const {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
   }
@@ -33,12 +35,18 @@ struct Code {
 std::vector<Code> independent_table() {
   std::istringstream lines(test::read_file(std::filesystem::path(VANTRO_SOURCE_DIR) /
                                            "tests/deck_tool/data/cp932_table.txt"));
+  const auto code_point = [](const std::string& text) {
+    return static_cast<char32_t>(std::stoul(text.substr(2), nullptr, 16));
+  };
   std::vector<Code> codes;
-  std::string code;
-  std::string character;
-  while (lines >> code >> character) {
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string code;
+    std::string character;
+    std::string nfc;
+    fields >> code >> character >> nfc;
     codes.push_back({static_cast<std::uint16_t>(std::stoul(code, nullptr, 16)),
-                     static_cast<char32_t>(std::stoul(character.substr(2), nullptr, 16))});
+                     code_point(character), code_point(nfc.empty() ? character : nfc)});
   }
   return codes;
 }
@@ -79,16 +87,40 @@ bool has_twin(std::uint16_t code) {
 TEST(EveryCode, IsExportedAsTheCharacterAnIndependentDecoderGives) {
   const std::vector<Code> codes = independent_table();
   ASSERT_EQ(codes.size(), 9604U);
+  std::set<char32_t> characters;
+  for (const Code& c : codes) characters.insert(c.character);
   int twins = 0;
+  int normalized = 0;
   for (const Code& c : codes) {
     // The user-defined area has no standard character and keeps its code in plane 15.
     const std::string expected =
         c.user_defined() ? utf8_of(0xF0000 + c.code) : utf8_of(c.character);
     ASSERT_EQ(item_to_utf8(c.bytes()), expected) << std::hex << c.code;
-    ASSERT_EQ(text_gives_bytes_back(c.bytes()), !has_twin(c.code)) << std::hex << c.code;
+    // The bytes are recorded where the character, or its NFC form, is another code's too.
+    const bool other_in_nfc = c.nfc != c.character && characters.contains(c.nfc);
+    ASSERT_EQ(text_gives_bytes_back(c.bytes()), !has_twin(c.code) && !other_in_nfc)
+        << std::hex << c.code;
     twins += has_twin(c.code) ? 1 : 0;
+    normalized += other_in_nfc && !has_twin(c.code) ? 1 : 0;
   }
   EXPECT_EQ(twins, 398);
+  EXPECT_EQ(normalized, 20);
+}
+
+// The first line where two decks differ, or nothing, so that a failure shows one card.
+std::string first_difference(const std::string& got, const std::string& wanted) {
+  std::istringstream a(got);
+  std::istringstream b(wanted);
+  std::string line_a;
+  std::string line_b;
+  for (int line = 1;; ++line) {
+    const bool more_a = static_cast<bool>(std::getline(a, line_a));
+    const bool more_b = static_cast<bool>(std::getline(b, line_b));
+    if (!more_a && !more_b) return {};
+    if (more_a != more_b || line_a != line_b) {
+      return "line " + std::to_string(line) + ": " + line_a + " instead of " + line_b;
+    }
+  }
 }
 
 // 481 cards of 20 codes in the Japanese, 15 of them again in the note, the other way round.
@@ -132,8 +164,32 @@ TEST(EveryCode, ADeckOfThemAllShowsNoPrivateUseButTheUserDefinedAreaAndComesBack
     }
     const ImportResult back = import_deck(text, {});
     ASSERT_TRUE(back.errors.empty()) << back.errors.at(0).line << ": " << back.errors.at(0).text;
-    EXPECT_EQ(back.deck, deck);
+    EXPECT_EQ(first_difference(back.deck, deck), "");
   }
+}
+
+// Anki stores every field in NFC, which turns the Angstrom sign and 22 IBM kanji into other
+// characters; the cards still come back as the same bytes.
+TEST(EveryCode, ADeckOfThemAllComesBackFromItsTextInNfc) {
+  test::ScopedTimeZone zone("JST-9");
+  const std::vector<Code> codes = independent_table();
+  const std::string deck = deck_of_every_code(codes);
+  std::string text = export_deck(read_history(deck, HistoryScan::every_line), Format::tsv);
+  int changed = 0;
+  for (const Code& c : codes) {
+    if (c.nfc == c.character) continue;
+    const std::string from = utf8_of(c.character);
+    const std::string to = utf8_of(c.nfc);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+      text.replace(at, from.size(), to);
+      at += to.size();
+      ++changed;
+    }
+  }
+  EXPECT_GT(changed, 45);
+  const ImportResult back = import_deck(text, {});
+  ASSERT_TRUE(back.errors.empty()) << back.errors.at(0).line << ": " << back.errors.at(0).text;
+  EXPECT_EQ(first_difference(back.deck, deck), "");
 }
 
 }  // namespace

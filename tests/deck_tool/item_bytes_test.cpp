@@ -67,6 +67,13 @@ TEST(ItemBytes, ACellTakesTheRecordedBytesOnlyWhileItsTextIsTheirs) {
     EXPECT_TRUE(item.problems.empty()) << c.name;
     EXPECT_EQ(item.bytes, c.bytes) << c.name;
   }
+  // Programs that store text in NFC turn 﨟 (0xFA9C) into 塚, whose own code is 0x92CB, and
+  // the Angstrom sign (0x81F0) into Å, which has no code: both still come back.
+  EXPECT_EQ(cell_to_item("塚", std::string("\xFA\x9C"), false).bytes, "\xFA\x9C");
+  EXPECT_EQ(cell_to_item("塚", std::nullopt, false).bytes, "\x92\xCB");
+  EXPECT_EQ(item_bytes_record(CardItems{"", "\xFA\x9C", ""}), "Japanese=FA9C");
+  EXPECT_EQ(cell_to_item("\u00C5", std::nullopt, false).bytes, "\x81\xF0");
+  EXPECT_EQ(item_bytes_record(CardItems{"", "\x81\xF0", ""}), "");
   // What the text cannot hold is still refused, whatever the record says.
   EXPECT_EQ(cell_to_item("a]", std::string("a]"), false).problems.size(), 1U);
 }

@@ -51,7 +51,8 @@ TEST(ItemText, EveryCharacterComesBackAsTheSameBytes) {
   // the codes with a twin are written as their character, and their bytes recorded.
   EXPECT_GT(escaped, 1880);
   EXPECT_LT(escaped, 12000);
-  EXPECT_EQ(recorded, 398);
+  // 398 twins, and 20 IBM kanji whose NFC form is another code's.
+  EXPECT_EQ(recorded, 418);
 }
 
 TEST(ItemText, CharactersAreWrittenAsOtherProgramsShowThem) {

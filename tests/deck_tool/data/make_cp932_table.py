@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes cp932_table.txt: every two-byte code that Python's cp932 codec decodes, and the
-character it gives, as "CODE U+XXXX", one a line, in the order of the codes.
+character it gives, as "CODE U+XXXX", one a line, in the order of the codes; where the
+character's NFC form (unicodedata) is another, that follows as a third field.
 
 Python's codec is what the deck tool's tests compare its exports with: a decoder written apart
 from the glibc iconv the tool uses. It gives the same character for every two-byte code as
@@ -8,6 +9,7 @@ glibc's CP932 does. Run from anywhere; the output is the same on every run.
 """
 
 import pathlib
+import unicodedata
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -24,7 +26,11 @@ def main():
                 character = code.decode("cp932")
             except UnicodeDecodeError:
                 continue
-            lines.append(f"{code.hex().upper()} U+{ord(character):04X}\n")
+            line = f"{code.hex().upper()} U+{ord(character):04X}"
+            nfc = unicodedata.normalize("NFC", character)
+            if nfc != character:
+                line += f" U+{ord(nfc):04X}"
+            lines.append(line + "\n")
     (HERE / "cp932_table.txt").write_text("".join(lines), encoding="ascii")
 
 
