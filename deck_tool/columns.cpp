@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "deck_tool/ascii_text.h"
+
 namespace vantro::deck {
 
 namespace {
@@ -35,20 +37,6 @@ constexpr Name kNames[] = {
     {"-", Column::skip},
     {"", Column::skip},
 };
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_lower(x) == ascii_lower(y);
-         });
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 bool holds_text(Column column) {
   return column == Column::english || column == Column::japanese || column == Column::note;

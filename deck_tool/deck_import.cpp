@@ -7,6 +7,7 @@
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "card_format/read_line.h"
+#include "deck_tool/ascii_text.h"
 #include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
 #include "deck_tool/review_time.h"
@@ -20,20 +21,6 @@ namespace vantro::deck {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
-  return out;
-}
 
 // A separator from the first line: a tab makes TSV, else a comma CSV, else one column of TSV.
 char detect_separator(std::string_view body) {
@@ -57,7 +44,7 @@ std::optional<unsigned long> whole_number(std::string_view text) {
 std::optional<std::uint8_t> marker_from(std::string_view text) {
   static constexpr std::string_view kMarkedWords[] = {"yes", "y", "true", "1", "x", "*", "marked"};
   static constexpr std::string_view kUnmarkedWords[] = {"", "no", "n", "false", "0", "2"};
-  const std::string word = lower(trimmed(text));
+  const std::string word = ascii_lowered(trimmed(text));
   for (const std::string_view w : kMarkedWords) {
     if (word == w) return kMarked;
   }

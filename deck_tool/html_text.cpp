@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "deck_tool/ascii_text.h"
 #include "platform/utf8.h"
 
 namespace vantro::deck {
@@ -29,8 +30,6 @@ constexpr NamedReference kNamedReferences[] = {
 
 // Tags whose end is a line break in the text a reader sees.
 constexpr std::string_view kBreakingTags[] = {"br", "div", "p", "li", "tr"};
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "deck_tool/ascii_text.h"
 #include "deck_tool/columns.h"
 #include "deck_tool/normalized_text.h"
 
@@ -11,22 +12,6 @@ namespace {
 
 constexpr Column kItemColumns[3] = {Column::note, Column::japanese, Column::english};
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "deck_tool/ascii_text.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -34,12 +35,6 @@ bool read_char(std::string_view text, std::size_t& at, char wanted) {
   if (at >= text.size() || text[at] != wanted) return false;
   ++at;
   return true;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "deck_tool/ascii_text.h"
+
 namespace vantro::deck {
 
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_lower(x) == ascii_lower(y);
-         });
-}
 
 // The end of the line that starts at `at` (the index of its CR or LF, or the text's end), and
 // where the next line starts.
