@@ -28,12 +28,16 @@ constexpr Name kNames[] = {
     {"last review", Column::last_review},
     {"marked", Column::marked},
     {"Shift-JIS", Column::item_bytes},
+    {"tags", Column::tags},
     {"item 3", Column::english},
     {"item 2", Column::japanese},
     {"item 1", Column::note},
     {"review count", Column::reviews},
     {"last reviewed", Column::last_review},
     {"marker", Column::marked},
+    // The fields of Anki's Basic note type: the English on the front, the Japanese behind.
+    {"Front", Column::english},
+    {"Back", Column::japanese},
     {"-", Column::skip},
     {"", Column::skip},
 };
@@ -68,7 +72,7 @@ ColumnsReading columns_from_names(const std::vector<std::string>& names) {
     if (!column) {
       reading.error = "no column is called \"" + std::string(trimmed(name)) +
                       "\" (the columns are English, Japanese, note, level, reviews, "
-                      "last review, marked, Shift-JIS; - skips one)";
+                      "last review, marked, Shift-JIS, tags; - skips one)";
       return reading;
     }
     if (*column != Column::skip && std::find(reading.columns.begin(), reading.columns.end(),

@@ -1,5 +1,6 @@
 #pragma once
-// A table of cards (TSV or CSV, UTF-8 or Shift-JIS) made into the lines of a history file.
+// A table of cards (TSV or CSV, UTF-8, UTF-16 or Shift-JIS; Anki's or Mnemosyne's text) made
+// into the lines of a history file.
 
 #include <optional>
 #include <string>
@@ -12,11 +13,16 @@
 
 namespace vantro::deck {
 
+// The program that wrote the file, where its header lines do not tell.
+enum class Source { table, anki, mnemosyne };
+
 struct ImportOptions {
+  Source source = Source::table;
   std::optional<Format> format;                // detected when not given
   std::optional<std::vector<Column>> columns;  // taken from the header when not given
   bool replace = false;                        // characters an item cannot hold replaced
   bool clip = false;                           // items longer than their field clipped
+  bool formula_guard = false;                  // cells read as an export with it wrote them
 };
 
 // A message about the input; line 0 is the input as a whole.

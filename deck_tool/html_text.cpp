@@ -127,4 +127,42 @@ std::string html_to_text(std::string_view html) {
   return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
+std::vector<std::string> html_lines(std::string_view html) {
+  std::vector<std::string> parts(1);
+  for (std::size_t at = 0; at < html.size();) {
+    if (html[at] == '<') {
+      if (const std::optional<Tag> tag = tag_at(html.substr(at)); tag && tag->name == "br") {
+        parts.emplace_back();
+        at += tag->end;
+        continue;
+      }
+    }
+    parts.back() += html[at++];
+  }
+  return parts;
+}
+
+std::string text_to_html(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace vantro::deck

@@ -1,9 +1,10 @@
 #pragma once
 // The plain text of a field that another flash-card program stores as HTML (Anki's notes, the
-// "#html:true" text files, Mnemosyne's export).
+// "#html:true" text files, Mnemosyne's export), and text written for such a field.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantro::deck {
 
@@ -12,5 +13,12 @@ namespace vantro::deck {
 // removed, white space at the ends dropped. A "<" that starts no tag ("a < b") stays, as does a
 // reference that names no character.
 std::string html_to_text(std::string_view html);
+
+// HTML split at each line break it holds ("<br>", in any case, "<br/>" and "<br />" too); the
+// parts are still HTML.
+std::vector<std::string> html_lines(std::string_view html);
+
+// Text as HTML shows it: "&", "<", ">" and '"' written as references.
+std::string text_to_html(std::string_view text);
 
 }  // namespace vantro::deck

@@ -12,6 +12,8 @@ namespace {
 
 constexpr Column kItemColumns[3] = {Column::note, Column::japanese, Column::english};
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kCommentStart = "<!--Shift-JIS:";
+constexpr std::string_view kCommentEnd = "-->";
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -79,6 +81,22 @@ std::optional<RecordedBytes> read_item_bytes_record(std::string_view record) {
     at = end + 1;
   }
   return recorded;
+}
+
+std::string item_bytes_comment(std::string_view record) {
+  if (record.empty()) return {};
+  return std::string(kCommentStart) + std::string(record) + std::string(kCommentEnd);
+}
+
+std::optional<std::string> take_item_bytes_comment(std::string& html) {
+  const std::size_t start = html.find(kCommentStart);
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t end = html.find(kCommentEnd, start + kCommentStart.size());
+  if (end == std::string::npos) return std::nullopt;
+  std::string record =
+      html.substr(start + kCommentStart.size(), end - start - kCommentStart.size());
+  html.erase(start, end + kCommentEnd.size() - start);
+  return record;
 }
 
 ItemConversion cell_to_item(std::string_view utf8, const std::optional<std::string>& recorded,

@@ -35,6 +35,13 @@ using RecordedBytes = std::array<std::optional<std::string>, 3>;
 // that are not pairs of hex digits. Names are read in any case, spaces around a part skipped.
 std::optional<RecordedBytes> read_item_bytes_record(std::string_view record);
 
+// The record in an HTML comment, which no program that shows the field shows:
+// "<!--Shift-JIS:Japanese=E94BED40-->"; empty for an empty record.
+std::string item_bytes_comment(std::string_view record);
+
+// The record of the first such comment in `html`, which is taken out of it.
+std::optional<std::string> take_item_bytes_comment(std::string& html);
+
 // An item from the UTF-8 text of its cell: the recorded bytes while the text is still the text
 // they make (or its NFC form), otherwise the text's own conversion (utf8_to_item).
 ItemConversion cell_to_item(std::string_view utf8, const std::optional<std::string>& recorded,

@@ -1,6 +1,8 @@
 #include "deck_tool/table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <utility>
 
 #include "deck_tool/ascii_text.h"
 
@@ -35,26 +37,98 @@ bool skip_line_end(std::string_view text, std::size_t& at) {
   return false;
 }
 
+// A header line without the separators a spreadsheet padded it with (the one it pads with is
+// kept in `padding`); a value of one separator character names the separator, and stays.
+std::string_view without_padding(std::string_view line, std::optional<char>& padding) {
+  const std::size_t colon = line.find(':');
+  const std::size_t value = colon == std::string_view::npos ? 0 : colon + 1;
+  while (line.size() > value + 1) {
+    const char last = line.back();
+    if (last != '\t' && last != ',' && last != ';') break;
+    padding = last;
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+// A column number of a header, from 1; 0 for none.
+int column_number(std::string_view value) {
+  const std::string_view digits = trimmed(value);
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number < 1) return 0;
+  return number;
+}
+
 }  // namespace
 
 TableHeaders read_table_headers(std::string_view text) {
   TableHeaders headers;
   std::size_t at = 0;
-  while (at < text.size() && text[at] == '#') {
+  const auto next_line = [&](std::string_view& line) {
     std::size_t next = 0;
-    const std::string_view line = text.substr(at, line_end(text, at, next) - at);
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-      const std::string_view key = line.substr(1, colon - 1);
-      const std::string_view value = line.substr(colon + 1);
-      if (equal_ignoring_case(key, "separator")) headers.separator = std::string(value);
-      if (equal_ignoring_case(key, "columns")) headers.columns = std::string(value);
-    }
+    line = text.substr(at, line_end(text, at, next) - at);
+    line = without_padding(line, headers.padding);
     at = next;
     ++headers.body_line;
+  };
+  if (text.starts_with("tags:")) {
+    std::string_view line;
+    next_line(line);
+    headers.tags = std::string(line.substr(5));
+  }
+  while (at < text.size() && text[at] == '#') {
+    std::string_view line;
+    next_line(line);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view key = trimmed(line.substr(1, colon - 1));
+    const std::string_view value = line.substr(colon + 1);
+    if (equal_ignoring_case(key, "separator")) headers.separator = std::string(value);
+    if (equal_ignoring_case(key, "columns")) headers.columns = std::string(value);
+    if (equal_ignoring_case(key, "tags")) headers.tags = std::string(value);
+    if (equal_ignoring_case(key, "html")) {
+      if (equal_ignoring_case(trimmed(value), "true")) headers.html = true;
+      if (equal_ignoring_case(trimmed(value), "false")) headers.html = false;
+    }
+    if (equal_ignoring_case(key, "notetype") || equal_ignoring_case(key, "deck")) {
+      headers.names_a_note_type = true;
+    }
+    for (const auto& [name, column] : {std::pair{"guid column", &headers.guid_column},
+                                       std::pair{"notetype column", &headers.notetype_column},
+                                       std::pair{"deck column", &headers.deck_column},
+                                       std::pair{"tags column", &headers.tags_column}}) {
+      if (equal_ignoring_case(key, name)) *column = column_number(value);
+    }
   }
   headers.body = at;
   return headers;
+}
+
+char detect_separator(std::string_view body) {
+  static constexpr char kCandidates[] = {'\t', ',', ';', '|'};
+  // The first rows tell, and a large file is not read four times over.
+  constexpr std::size_t kLookedAt = 64 * 1024;
+  constexpr std::size_t kRowsLookedAt = 50;
+  const bool cut = body.size() > kLookedAt;
+  const std::string_view start = body.substr(0, kLookedAt);
+  for (const char separator : kCandidates) {
+    TableReading reading = read_table_rows(start, separator);
+    // The last row of a cut text may be cut short.
+    if (cut && reading.rows.size() > 1) reading.rows.pop_back();
+    if (reading.rows.empty()) break;
+    const std::size_t fields = reading.rows.front().fields.size();
+    bool same = fields > 1;
+    for (std::size_t r = 1; same && r < reading.rows.size() && r < kRowsLookedAt; ++r) {
+      same = reading.rows[r].fields.size() == fields;
+    }
+    if (same) return separator;
+  }
+  const std::string_view first = body.substr(0, body.find_first_of("\r\n"));
+  for (const char separator : kCandidates) {
+    if (first.find(separator) != std::string_view::npos) return separator;
+  }
+  return '\t';
 }
 
 std::optional<char> separator_named(std::string_view value) {
@@ -77,8 +151,15 @@ TableReading read_table_rows(std::string_view text, char separator, int first_li
   int line = first_line;
   std::size_t at = 0;
   while (at < text.size()) {
-    // A line with nothing on it is no row.
+    // A line with nothing on it is no row, and neither is a comment.
     if (skip_line_end(text, at)) {
+      ++line;
+      continue;
+    }
+    if (text[at] == '#') {
+      std::size_t next = 0;
+      line_end(text, at, next);
+      at = next;
       ++line;
       continue;
     }

@@ -22,12 +22,23 @@ struct TableError {
 };
 
 // The header lines at the top of a text: every line that starts with "#", up to the first
-// that does not.
+// that does not, and before them the older "tags:" line of flash-card programs. A spreadsheet
+// that saved the text pads each of them with separators, which are dropped.
 struct TableHeaders {
   std::optional<std::string> separator;  // "#separator:" as written
   std::optional<std::string> columns;    // "#columns:" as written, not yet split
-  std::size_t body = 0;                  // where the rows begin
-  int body_line = 1;                     // and their first line
+  std::optional<bool> html;              // "#html:true" or "#html:false"
+  std::optional<std::string> tags;       // "#tags:", or the "tags:" line: tags of every row
+  // The columns, from 1, that "#guid column:", "#notetype column:", "#deck column:" and
+  // "#tags column:" name; 0 for none.
+  int guid_column = 0;
+  int notetype_column = 0;
+  int deck_column = 0;
+  int tags_column = 0;
+  bool names_a_note_type = false;  // "#notetype:" or "#deck:", which name the notes' kind
+  std::optional<char> padding;     // the separator the header lines were padded with
+  std::size_t body = 0;            // where the rows begin
+  int body_line = 1;               // and their first line
 };
 
 TableHeaders read_table_headers(std::string_view text);
@@ -36,9 +47,14 @@ TableHeaders read_table_headers(std::string_view text);
 // character itself); nothing for another.
 std::optional<char> separator_named(std::string_view value);
 
+// The separator of rows that no header names: the first of tab, comma, semicolon and pipe that
+// splits the first rows into the same number of fields, more than one; else the first of them
+// on the first line; else a tab (one column).
+char detect_separator(std::string_view body);
+
 // The rows of `text` (after its headers), which starts on line `first_line`. Lines with
-// nothing on them are no rows. Stops at the first error: a quoted field that never ends, or
-// text after a field's closing quote.
+// nothing on them are no rows, and neither are lines that start with "#" (comments). Stops at
+// the first error: a quoted field that never ends, or text after a field's closing quote.
 struct TableReading {
   std::vector<TableRow> rows;
   std::optional<TableError> error;

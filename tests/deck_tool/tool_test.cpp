@@ -65,7 +65,7 @@ TEST(DeckTool, AWrongCommandLineIsOneLineAndStatusTwo) {
       {"export", "a", "--format", "xml"},
       {"import", "words.tsv"},
       {"import", "-o", "X.HST"},
-      {"import", "words.tsv", "-o", "X.HST", "--columns", "English,tags"},
+      {"import", "words.tsv", "-o", "X.HST", "--columns", "English,source"},
       {"import", "words.tsv", "-o", "X.HST", "--columns", "English,English"},
       {"check"},
       {"stats", "a", "--color", "sometimes"},

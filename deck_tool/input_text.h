@@ -1,0 +1,19 @@
+#pragma once
+// The text of a file to import, told apart by its first bytes: UTF-8 with or without a byte
+// order mark, UTF-16 by its byte order mark (a spreadsheet's "Unicode text"), or Shift-JIS.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantro::deck {
+
+struct InputText {
+  std::string text;   // UTF-8 without its byte order mark, or the Shift-JIS bytes as they are
+  bool utf8 = false;  // else Shift-JIS
+  std::optional<std::string> error;  // why the file is no text to import
+};
+
+InputText input_text(std::string_view bytes);
+
+}  // namespace vantro::deck

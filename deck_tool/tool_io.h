@@ -1,0 +1,54 @@
+#pragma once
+// What the deck tool reads and writes, and how it tells of a problem: files by name, "-" for
+// standard input or output, and every message on standard error after the program's name.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "card_format/history_rules.h"
+#include "deck_tool/deck_tool.h"
+
+namespace vantro::deck {
+
+inline constexpr std::string_view kToolName = "vantro-deck";
+
+class ToolIo {
+ public:
+  ToolIo(const ToolEnvironment& env, std::ostream& out, std::ostream& err)
+      : env_(env), out_(out), err_(err) {}
+
+  std::ostream& out() { return out_; }
+
+  // "vantro-deck: TEXT", or "vantro-deck: FILE: TEXT", or "vantro-deck: FILE:LINE: TEXT".
+  void error(std::string_view text);
+  void error(const std::string& path, int line, std::string_view text);
+
+  // A file whole, or standard input for "-"; nothing when it cannot be had (the reason told).
+  std::optional<std::string> read_input(const std::string& path, std::size_t limit);
+
+  // A deck read as the drill programs load it; nothing when they would not load it (the
+  // reasons told). What loading it would lose is told too.
+  std::optional<HistoryReading> read_deck(const std::string& path);
+
+  // Standard output for "-"; a device or a FIFO written as it is; any other name a new file,
+  // written whole or not at all, replacing a file only when forced.
+  bool write_output(const std::string& path, std::string_view bytes, bool force);
+  bool write_standard_output(std::string_view bytes);
+
+  // Where a summary of a written file goes: standard error when the file was standard output.
+  std::ostream& summary_stream(const std::string& written) { return written == "-" ? err_ : out_; }
+
+  // The name as messages show it: "standard input" for "-", control characters dropped.
+  static std::string shown(const std::string& path);
+
+ private:
+  bool write_stream_file(const std::string& path, std::string_view bytes);
+
+  const ToolEnvironment& env_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace vantro::deck

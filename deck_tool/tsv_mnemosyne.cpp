@@ -1,0 +1,153 @@
+#include "deck_tool/tsv_mnemosyne.h"
+
+#include <map>
+#include <utility>
+
+#include "deck_tool/html_text.h"
+#include "deck_tool/item_bytes.h"
+#include "deck_tool/item_text.h"
+
+namespace vantro::deck {
+
+namespace {
+
+struct Line {
+  int number = 0;
+  std::string question;
+  std::vector<std::string> answer;  // split at its line breaks, still HTML
+};
+
+std::vector<Line> lines_of(std::string_view text) {
+  std::vector<Line> lines;
+  int number = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t tab = line.find('\t');
+    Line read;
+    read.number = number;
+    read.question = std::string(line.substr(0, tab));
+    read.answer =
+        html_lines(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
+    lines.push_back(std::move(read));
+  }
+  return lines;
+}
+
+// The text of an answer's parts from `first` on, joined by spaces.
+std::string parts_from(const std::vector<std::string>& parts, std::size_t first) {
+  std::string joined;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string text = html_to_text(parts[i]);
+    if (text.empty()) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += text;
+  }
+  return joined;
+}
+
+// Whether UTF-8 text holds kana or kanji.
+bool has_japanese(std::string_view text) {
+  for (std::size_t at = 0; at + 2 < text.size(); ++at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0xE3 || lead > 0xE9) continue;
+    const char32_t cp = ((lead & 0x0F) << 12) |
+                        ((static_cast<unsigned char>(text[at + 1]) & 0x3F) << 6) |
+                        (static_cast<unsigned char>(text[at + 2]) & 0x3F);
+    if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF)) return true;
+  }
+  return false;
+}
+
+// The card of the line that asks the foreign word, whose answer holds the meaning at `meaning`.
+CardCells card_of(Line line, std::size_t meaning, int number) {
+  CardCells card;
+  card.line = number;
+  for (std::string& part : line.answer) {
+    if (std::optional<std::string> record = take_item_bytes_comment(part)) {
+      card.item_bytes = std::move(record);
+    }
+  }
+  if (std::optional<std::string> record = take_item_bytes_comment(line.question)) {
+    card.item_bytes = std::move(record);
+  }
+  card.english = html_to_text(line.question);
+  card.japanese = meaning < line.answer.size() ? html_to_text(line.answer[meaning]) : "";
+  // A pronunciation before the meaning goes into the note, which has no field of its own.
+  std::string note = meaning > 0 ? html_to_text(line.answer.front()) : std::string();
+  const std::string rest = parts_from(line.answer, meaning + 1);
+  if (!note.empty() && !rest.empty()) note += ' ';
+  card.note = note + rest;
+  card.fields = 3;
+  card.columns = 3;
+  return card;
+}
+
+}  // namespace
+
+MnemosyneExport export_for_mnemosyne(const HistoryReading& deck) {
+  MnemosyneExport out;
+  for (std::size_t i = 0; i < deck.headers.size(); ++i) {
+    const TextRecord& text = deck.texts[i];
+    const std::string english = item_to_utf8(item_text(text.item3));
+    const std::string japanese = item_to_utf8(item_text(text.item2));
+    if (english.empty() || japanese.empty()) {
+      ++out.left_out;
+      continue;
+    }
+    out.text += text_to_html(english) + "\t\t" + text_to_html(japanese) + "\t" +
+                text_to_html(item_to_utf8(item_text(text.item1))) +
+                item_bytes_comment(item_bytes_record(text)) + "\n";
+    ++out.cards;
+  }
+  return out;
+}
+
+std::vector<CardCells> mnemosyne_cards(std::string_view text) {
+  std::vector<Line> lines = lines_of(text);
+  // The lines by their question and the first part of their answer, to find a line's partner:
+  // the line that asks what this one answers and answers what this one asks.
+  std::multimap<std::pair<std::string, std::string>, std::size_t> by_question;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    by_question.emplace(std::pair{lines[i].question, lines[i].answer.front()}, i);
+  }
+  std::vector<bool> used(lines.size(), false);
+  const auto partner_of = [&](std::size_t i) -> std::optional<std::size_t> {
+    // The meaning is the answer's first part, or its second after a pronunciation.
+    for (std::size_t meaning = 0; meaning < 2 && meaning < lines[i].answer.size(); ++meaning) {
+      const auto [first, last] =
+          by_question.equal_range({lines[i].answer[meaning], lines[i].question});
+      for (auto it = first; it != last; ++it) {
+        if (!used[it->second]) return it->second;
+      }
+    }
+    return std::nullopt;
+  };
+  std::vector<CardCells> cards;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    std::size_t asked = i;
+    std::size_t meaning = 0;
+    if (const std::optional<std::size_t> partner = partner_of(i)) {
+      used[*partner] = true;
+      // Mnemosyne writes the foreign word's line first; a partner that asks the English, while
+      // this line asks the Japanese, was written out of order.
+      if (has_japanese(lines[i].question) && !has_japanese(lines[*partner].question)) {
+        asked = *partner;
+      }
+      const std::string& answered = lines[asked == i ? *partner : i].question;
+      const std::vector<std::string>& answer = lines[asked].answer;
+      meaning = answer.size() > 1 && answer.front() != answered && answer[1] == answered ? 1 : 0;
+    }
+    cards.push_back(card_of(lines[asked], meaning, lines[i].number));
+  }
+  return cards;
+}
+
+}  // namespace vantro::deck
