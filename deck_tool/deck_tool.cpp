@@ -2,10 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +13,7 @@
 #include "deck_tool/apkg_export.h"
 #include "deck_tool/apkg_file.h"
 #include "deck_tool/apkg_import.h"
+#include "deck_tool/ascii_text.h"
 #include "deck_tool/columns.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
@@ -25,16 +23,17 @@
 #include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
-#include "platform/file_system.h"
+#include "deck_tool/tool_io.h"
+#include "deck_tool/tsv_anki.h"
+#include "deck_tool/tsv_mnemosyne.h"
+#include "deck_tool/xlsx_export.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
-#include "records/deck_lock.h"
 
 namespace vantro::deck {
 
 namespace {
 
-constexpr std::string_view kName = "vantro-deck";
 constexpr int kProblem = 1;
 constexpr int kUsageError = 2;
 // A table of 5000 cards is well under a megabyte; more than this is no word list.
@@ -43,10 +42,12 @@ constexpr std::size_t kImportFileLimit = 16 << 20;
 constexpr std::size_t kErrorsListed = 100;
 
 constexpr std::string_view kSynopsis =
-    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv|apkg]\n"
-    "                          [--deck NAME] [--force]\n"
+    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv|xlsx|apkg]\n"
+    "                          [--for anki|mnemosyne] [--deck NAME]\n"
+    "                          [--formula-guard] [--force]\n"
     "       vantro-deck import FILE -o DECK.HST [--format tsv|csv|apkg]\n"
-    "                          [--columns LIST] [--fields LIST] [--deck NAME]\n"
+    "                          [--from anki|mnemosyne] [--columns LIST]\n"
+    "                          [--fields LIST] [--deck NAME] [--formula-guard]\n"
     "                          [--replace] [--clip] [--force]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n";
@@ -56,37 +57,45 @@ constexpr std::string_view kHelpBody = R"(
 Moves the decks of vantro(1) and vantro-palm(1) in and out of UTF-8 tables
 and Anki packages, checks them by the drill programs' own rules, and shows
 their learning history. A deck is a Shift-JIS (CP932) history file, one card
-a line.
+a line. A FILE or DECK.HST of - is standard input or output.
 
 Commands:
   export DECK.HST     the deck as UTF-8 text on standard output (or -o FILE):
                       English, Japanese, note, level, reviews, last review,
                       marked (and Shift-JIS, the bytes of the items that hold
                       a code whose twin Unicode would give back); TSV with
-                      the header lines flash-card programs read, or CSV
-                      (--format csv) quoted as RFC 4180 has it; -o FILE.apkg
+                      the header lines flash-card programs read, CSV quoted as
+                      RFC 4180 has it, or an xlsx workbook of text cells (by
+                      --format, or by the name of -o FILE); -o FILE.apkg
                       writes an Anki package that keeps every card's level,
                       reviews, last review and mark
-  import FILE         a TSV or CSV table, UTF-8 or Shift-JIS, as a new deck
-                      (-o DECK.HST); its columns by its header line or
+  import FILE         a TSV or CSV table, UTF-8, UTF-16 or Shift-JIS, as a new
+                      deck (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note
-                      (- skips one); FILE - reads standard input; an Anki
-                      package (FILE.apkg or .colpkg) with its progress
+                      (- skips one); an Anki package (FILE.apkg or .colpkg)
+                      with its progress
   check DECK.HST      every problem the drill programs would meet loading it
-  stats DECK.HST      cards per level, a calendar of the last year's reviews,
-                      the cards longest unseen and the marked cards; --svg FILE
-                      writes the same as a picture for a browser
+  stats DECK.HST      cards per level, reviews per card, cards unseen for a
+                      week, a month, a year, a calendar of the last year's
+                      reviews, the cards longest unseen and the marked cards;
+                      --svg FILE writes the same as a picture for a browser
 
 Options:
   -o FILE             the file to write
-  --format KIND       tsv, csv or apkg (import detects a table's kind, and
-                      FILE.apkg is a package)
+  --format KIND       tsv, csv, xlsx or apkg (import: tsv, csv or apkg; a
+                      table's kind is detected, and FILE.apkg is a package)
+  --for PROGRAM       export: the text Anki's Basic note type or Mnemosyne's
+                      vocabulary cards import as they are (anki, mnemosyne)
+  --from PROGRAM      import: the text Anki or Mnemosyne exported (Anki's is
+                      known by its header lines too)
   --columns LIST      import: the table's columns, by name, comma-separated
   --fields LIST       import of a package: the fields that hold the English,
                       the Japanese and the note, by name or number from 1,
                       e.g. --fields Front,Back (found by name when not given)
   --deck NAME         export: the package's deck name (the deck's title);
                       import: the deck of a package that holds several
+  --formula-guard     a cell a spreadsheet would take for a formula (=, +, -,
+                      @ first) starts with ' (export), and is read so (import)
   --replace           import: a character a card cannot hold becomes "？"
                       (a tab or a line break a space, "]" "］")
   --clip              import: an item longer than its field (note 30,
@@ -105,162 +114,27 @@ Exit status: 0 done, 1 a problem it reported (check: the deck has one),
 2 a wrong command line.
 )";
 
-struct Output {
-  std::ostream& out;
-  std::ostream& err;
-};
-
-std::string where(const std::string& path, int line) {
-  return line > 0 ? shown(path) + ":" + std::to_string(line) + ": " : shown(path) + ": ";
-}
-
-std::optional<std::string> read_input(const ToolEnvironment& env, const std::string& path,
-                                      std::size_t limit, std::ostream& err) {
-  if (path == "-") {
-    if (env.input == nullptr) {
-      err << kName << ": no standard input to read\n";
-      return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() <= limit && env.input->read(buffer, sizeof buffer).gcount() > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(env.input->gcount()));
-    }
-    if (bytes.size() > limit) {
-      err << kName << ": standard input: larger than " << limit / 1024 << " K bytes\n";
-      return std::nullopt;
-    }
-    return bytes;
-  }
-  DataFile file = read_data_file(env.files, path, limit);
-  if (file.status == DataFile::Status::too_large) {
-    err << kName << ": " << where(path, 0) << "larger than " << limit / 1024 << " K bytes\n";
-    return std::nullopt;
-  }
-  if (const std::optional<std::string> problem = data_file_problem(file)) {
-    err << kName << ": " << where(path, 0) << *problem << "\n";
-    return std::nullopt;
-  }
-  return std::move(file.bytes);
-}
-
-// A deck read as the drill programs load it; nothing when they would not load it (the reasons
-// are on `err`). What loading it would lose is told too.
-std::optional<HistoryReading> read_deck(const ToolEnvironment& env, const std::string& path,
-                                        std::ostream& err) {
-  DataFile file = read_data_file(env.files, path, kHistoryFileLimit);
-  if (const std::optional<std::string> problem = data_file_problem(file)) {
-    err << kName << ": " << where(path, 0) << *problem << "\n";
-    return std::nullopt;
-  }
-  HistoryReading reading = read_history(file.bytes, HistoryScan::until_refused);
-  bool refused = false;
-  bool loses = false;
-  for (const DeckMessage& message : describe_history(file.bytes, reading)) {
-    err << where(path, message.line) << shown(message.text) << "\n";
-    refused = refused || message.refuses;
-    loses = loses || !message.refuses;
-  }
-  if (refused) {
-    err << kName << ": " << shown(path) << " is no deck the drill programs load\n";
-    return std::nullopt;
-  }
-  if (loses) {
-    err << kName << ": " << shown(path) << " is read as the drill programs load it, "
-        << "without the text above\n";
-  }
-  return reading;
-}
-
-// Writes a new file whole or not at all; a file that exists is replaced only when forced, and
-// never while a drill program has it loaded: its save would undo this write, or this write the
-// drill's work. The lock is held until the file is written.
-bool write_output(const ToolEnvironment& env, const std::string& path, std::string_view bytes,
-                  bool force, std::ostream& err) {
-  std::optional<DeckLock> lock;
-  int open_error = 0;
-  if (DeckLock::take(env.files, path, lock, open_error) == DeckLock::Result::busy) {
-    err << kName << ": " << where(path, 0)
-        << "a drill program (vantro or vantro-palm) has this deck loaded; nothing written\n";
-    return false;
-  }
-  std::error_code ec;
-  if (!force && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-    err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
-    return false;
-  }
-  // The name can still be taken while the file is written; the last step then keeps it.
-  const Replace replace = force ? Replace::existing : Replace::never;
-  if (const int error = write_file_atomically(env.files, path, bytes, replace); error != 0) {
-    if (error == EEXIST && !force) {
-      err << kName << ": " << where(path, 0) << "exists; --force replaces it\n";
-    } else {
-      err << kName << ": " << where(path, 0) << "cannot be written: " << std::strerror(error)
-          << "\n";
-    }
-    return false;
-  }
-  return true;
-}
-
-bool write_standard_output(std::ostream& out, std::string_view bytes, std::ostream& err) {
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) {
-    err << kName << ": standard output cannot be written\n";
-    return false;
-  }
-  return true;
-}
-
-Format format_named(const std::string& name) { return name == "csv" ? Format::csv : Format::tsv; }
-
 struct Arguments {
   bool help = false;
-  std::string deck_name;
-  std::string fields;
   bool version = false;
   std::string deck;
   std::string input;
   std::string output;
   std::string format;
+  std::string program;  // --for or --from
+  std::string deck_name;
+  std::string fields;
   std::string columns;
   std::string svg;
   std::string colour = "auto";
+  bool formula_guard = false;
   bool replace = false;
   bool clip = false;
   bool force = false;
 };
 
-// Tells what an import changed and what stops it, naming the input; true when nothing does.
-bool report_import(const std::string& name, const std::vector<ImportMessage>& notes,
-                   const std::vector<ImportMessage>& errors, std::ostream& err) {
-  for (const ImportMessage& note : notes) {
-    err << where(name, note.line) << shown(note.text) << "\n";
-  }
-  for (std::size_t i = 0; i < errors.size() && i < kErrorsListed; ++i) {
-    err << where(name, errors[i].line) << shown(errors[i].text) << "\n";
-  }
-  if (errors.size() > kErrorsListed) {
-    err << kName << ": and " << errors.size() - kErrorsListed << " errors more\n";
-  }
-  if (errors.empty()) return true;
-  err << kName << ": nothing written\n";
-  return false;
-}
-
-bool is_utf8_name(const std::string& name) {
-  return is_utf8_text(name) || std::all_of(name.begin(), name.end(), [](char c) {
-           return static_cast<unsigned char>(c) < 0x80;
-         });
-}
-
 std::string extension_of(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return extension;
+  return ascii_lowered(std::filesystem::path(path).extension().string());
 }
 
 // An Anki package by its name, as a table by its extension; a whole collection (.colpkg) is read
@@ -270,36 +144,22 @@ bool is_package(const std::string& path, const std::string& format) {
   return extension_of(path) == ".apkg" || extension_of(path) == ".colpkg";
 }
 
-int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
-                       const Output& o) {
-  if (a.output.empty() && env.output_is_terminal) {
-    o.err << kName << ": a package is no text for a terminal: -o FILE.apkg names its file\n";
-    return kProblem;
+// The kind of table --format names, else the one the output's name ends in, else TSV.
+Format format_of(const Arguments& a) {
+  std::string kind = a.format;
+  if (kind.empty()) {
+    kind = extension_of(a.output);
+    if (!kind.empty()) kind.erase(0, 1);
   }
-  const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
-  std::string package;
-  try {
-    package = export_package(deck, name, env.now);
-  } catch (const PackageError& error) {
-    o.err << kName << ": " << shown(error.what()) << "\n";
-    return kProblem;
-  }
-  if (a.output.empty()) return write_standard_output(o.out, package, o.err) ? 0 : kProblem;
-  if (!write_output(env, a.output, package, a.force, o.err)) return kProblem;
-  o.out << shown(a.output) << ": " << deck.headers.size() << " cards in the deck \"" << shown(name)
-        << "\"\n";
-  return 0;
+  if (kind == "csv") return Format::csv;
+  if (kind == "xlsx") return Format::xlsx;
+  return Format::tsv;
 }
 
-int run_export(const Arguments& a, const ToolEnvironment& env, const Output& o) {
-  const std::optional<HistoryReading> deck = read_deck(env, a.deck, o.err);
-  if (!deck) return kProblem;
-  if (is_package(a.output, a.format)) return run_export_package(a, *deck, env, o);
-  const std::string text = export_deck(*deck, format_named(a.format));
-  if (a.output.empty()) return write_standard_output(o.out, text, o.err) ? 0 : kProblem;
-  if (!write_output(env, a.output, text, a.force, o.err)) return kProblem;
-  o.out << shown(a.output) << ": " << deck->headers.size() << " cards\n";
-  return 0;
+bool is_utf8_name(const std::string& name) {
+  return is_utf8_text(name) || std::all_of(name.begin(), name.end(), [](char c) {
+           return static_cast<unsigned char>(c) < 0x80;
+         });
 }
 
 std::vector<std::string> comma_list(const std::string& text) {
@@ -313,20 +173,57 @@ std::vector<std::string> comma_list(const std::string& text) {
   return names;
 }
 
-int run_import_package(const Arguments& a, const ToolEnvironment& env, const Output& o) {
-  const std::string name = a.input == "-" ? "standard input" : a.input;
+// Tells what an import changed and what stops it, naming the input; true when nothing does.
+bool report_import(const std::string& input, const std::vector<ImportMessage>& notes,
+                   const std::vector<ImportMessage>& errors, ToolIo& io) {
+  for (const ImportMessage& note : notes) io.error(input, note.line, note.text);
+  for (std::size_t i = 0; i < errors.size() && i < kErrorsListed; ++i) {
+    io.error(input, errors[i].line, errors[i].text);
+  }
+  if (errors.size() > kErrorsListed) {
+    io.error("and " + std::to_string(errors.size() - kErrorsListed) + " errors more");
+  }
+  if (errors.empty()) return true;
+  io.error("nothing written");
+  return false;
+}
+
+int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
+                       ToolIo& io) {
+  const std::string output = a.output.empty() ? "-" : a.output;
+  if (output == "-" && env.output_is_terminal) {
+    io.error("a package is no text for a terminal: -o FILE.apkg names its file");
+    return kProblem;
+  }
+  const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
+  std::string package;
+  try {
+    package = export_package(deck, name, env.now);
+  } catch (const PackageError& error) {
+    io.error(error.what());
+    return kProblem;
+  }
+  if (!io.write_output(output, package, a.force)) return kProblem;
+  if (output != "-") {
+    io.out() << ToolIo::shown_name(output) << ": " << deck.headers.size() << " cards in the deck \""
+             << shown(name) << "\"\n";
+  }
+  return 0;
+}
+
+int run_import_package(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   PackageContents package;
   try {
     if (a.input == "-") {
-      const std::optional<std::string> input = read_input(env, a.input, kCollectionLimit, o.err);
+      const std::optional<std::string> input = io.read_input(a.input, kCollectionLimit);
       if (!input) return kProblem;
       package = read_package_bytes(*input);
     } else {
       package = read_package_file(env.files, a.input);
     }
   } catch (const PackageError& error) {
-    o.err << kName << ": " << where(name, 0) << shown(error.what()) << "\n";
-    o.err << kName << ": nothing written\n";
+    io.error(a.input, 0, error.what());
+    io.error("nothing written");
     return kProblem;
   }
   PackageImportOptions options;
@@ -341,79 +238,186 @@ int run_import_package(const Arguments& a, const ToolEnvironment& env, const Out
     for (const std::string& text : texts) messages.push_back({0, text});
     return messages;
   };
-  if (!report_import(name, of_package(result.notes), of_package(result.errors), o.err)) {
+  if (!report_import(a.input, of_package(result.notes), of_package(result.errors), io)) {
     return kProblem;
   }
-  if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
-  o.out << shown(a.output) << ": " << result.cards << " cards from the deck \""
-        << shown(result.deck_name) << "\"\n";
+  if (!io.write_output(a.output, result.deck, a.force)) return kProblem;
+  const std::string summary =
+      std::to_string(result.cards) + " cards from the deck \"" + shown(result.deck_name) + "\"";
+  if (a.output == "-") {
+    io.error("standard output: " + summary);
+  } else {
+    io.out() << ToolIo::shown_name(a.output) << ": " << summary << "\n";
+  }
   return 0;
 }
 
-int run_import(const Arguments& a, const std::vector<Column>* columns, const ToolEnvironment& env,
-               const Output& o) {
-  const std::optional<std::string> input = read_input(env, a.input, kImportFileLimit, o.err);
+int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
+  const Format format = format_of(a);
+  const std::string output = a.output.empty() ? "-" : a.output;
+  if (format == Format::xlsx && output == "-" && env.output_is_terminal) {
+    io.error("a workbook is no text for a terminal: name a file with -o, or send it to a pipe");
+    return kUsageError;
+  }
+  const std::optional<HistoryReading> deck = io.read_deck(a.deck);
+  if (!deck) return kProblem;
+  if (is_package(a.output, a.format)) return run_export_package(a, *deck, env, io);
+  std::string bytes;
+  int cards = static_cast<int>(deck->headers.size());
+  if (a.program == "anki") {
+    bytes = export_for_anki(*deck);
+  } else if (a.program == "mnemosyne") {
+    MnemosyneExport exported = export_for_mnemosyne(*deck);
+    if (exported.left_out > 0) {
+      io.error(std::to_string(exported.left_out) +
+               " cards with no English or no Japanese left out: Mnemosyne refuses a whole file "
+               "that holds one");
+    }
+    bytes = std::move(exported.text);
+    cards = exported.cards;
+  } else if (format == Format::xlsx) {
+    XlsxExport workbook = table_to_xlsx(deck_table(*deck));
+    if (!workbook.error.empty()) {
+      io.error(workbook.error);
+      return kProblem;
+    }
+    bytes = std::move(workbook.bytes);
+  } else {
+    bytes = export_deck(*deck, format, a.formula_guard);
+  }
+  if (!io.write_output(output, bytes, a.force)) return kProblem;
+  if (output != "-") io.out() << ToolIo::shown_name(output) << ": " << cards << " cards\n";
+  return 0;
+}
+
+int run_import(const Arguments& a, const std::vector<Column>* columns, ToolIo& io) {
+  const std::optional<std::string> input = io.read_input(a.input, kImportFileLimit);
   if (!input) return kProblem;
   ImportOptions options;
-  if (!a.format.empty()) options.format = format_named(a.format);
+  if (a.program == "anki") options.source = Source::anki;
+  if (a.program == "mnemosyne") options.source = Source::mnemosyne;
+  if (!a.format.empty()) options.format = a.format == "csv" ? Format::csv : Format::tsv;
   if (columns != nullptr) options.columns = *columns;
+  options.formula_guard = a.formula_guard;
   options.replace = a.replace;
   options.clip = a.clip;
   const ImportResult result = import_deck(*input, options);
-  const std::string name = a.input == "-" ? "standard input" : a.input;
-  if (!report_import(name, result.notes, result.errors, o.err)) return kProblem;
-  if (!write_output(env, a.output, result.deck, a.force, o.err)) return kProblem;
-  o.out << shown(a.output) << ": " << result.cards << " cards\n";
+  if (!report_import(a.input, result.notes, result.errors, io)) return kProblem;
+  if (!io.write_output(a.output, result.deck, a.force)) return kProblem;
+  // A deck on standard output is told of beside it, not in it.
+  const std::string summary = std::to_string(result.cards) + " cards";
+  if (a.output == "-") {
+    io.error("standard output: " + summary);
+  } else {
+    io.out() << ToolIo::shown_name(a.output) << ": " << summary << "\n";
+  }
   return 0;
 }
 
-int run_check(const Arguments& a, const ToolEnvironment& env, const Output& o) {
-  const DataFile file = read_data_file(env.files, a.deck, kHistoryFileLimit);
-  if (const std::optional<std::string> problem = data_file_problem(file)) {
-    o.out << where(a.deck, 0) << *problem << "\n";
-    return kProblem;
+int run_check(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
+  std::optional<std::string> bytes;
+  if (a.deck == "-") {
+    bytes = io.read_input(a.deck, kHistoryFileLimit);
+  } else {
+    DataFile file = read_data_file(env.files, a.deck, kHistoryFileLimit);
+    if (const std::optional<std::string> problem = data_file_problem(file)) {
+      io.error(a.deck, 0, *problem);
+      return kProblem;
+    }
+    bytes = std::move(file.bytes);
   }
-  const HistoryReading reading = read_history(file.bytes, HistoryScan::every_line);
-  const std::vector<DeckMessage> messages = describe_history(file.bytes, reading);
+  if (!bytes) return kProblem;
+  const HistoryReading reading = read_history(*bytes, HistoryScan::every_line);
+  const std::vector<DeckMessage> messages = describe_history(*bytes, reading);
+  const std::string name = ToolIo::shown_name(a.deck);
   for (const DeckMessage& message : messages) {
-    o.out << where(a.deck, message.line) << shown(message.text) << "\n";
+    io.out() << name;
+    if (message.line > 0) io.out() << ":" << message.line;
+    io.out() << ": " << shown(message.text) << "\n";
   }
   if (!messages.empty()) return kProblem;
-  o.out << shown(a.deck) << ": " << reading.headers.size() << " cards, no problems\n";
+  io.out() << name << ": " << reading.headers.size() << " cards, no problems\n";
   return 0;
 }
 
-int run_stats(const Arguments& a, const ToolEnvironment& env, const Output& o) {
-  const std::optional<HistoryReading> deck = read_deck(env, a.deck, o.err);
+int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
+  const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
   const DeckStats stats = deck_stats(*deck, env.now);
-  const std::string name = shown(std::filesystem::path(a.deck).filename().string());
-  const ColourChoice choice = a.colour == "always"  ? ColourChoice::always
-                              : a.colour == "never" ? ColourChoice::never
-                                                    : ColourChoice::automatic;
-  const bool colour =
-      use_colour(choice, env.output_is_terminal, env.term, env.colorterm, env.no_color);
-  if (!write_standard_output(o.out, stats_text(stats, *deck, name, colour), o.err)) {
-    return kProblem;
+  const std::string name =
+      a.deck == "-" ? "standard input"
+                    : ToolIo::shown_name(std::filesystem::path(a.deck).filename().string());
+  // The picture on standard output takes the place of the text.
+  if (a.svg != "-") {
+    const ColourChoice choice = a.colour == "always"  ? ColourChoice::always
+                                : a.colour == "never" ? ColourChoice::never
+                                                      : ColourChoice::automatic;
+    const bool colour =
+        use_colour(choice, env.output_is_terminal, env.term, env.colorterm, env.no_color);
+    if (!io.write_standard_output(stats_text(stats, *deck, name, colour))) return kProblem;
   }
-  if (!a.svg.empty() && !write_output(env, a.svg, stats_svg(stats, *deck, name), a.force, o.err)) {
+  if (!a.svg.empty() && !io.write_output(a.svg, stats_svg(stats, *deck, name), a.force)) {
     return kProblem;
   }
   return 0;
 }
 
-}  // namespace
+// What the options given do not allow together; empty when nothing.
+std::string conflict(const Arguments& a, bool exporting, const std::vector<Column>* columns) {
+  if (exporting) {
+    if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
+      return "--deck names the deck of an Anki package";
+    }
+    if (!is_utf8_name(a.deck_name)) return "--deck: the name is no UTF-8 text";
+    // Anki opens a .colpkg in the place of the learner's whole collection.
+    if (extension_of(a.output) == ".colpkg") {
+      return "a .colpkg would replace the whole collection in Anki: -o FILE.apkg";
+    }
+    if (a.formula_guard && is_package(a.output, a.format)) {
+      return "--formula-guard is for tables, not for an Anki package";
+    }
+    if (!a.program.empty() && is_package(a.output, a.format)) {
+      return "--for " + a.program + " writes TSV, not an Anki package";
+    }
+    if (!a.program.empty() && !a.format.empty() && a.format != "tsv") {
+      return "--for " + a.program + " writes TSV, not " + a.format;
+    }
+    if (!a.program.empty() && a.formula_guard) {
+      return "--formula-guard is for tables, not for --for " + a.program;
+    }
+    return {};
+  }
+  if (a.format == "xlsx") {
+    return "import reads no xlsx: save the sheet as CSV or TSV (ssconvert FILE.xlsx FILE.csv)";
+  }
+  if (is_package(a.input, a.format)) {
+    if (columns != nullptr) return "--columns is for tables; a package has --fields";
+    if (!a.program.empty())
+      return "--from " + a.program + " is for text; a package is known as one";
+    if (a.formula_guard) return "--formula-guard is for tables, not for a package";
+    if (!a.fields.empty()) {
+      const std::size_t count = comma_list(a.fields).size();
+      if (count < 2 || count > 3) {
+        return "--fields names the English, the Japanese and maybe the note field";
+      }
+    }
+    return {};
+  }
+  if (!a.fields.empty() || !a.deck_name.empty()) return "--fields and --deck are for Anki packages";
+  if (a.program == "mnemosyne" && (columns != nullptr || !a.format.empty())) {
+    return "--from mnemosyne reads Mnemosyne's own columns and separator";
+  }
+  return {};
+}
 
-int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                  const ToolEnvironment& env) {
-  const Output o{out, err};
+int run_command(int argc, const char* const* argv, const ToolEnvironment& env, ToolIo& io) {
   Arguments a;
-  CLI::App app("convert, check and show vantro decks", std::string(kName));
+  CLI::App app("convert, check and show vantro decks", std::string(kToolName));
   app.set_help_flag();  // the help text is our own
   app.add_flag("-h,--help", a.help);
   app.add_flag("--version", a.version);
   app.require_subcommand(0, 1);
-  const auto formats = CLI::IsMember({"tsv", "csv", "apkg"});
+  const auto programs = CLI::IsMember({"anki", "mnemosyne"});
 
   CLI::App* export_command = app.add_subcommand("export");
   CLI::App* import_command = app.add_subcommand("import");
@@ -425,15 +429,21 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
   }
   export_command->add_option("deck", a.deck);
   export_command->add_option("-o", a.output);
-  export_command->add_option("--format", a.format)->check(formats);
+  export_command->add_option("--format", a.format)
+      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg"}));
   export_command->add_option("--deck", a.deck_name);
+  export_command->add_option("--for", a.program)->check(programs);
+  export_command->add_flag("--formula-guard", a.formula_guard);
   export_command->add_flag("--force", a.force);
   import_command->add_option("file", a.input);
   import_command->add_option("-o", a.output);
-  import_command->add_option("--format", a.format)->check(formats);
-  import_command->add_option("--columns", a.columns);
+  import_command->add_option("--format", a.format)
+      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg"}));
   import_command->add_option("--fields", a.fields);
   import_command->add_option("--deck", a.deck_name);
+  import_command->add_option("--from", a.program)->check(programs);
+  import_command->add_option("--columns", a.columns);
+  import_command->add_flag("--formula-guard", a.formula_guard);
   import_command->add_flag("--replace", a.replace);
   import_command->add_flag("--clip", a.clip);
   import_command->add_flag("--force", a.force);
@@ -445,7 +455,7 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
   stats_command->add_flag("--force", a.force);
 
   const auto usage_error = [&](const std::string& what) {
-    err << kName << ": " << shown(what) << " (see " << kName << " --help)\n";
+    io.error(what + " (see " + std::string(kToolName) + " --help)");
     return kUsageError;
   };
   try {
@@ -454,59 +464,54 @@ int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ost
     return usage_error(error.what());
   }
   if (a.help) {
-    out << kName << " - convert, check and show the decks of vantro\n\n"
-        << kSynopsis << kHelpBody << "\nSee " << kName << "(1).\n";
+    io.out() << kToolName << " - convert, check and show the decks of vantro\n\n"
+             << kSynopsis << kHelpBody << "\nSee " << kToolName << "(1).\n";
     return 0;
   }
   if (a.version) {
-    out << kName << " " << VANTRO_VERSION << "\n";
+    io.out() << kToolName << " " << VANTRO_VERSION << "\n";
     return 0;
   }
   if (export_command->parsed()) {
     if (a.deck.empty()) return usage_error("export needs the deck to export");
-    if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
-      return usage_error("--deck names the deck of an Anki package");
-    }
-    if (!is_utf8_name(a.deck_name)) return usage_error("--deck: the name is no UTF-8 text");
-    // Anki opens a .colpkg in the place of the learner's whole collection.
-    if (extension_of(a.output) == ".colpkg") {
-      return usage_error("a .colpkg would replace the whole collection in Anki: -o FILE.apkg");
-    }
-    return run_export(a, env, o);
+    if (const std::string why = conflict(a, true, nullptr); !why.empty()) return usage_error(why);
+    return run_export(a, env, io);
   }
   if (import_command->parsed()) {
     if (a.input.empty()) return usage_error("import needs the file to import");
     if (a.output.empty()) return usage_error("import needs the deck to write (-o DECK.HST)");
-    if (is_package(a.input, a.format)) {
-      if (!a.columns.empty()) return usage_error("--columns is for tables; a package has --fields");
-      if (!a.fields.empty()) {
-        const std::size_t count = comma_list(a.fields).size();
-        if (count < 2 || count > 3) {
-          return usage_error("--fields names the English, the Japanese and maybe the note field");
-        }
-      }
-      return run_import_package(a, env, o);
-    }
-    if (!a.fields.empty() || !a.deck_name.empty()) {
-      return usage_error("--fields and --deck are for Anki packages");
-    }
     std::optional<std::vector<Column>> columns;
     if (!a.columns.empty()) {
       ColumnsReading reading = columns_from_names(comma_list(a.columns));
       if (!reading.error.empty()) return usage_error("--columns: " + reading.error);
       columns = std::move(reading.columns);
     }
-    return run_import(a, columns ? &*columns : nullptr, env, o);
+    const std::vector<Column>* given = columns ? &*columns : nullptr;
+    if (const std::string why = conflict(a, false, given); !why.empty()) return usage_error(why);
+    if (is_package(a.input, a.format)) return run_import_package(a, env, io);
+    return run_import(a, given, io);
   }
   if (check_command->parsed()) {
     if (a.deck.empty()) return usage_error("check needs the deck to check");
-    return run_check(a, env, o);
+    return run_check(a, env, io);
   }
   if (stats_command->parsed()) {
     if (a.deck.empty()) return usage_error("stats needs the deck to show");
-    return run_stats(a, env, o);
+    return run_stats(a, env, io);
   }
   return usage_error("a command is needed: export, import, check or stats");
+}
+
+}  // namespace
+
+int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  const ToolEnvironment& env) {
+  ToolIo io(env, out, err);
+  const int status = run_command(argc, argv, env, io);
+  // Whatever went to standard output must have arrived: a full disk or a closed pipe there
+  // fails the command too.
+  if (!io.finish_standard_output()) return status == 0 ? kProblem : status;
+  return status;
 }
 
 }  // namespace vantro::deck

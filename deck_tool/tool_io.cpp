@@ -8,26 +8,23 @@
 #include <fstream>
 
 #include "deck_tool/history_check.h"
+#include "deck_tool/shown_text.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "records/deck_lock.h"
 
 namespace vantro::deck {
 
-std::string ToolIo::shown(const std::string& path) {
-  if (path == "-") return "standard input";
-  std::string out;
-  for (const char c : path) {
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
-  }
-  return out;
+std::string ToolIo::shown_name(const std::string& path) {
+  return path == "-" ? std::string("standard input") : shown(path);
 }
 
-void ToolIo::error(std::string_view text) { err_ << kToolName << ": " << text << "\n"; }
+void ToolIo::error(std::string_view text) { err_ << kToolName << ": " << shown(text) << "\n"; }
 
 void ToolIo::error(const std::string& path, int line, std::string_view text) {
-  err_ << kToolName << ": " << shown(path);
+  err_ << kToolName << ": " << shown_name(path);
   if (line > 0) err_ << ":" << line;
-  err_ << ": " << text << "\n";
+  err_ << ": " << shown(text) << "\n";
 }
 
 std::optional<std::string> ToolIo::read_input(const std::string& path, std::size_t limit) {
@@ -85,23 +82,26 @@ std::optional<HistoryReading> ToolIo::read_deck(const std::string& path) {
     loses = loses || !message.refuses;
   }
   if (refused) {
-    error(shown(path) + " is no deck the drill programs load");
+    error(shown_name(path) + " is no deck the drill programs load");
     return std::nullopt;
   }
   if (loses) {
-    error(shown(path) + " is read as the drill programs load it, without the text above");
+    error(shown_name(path) + " is read as the drill programs load it, without the text above");
   }
   return reading;
 }
 
 bool ToolIo::write_standard_output(std::string_view bytes) {
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return finish_standard_output();
+}
+
+bool ToolIo::finish_standard_output() {
   out_.flush();
-  if (!out_) {
-    error("standard output cannot be written");
-    return false;
-  }
-  return true;
+  if (out_) return true;
+  if (!told_of_standard_output_) error("standard output cannot be written");
+  told_of_standard_output_ = true;
+  return false;
 }
 
 bool ToolIo::write_stream_file(const std::string& path, std::string_view bytes) {
@@ -124,6 +124,13 @@ bool ToolIo::write_output(const std::string& path, std::string_view bytes, bool 
   // A terminal, /dev/null or a pipe is written to, not replaced.
   if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
     return write_stream_file(path, bytes);
+  }
+  // The lock is held until the file is written.
+  std::optional<DeckLock> lock;
+  int open_error = 0;
+  if (DeckLock::take(env_.files, path, lock, open_error) == DeckLock::Result::busy) {
+    error(path, 0, "a drill program (vantro or vantro-palm) has this deck loaded; nothing written");
+    return false;
   }
   std::error_code ec;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {

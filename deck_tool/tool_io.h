@@ -21,7 +21,8 @@ class ToolIo {
 
   std::ostream& out() { return out_; }
 
-  // "vantro-deck: TEXT", or "vantro-deck: FILE: TEXT", or "vantro-deck: FILE:LINE: TEXT".
+  // "vantro-deck: TEXT", or "vantro-deck: FILE: TEXT", or "vantro-deck: FILE:LINE: TEXT"; the
+  // outside text in each escaped.
   void error(std::string_view text);
   void error(const std::string& path, int line, std::string_view text);
 
@@ -33,15 +34,16 @@ class ToolIo {
   std::optional<HistoryReading> read_deck(const std::string& path);
 
   // Standard output for "-"; a device or a FIFO written as it is; any other name a new file,
-  // written whole or not at all, replacing a file only when forced.
+  // written whole or not at all, replacing a file only when forced, and never while a drill
+  // program has it loaded (its save would undo this write, or this write the drill's work).
   bool write_output(const std::string& path, std::string_view bytes, bool force);
   bool write_standard_output(std::string_view bytes);
 
-  // Where a summary of a written file goes: standard error when the file was standard output.
-  std::ostream& summary_stream(const std::string& written) { return written == "-" ? err_ : out_; }
+  // Whether all that went to standard output has arrived; told when not, once.
+  bool finish_standard_output();
 
-  // The name as messages show it: "standard input" for "-", control characters dropped.
-  static std::string shown(const std::string& path);
+  // The name as messages show it: "standard input" for "-", outside text escaped (shown_text.h).
+  static std::string shown_name(const std::string& path);
 
  private:
   bool write_stream_file(const std::string& path, std::string_view bytes);
@@ -49,6 +51,7 @@ class ToolIo {
   const ToolEnvironment& env_;
   std::ostream& out_;
   std::ostream& err_;
+  bool told_of_standard_output_ = false;
 };
 
 }  // namespace vantro::deck

@@ -87,7 +87,7 @@ TEST(PackageTool, OptionsOfPackagesAndTablesAreNotMixed) {
       {"import", "a.tsv", "-o", "X.HST", "--fields", "1,2"},
       {"import", "a.tsv", "-o", "X.HST", "--deck", "Vocabulary"},
       {"export", "X.HST", "-o", "a.tsv", "--deck", "Vocabulary"},
-      {"export", "X.HST", "--format", "xlsx"},
+      {"export", "X.HST", "--format", "ods"},
       {"export", "X.HST", "-o", "a.apkg", "--deck", "\x89\x70\x8c\xea"},  // Shift-JIS
       {"export", "X.HST", "-o", "whole.colpkg"},
   };
@@ -117,7 +117,7 @@ TEST(PackageTool, APackageThatCannotBeImportedWritesNothingAndSaysWhy) {
 
   const Outcome several = run_tool(files, {"import", (dir / "two.apkg").string(), "-o", deck});
   EXPECT_EQ(several.status, 1);
-  const std::string name = (dir / "two.apkg").string() + ": ";
+  const std::string name = "vantro-deck: " + (dir / "two.apkg").string() + ": ";
   EXPECT_EQ(several.err, name + "the package holds 2 decks; --deck NAME says which to import:\n" +
                              name + "  \"Nouns\": 1 cards\n" + name + "  \"Verbs\": 1 cards\n" +
                              "vantro-deck: nothing written\n");

@@ -131,7 +131,14 @@ TEST(Check, AgreesWithTheLoadOnEveryFileOfItsTests) {
     PosixFileSystem files;
     const test::Outcome check = test::run_tool(files, {"check", deck.string()});
     std::vector<CheckLine> lines;
-    std::istringstream out(check.out);
+    // A file that cannot be read as a deck at all is told of on standard error.
+    std::string told = check.out;
+    std::istringstream err(check.err);
+    for (std::string line; std::getline(err, line);) {
+      ASSERT_TRUE(line.starts_with("vantro-deck: ")) << c.name << ": " << line;
+      told += line.substr(13) + "\n";
+    }
+    std::istringstream out(told);
     const std::string prefix = deck.string() + ":";
     for (std::string line; std::getline(out, line);) {
       ASSERT_TRUE(line.starts_with(prefix)) << c.name << ": " << line;
