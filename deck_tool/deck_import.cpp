@@ -120,6 +120,11 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
       return result;
     }
     cells = std::move(table.cards);
+    // A spreadsheet may write a card that starts with "#" unquoted: it is told of, not lost
+    // in silence.
+    for (const int line : table.comments) {
+      result.notes.push_back({line, "starts with \"#\", so it is a comment, not a card"});
+    }
   }
 
   CardReader reader(options, decoded.utf8, result);

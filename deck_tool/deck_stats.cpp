@@ -35,11 +35,21 @@ DeckStats deck_stats(const HistoryReading& deck, std::int64_t now) {
       ++stats.marked;
       stats.marked_cards.push_back(i);
     }
+    for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
+      const ReviewGroup group = kReviewGroups[g];
+      if (header.review_count >= group.least &&
+          (group.most == 0 || header.review_count <= group.most)) {
+        ++stats.reviews[g];
+      }
+    }
     if (header.date_stamp <= kEarliestDateStamp) {
       ++stats.never_reviewed;
       continue;
     }
     const std::int64_t day = day_number(local_date(calendar_time_of(header.date_stamp)));
+    for (std::size_t u = 0; u < std::size(kUnseenDays); ++u) {
+      if (day_number(stats.today) - day >= kUnseenDays[u]) ++stats.unseen[u];
+    }
     if (day >= first && day <= last) ++stats.per_day[static_cast<std::size_t>(day - first)];
   }
   stats.busiest_day = *std::max_element(stats.per_day.begin(), stats.per_day.end());

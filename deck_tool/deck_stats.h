@@ -1,10 +1,12 @@
 #pragma once
-// A deck's learning history at a glance, as plain values: cards per level, the days of the
+// A deck's learning history at a glance, as plain values: cards per level, how the review
+// counts spread, how many cards have gone unseen for a week, a month, a year, the days of the
 // last reviews over the last year, the cards longest unseen and the marked ones.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "card_format/history_rules.h"
@@ -16,11 +18,27 @@ inline constexpr int kCalendarWeeks = 53;
 inline constexpr int kCalendarDays = kCalendarWeeks * 7;
 inline constexpr std::size_t kListedCards = 10;
 
+// The groups of the review counts: 1, 2, 3 to 4, 5 to 8 ... each up to twice the last.
+struct ReviewGroup {
+  int least;
+  int most;  // 0: no limit
+};
+inline constexpr ReviewGroup kReviewGroups[] = {{1, 1},   {2, 2},   {3, 4},   {5, 8},
+                                                {9, 16},  {17, 32}, {33, 64}, {65, 0}};
+inline constexpr std::size_t kReviewGroupCount = std::size(kReviewGroups);
+
+// The spans of "unseen for": a week, a month, a year, in days.
+inline constexpr int kUnseenDays[] = {7, 30, 365};
+
 struct DeckStats {
   int cards = 0;
   std::array<int, 6> levels{};  // index 0 is level 1
   int marked = 0;
   int never_reviewed = 0;  // cards that still hold the earliest stamp
+  std::array<int, kReviewGroupCount> reviews{};  // cards per group of review counts
+  // Cards reviewed, last, at least a week, a month, a year before today (the never reviewed
+  // apart).
+  std::array<int, std::size(kUnseenDays)> unseen{};
   CivilDate today;
   // The calendar: whole weeks from Sunday to Saturday, the last holding last_day, which is
   // today; or, when no card was reviewed in that year, the day of the latest review, so that

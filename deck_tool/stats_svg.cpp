@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "deck_tool/html_text.h"
 #include "deck_tool/item_text.h"
 #include "deck_tool/stats_text.h"
+#include "platform/text_width.h"
 
 namespace vantro::deck {
 
 namespace {
 
 constexpr int kWidth = 820;
+constexpr int kTextSize = 13;
 constexpr int kMargin = 24;
 constexpr int kLineHeight = 20;
 constexpr int kBarLeft = 110;
@@ -20,30 +25,36 @@ constexpr int kPitch = 14;
 constexpr int kGridLeft = 64;
 constexpr std::string_view kLevelColours[6] = {"#d7263d", "#f46036", "#e2b100",
                                                "#9bc53d", "#4caf50", "#1b7f3b"};
+constexpr std::string_view kReviewColour = "#4f7cc4";
 constexpr std::string_view kShadeColours[5] = {"#ebedf0", "#9be9a8", "#40c463", "#30a14e",
                                                "#216e39"};
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
+std::string escaped(std::string_view text) { return text_to_html(text); }
+
+// The width of a line of text in a sans-serif font of `size` pixels, estimated a little above
+// what common fonts take, so that columns set by it never overlap.
+int text_width(std::string_view utf8, int size, bool bold) {
+  constexpr std::string_view kNarrow = "fijlrtI.,:;'!|()[] ";
+  constexpr std::string_view kBroad = "mwMW@%";
+  double em = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view character = utf8.substr(at, length);
+    at += length;
+    if (length > 1) {
+      em += display_width(character) == 2 ? 1.0 : 0.7;
+    } else if (kNarrow.find(character[0]) != std::string_view::npos) {
+      em += 0.35;
+    } else if (kBroad.find(character[0]) != std::string_view::npos) {
+      em += 0.9;
+    } else if ((lead >= 'A' && lead <= 'Z') || (lead >= '0' && lead <= '9')) {
+      em += 0.68;
+    } else {
+      em += 0.58;
     }
   }
-  return out;
+  return static_cast<int>(em * size * (bold ? 1.08 : 1.0)) + 1;
 }
 
 std::string date_text(const CivilDate& date) {
@@ -70,11 +81,13 @@ class Picture {
       body_ += "><title>" + escaped(title) + "</title></rect>\n";
     }
   }
+  // The picture is at least kWidth wide, and wider where a line of text needs it.
+  void reach(int x) { width_ = std::max(width_, x + kMargin); }
   std::string finish(int height) const {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-           std::to_string(kWidth) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-           std::to_string(kWidth) + " " + std::to_string(height) +
+           std::to_string(width_) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+           std::to_string(width_) + " " + std::to_string(height) +
            "\" font-family=\"sans-serif\" font-size=\"13\" fill=\"#24292f\">\n"
            "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" +
            body_ + "</svg>\n";
@@ -82,22 +95,70 @@ class Picture {
 
  private:
   std::string body_;
+  int width_ = kWidth;
 };
 
 constexpr std::string_view kHeading = "font-size=\"15\" font-weight=\"bold\"";
 
-int bars(Picture& picture, const DeckStats& stats, int y) {
-  picture.text(kMargin, y, "Cards per level (1 unskilled .. 6 mastered)", kHeading);
+struct Bar {
+  std::string label;
+  int count = 0;
+  std::string_view colour;
+};
+
+int bar_chart(Picture& picture, std::string_view title, const std::vector<Bar>& bars, int y) {
+  picture.text(kMargin, y, title, kHeading);
   y += 10;
-  const int most = std::max(1, *std::max_element(stats.levels.begin(), stats.levels.end()));
-  for (int level = 0; level < 6; ++level) {
-    const int count = stats.levels[level];
-    const int width = count == 0 ? 0 : std::max(2, (count * kBarMax + most / 2) / most);
-    picture.text(kMargin, y + 15, "level " + std::to_string(level + 1));
-    picture.rect(kBarLeft, y + 3, width, 16, kLevelColours[level],
-                 "level " + std::to_string(level + 1) + ": " + std::to_string(count));
-    picture.text(kBarLeft + width + 8, y + 15, std::to_string(count));
+  int most = 1;
+  int label_width = 0;
+  for (const Bar& bar : bars) {
+    most = std::max(most, bar.count);
+    label_width = std::max(label_width, text_width(bar.label, kTextSize, false));
+  }
+  const int left = std::max(kBarLeft, kMargin + label_width + 16);
+  for (const Bar& bar : bars) {
+    const int width = bar.count == 0 ? 0 : std::max(2, (bar.count * kBarMax + most / 2) / most);
+    picture.text(kMargin, y + 15, bar.label);
+    picture.rect(left, y + 3, width, 16, bar.colour, bar.label + ": " + std::to_string(bar.count));
+    picture.text(left + width + 8, y + 15, std::to_string(bar.count));
+    picture.reach(left + width + 8 + text_width(std::to_string(bar.count), kTextSize, false));
     y += 22;
+  }
+  return y;
+}
+
+int level_bars(Picture& picture, const DeckStats& stats, int y) {
+  std::vector<Bar> bars;
+  for (int level = 0; level < 6; ++level) {
+    bars.push_back(
+        {"level " + std::to_string(level + 1), stats.levels[level], kLevelColours[level]});
+  }
+  return bar_chart(picture, "Cards per level (1 unskilled .. 6 mastered)", bars, y);
+}
+
+int review_bars(Picture& picture, const DeckStats& stats, int y) {
+  std::vector<Bar> bars;
+  for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
+    bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour});
+  }
+  return bar_chart(picture, "Cards by their number of reviews", bars, y);
+}
+
+int unseen_counts(Picture& picture, const DeckStats& stats, int y) {
+  picture.text(kMargin, y, "Cards unseen", kHeading);
+  std::vector<std::pair<std::string, int>> rows;
+  for (std::size_t u = 0; u < std::size(kUnseenDays); ++u) {
+    rows.emplace_back("for " + std::string(unseen_span_name(u)) + " or more", stats.unseen[u]);
+  }
+  rows.emplace_back("never reviewed", stats.never_reviewed);
+  int label_width = 0;
+  for (const auto& [label, count] : rows) {
+    label_width = std::max(label_width, text_width(label, kTextSize, false));
+  }
+  for (const auto& [label, count] : rows) {
+    y += kLineHeight;
+    picture.text(kMargin + 8, y, label);
+    picture.text(kMargin + 8 + label_width + 16, y, std::to_string(count));
   }
   return y;
 }
@@ -110,7 +171,7 @@ int calendar(Picture& picture, const DeckStats& stats, int y) {
   if (stats.calendar_before_today) {
     y += 18;
     picture.text(kMargin, y,
-                 "No card was reviewed in the last year: this is the year up to the latest review.",
+                 "No review in the last year: the calendar shows the year to the last review.",
                  "font-size=\"11\" fill=\"#57606a\"");
   }
   y += 22;
@@ -165,28 +226,47 @@ int card_list(Picture& picture, const HistoryReading& deck, const DeckStats& sta
     picture.text(kMargin, y, "Marked cards (" + std::to_string(stats.marked) + ")", kHeading);
   }
   y += 4;
-  const std::vector<std::size_t>& cards = unseen ? stats.longest_unseen : stats.marked_cards;
+  const std::vector<std::size_t>& all = unseen ? stats.longest_unseen : stats.marked_cards;
+  const std::vector<std::size_t> cards(
+      all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kListedCards)));
   if (cards.empty()) {
     y += kLineHeight;
     picture.text(kMargin + 8, y, "none");
   }
-  for (std::size_t i = 0; i < cards.size() && i < kListedCards; ++i) {
-    const HeaderRecord& header = deck.headers[cards[i]];
-    const TextRecord& text = deck.texts[cards[i]];
-    y += kLineHeight;
-    int x = kMargin + 8;
+  // Each column as wide as its widest text, and a gap.
+  constexpr int kGap = 16;
+  int seen_width = 0;
+  int level_width = 0;
+  int english_width = 0;
+  for (const std::size_t card : cards) {
+    const HeaderRecord& header = deck.headers[card];
     if (unseen) {
-      picture.text(x, y, last_seen(header, stats.today));
-      x += 200;
+      seen_width =
+          std::max(seen_width, text_width(last_seen(header, stats.today), kTextSize, false));
     }
-    picture.text(x, y, "level " + std::to_string(header.level));
-    picture.text(x + 60, y, item_to_display(item_text(text.item3)), "font-weight=\"bold\"");
-    picture.text(x + 230, y, item_to_display(item_text(text.item2)));
+    level_width = std::max(level_width,
+                           text_width("level " + std::to_string(header.level), kTextSize, false));
+    english_width =
+        std::max(english_width,
+                 text_width(item_to_display(item_text(deck.texts[card].item3)), kTextSize, true));
   }
-  if (cards.size() > kListedCards) {
+  const int level_x = kMargin + 8 + (unseen ? seen_width + kGap : 0);
+  const int english_x = level_x + level_width + kGap;
+  const int japanese_x = english_x + english_width + kGap;
+  for (const std::size_t card : cards) {
+    const HeaderRecord& header = deck.headers[card];
+    const TextRecord& text = deck.texts[card];
     y += kLineHeight;
-    picture.text(kMargin + 8, y,
-                 "... and " + std::to_string(cards.size() - kListedCards) + " more");
+    if (unseen) picture.text(kMargin + 8, y, last_seen(header, stats.today));
+    picture.text(level_x, y, "level " + std::to_string(header.level));
+    picture.text(english_x, y, item_to_display(item_text(text.item3)), "font-weight=\"bold\"");
+    const std::string japanese = item_to_display(item_text(text.item2));
+    picture.text(japanese_x, y, japanese);
+    picture.reach(japanese_x + text_width(japanese, kTextSize, false));
+  }
+  if (all.size() > kListedCards) {
+    y += kLineHeight;
+    picture.text(kMargin + 8, y, "... and " + std::to_string(all.size() - kListedCards) + " more");
   }
   return y;
 }
@@ -202,7 +282,9 @@ std::string stats_svg(const DeckStats& stats, const HistoryReading& deck,
                    (stats.cards == 1 ? " card, " : " cards, ") + std::to_string(stats.marked) +
                    " marked, " + std::to_string(stats.never_reviewed) + " never reviewed",
                "font-size=\"18\" font-weight=\"bold\"");
-  y = bars(picture, stats, y + 34);
+  y = level_bars(picture, stats, y + 34);
+  y = review_bars(picture, stats, y + 30);
+  y = unseen_counts(picture, stats, y + 30);
   y = calendar(picture, stats, y + 30);
   y = card_list(picture, deck, stats, y + 30, true);
   y = card_list(picture, deck, stats, y + 36, false);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "deck_tool/item_text.h"
+#include "platform/text_width.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -11,6 +14,9 @@ namespace vantro::deck {
 namespace {
 
 constexpr int kBarWidth = 50;
+constexpr int kScreenWidth = 80;
+constexpr int kLeastJapanese = 10;
+constexpr int kReviewColour = 68;
 constexpr std::string_view kReset = "\x1b[0m";
 // Level 1 (unskilled) red to level 6 (mastered) green; the calendar's shades of green.
 constexpr int kLevelColours[6] = {160, 208, 178, 148, 70, 28};
@@ -30,25 +36,65 @@ std::string date_text(const CivilDate& date) {
   return text;
 }
 
-void bars(std::string& out, const DeckStats& stats, bool colour) {
-  out += "Cards per level (1 unskilled .. 6 mastered)\n";
-  const int most = std::max(1, *std::max_element(stats.levels.begin(), stats.levels.end()));
-  for (int level = 0; level < 6; ++level) {
-    const int count = stats.levels[level];
+// A bar a row, each label in a column of its own, the longest bar kBarWidth wide.
+struct Bar {
+  std::string label;
+  int count = 0;
+  int colour = 0;
+};
+
+void bar_chart(std::string& out, std::string_view title, const std::vector<Bar>& bars,
+               bool colour) {
+  out += std::string(title) + "\n";
+  int most = 1;
+  std::size_t label_width = 0;
+  for (const Bar& bar : bars) {
+    most = std::max(most, bar.count);
+    label_width = std::max(label_width, bar.label.size());
+  }
+  for (const Bar& bar : bars) {
     // Any card at all shows as one cell at least.
-    const int width = count == 0 ? 0 : std::max(1, (count * kBarWidth + most / 2) / most);
-    char label[16];
-    std::snprintf(label, sizeof label, "  %d  ", level + 1);
-    out += label;
+    const int width = bar.count == 0 ? 0 : std::max(1, (bar.count * kBarWidth + most / 2) / most);
+    out += "  " + bar.label + std::string(label_width - bar.label.size() + 2, ' ');
     if (colour && width > 0) {
-      out += background(kLevelColours[level]) + std::string(width, ' ') + std::string(kReset);
+      out += background(bar.colour) + std::string(width, ' ') + std::string(kReset);
     } else {
       out += std::string(width, '#');
     }
     out += std::string(kBarWidth - width + 2, ' ');
     char number[16];
-    std::snprintf(number, sizeof number, "%4d\n", count);
+    std::snprintf(number, sizeof number, "%4d\n", bar.count);
     out += number;
+  }
+}
+
+void level_bars(std::string& out, const DeckStats& stats, bool colour) {
+  std::vector<Bar> bars;
+  for (int level = 0; level < 6; ++level) {
+    bars.push_back({std::to_string(level + 1), stats.levels[level], kLevelColours[level]});
+  }
+  bar_chart(out, "Cards per level (1 unskilled .. 6 mastered)", bars, colour);
+}
+
+void review_bars(std::string& out, const DeckStats& stats, bool colour) {
+  std::vector<Bar> bars;
+  for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
+    bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour});
+  }
+  bar_chart(out, "Cards by their number of reviews", bars, colour);
+}
+
+void unseen_counts(std::string& out, const DeckStats& stats) {
+  out += "Cards unseen\n";
+  std::vector<std::pair<std::string, int>> rows;
+  for (std::size_t u = 0; u < std::size(kUnseenDays); ++u) {
+    rows.emplace_back("for " + std::string(unseen_span_name(u)) + " or more", stats.unseen[u]);
+  }
+  rows.emplace_back("never reviewed", stats.never_reviewed);
+  for (const auto& [label, count] : rows) {
+    char line[64];
+    std::snprintf(line, sizeof line, "  %-22s%5d\n", label.c_str(), count);
+    out += line;
   }
 }
 
@@ -63,7 +109,7 @@ void calendar(std::string& out, const DeckStats& stats, bool colour) {
   out += "Cards by the day of their last review, " + date_text(stats.first_day) + " to " +
          date_text(stats.last_day) + "\n";
   if (stats.calendar_before_today) {
-    out += "  (no card was reviewed in the last year: this is the year up to the latest review)\n";
+    out += "  (no review in the last year: the calendar shows the year to the last review)\n";
   }
   // The month names stand above the week that holds the month's first day.
   std::string months(kCalendarWeeks + 3, ' ');
@@ -94,29 +140,6 @@ void calendar(std::string& out, const DeckStats& stats, bool colour) {
   out += " more   (the busiest day: " + plural(stats.busiest_day, "card", "cards") + ")\n";
 }
 
-// Display columns of UTF-8 text: two for the wide characters of East Asian scripts.
-int display_width(std::string_view text) {
-  int width = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1   ? lead
-                  : length == 2 ? lead & 0x1F
-                  : length == 3 ? lead & 0x0F
-                                : lead & 0x07;
-    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    at += length;
-    const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                      (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-                      (cp >= 0xFFE0 && cp <= 0xFFE6);
-    width += wide ? 2 : 1;
-  }
-  return width;
-}
-
 // Appends a line without the spaces that padding left at its end.
 void add_line(std::string& out, std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -124,10 +147,58 @@ void add_line(std::string& out, std::string text) {
   out += '\n';
 }
 
-std::string padded(std::string text, int width) {
-  const int shown = display_width(text);
-  if (shown < width) text += std::string(static_cast<std::size_t>(width - shown), ' ');
-  return text;
+// Text in `width` columns: padded with spaces, or cut, with "..." where it was cut.
+std::string fitted(std::string_view text, int width) {
+  int shown = display_width(text);
+  if (shown <= width)
+    return std::string(text) + std::string(static_cast<std::size_t>(width - shown), ' ');
+  constexpr std::string_view kCut = "...";
+  const int room = std::max(0, width - static_cast<int>(kCut.size()));
+  std::string out;
+  shown = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view character = text.substr(at, length);
+    const int columns = display_width(character);
+    if (shown + columns > room) break;
+    out += character;
+    shown += columns;
+    at += length;
+  }
+  out += kCut.substr(0, static_cast<std::size_t>(std::min<int>(width, kCut.size())));
+  shown += std::min<int>(width, kCut.size());
+  return out + std::string(static_cast<std::size_t>(std::max(0, width - shown)), ' ');
+}
+
+// Cards a line each: what leads the line, then the English and the Japanese in columns as
+// wide as they need, both cut when the line would be wider than the screen.
+void card_lines(std::string& out, const HistoryReading& deck, const std::vector<std::size_t>& cards,
+                const std::vector<std::string>& leads) {
+  int lead_width = 0;
+  int english_width = 0;
+  int japanese_width = 0;
+  std::vector<std::pair<std::string, std::string>> sides;
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const TextRecord& text = deck.texts[cards[i]];
+    sides.emplace_back(item_to_display(item_text(text.item3)),
+                       item_to_display(item_text(text.item2)));
+    lead_width = std::max(lead_width, display_width(leads[i]));
+    english_width = std::max(english_width, display_width(sides.back().first));
+    japanese_width = std::max(japanese_width, display_width(sides.back().second));
+  }
+  const int room = kScreenWidth - 2 - lead_width - 2 - 2;
+  // The English, which names the card, keeps its room first; the Japanese keeps a few
+  // characters at least.
+  if (english_width + japanese_width > room) {
+    english_width = std::min(english_width, room - std::min(japanese_width, kLeastJapanese));
+    japanese_width = room - english_width;
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    add_line(out, "  " + fitted(leads[i], lead_width) + "  " +
+                      fitted(sides[i].first, english_width) + "  " +
+                      fitted(sides[i].second, japanese_width));
+  }
 }
 
 }  // namespace
@@ -143,16 +214,22 @@ bool use_colour(ColourChoice choice, bool is_terminal, const char* term, const c
          (colorterm != nullptr && *colorterm != '\0');
 }
 
+std::string review_group_name(const ReviewGroup& group) {
+  if (group.most == 0) return std::to_string(group.least) + " or more";
+  if (group.most == group.least) return std::to_string(group.least);
+  return std::to_string(group.least) + "-" + std::to_string(group.most);
+}
+
+std::string_view unseen_span_name(std::size_t span) {
+  static constexpr std::string_view kNames[] = {"a week", "a month", "a year"};
+  static_assert(std::size(kNames) == std::size(kUnseenDays));
+  return kNames[span];
+}
+
 std::string_view month_name(int month) {
   static constexpr std::string_view kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   return kMonths[std::clamp(month, 1, 12) - 1];
-}
-
-std::string card_summary(const HistoryReading& deck, std::size_t card) {
-  const TextRecord& text = deck.texts[card];
-  return padded(item_to_display(item_text(text.item3)), 16) + "  " +
-         item_to_display(item_text(text.item2));
 }
 
 std::string last_seen(const HeaderRecord& header, const CivilDate& today) {
@@ -170,22 +247,37 @@ std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
   std::string out = std::string(deck_name) + ": " + plural(stats.cards, "card", "cards") + ", " +
                     std::to_string(stats.marked) + " marked, " +
                     std::to_string(stats.never_reviewed) + " never reviewed\n\n";
-  bars(out, stats, colour);
+  level_bars(out, stats, colour);
+  out += "\n";
+  review_bars(out, stats, colour);
+  out += "\n";
+  unseen_counts(out, stats);
   out += "\n";
   calendar(out, stats, colour);
   out += "\nLongest unseen\n";
+  std::vector<std::string> seen;
+  int seen_width = 0;
   for (const std::size_t card : stats.longest_unseen) {
-    const HeaderRecord& header = deck.headers[card];
-    add_line(out, "  " + padded(last_seen(header, stats.today), 27) + "level " +
-                      std::to_string(header.level) + "  " + card_summary(deck, card));
+    seen.push_back(last_seen(deck.headers[card], stats.today));
+    seen_width = std::max(seen_width, display_width(seen.back()));
   }
+  std::vector<std::string> leads;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    leads.push_back(fitted(seen[i], seen_width) + "  level " +
+                    std::to_string(deck.headers[stats.longest_unseen[i]].level));
+  }
+  card_lines(out, deck, stats.longest_unseen, leads);
   out += "\nMarked cards (" + std::to_string(stats.marked) + ")\n";
   if (stats.marked_cards.empty()) out += "  none\n";
-  for (std::size_t i = 0; i < stats.marked_cards.size() && i < kListedCards; ++i) {
-    const std::size_t card = stats.marked_cards[i];
-    out += "  level " + std::to_string(deck.headers[card].level) + "  " + card_summary(deck, card) +
-           "\n";
+  const std::vector<std::size_t> marked(
+      stats.marked_cards.begin(),
+      stats.marked_cards.begin() +
+          static_cast<std::ptrdiff_t>(std::min(stats.marked_cards.size(), kListedCards)));
+  leads.clear();
+  for (const std::size_t card : marked) {
+    leads.push_back("level " + std::to_string(deck.headers[card].level));
   }
+  card_lines(out, deck, marked, leads);
   if (stats.marked_cards.size() > kListedCards) {
     out += "  ... and " + std::to_string(stats.marked_cards.size() - kListedCards) + " more\n";
   }

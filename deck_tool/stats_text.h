@@ -20,10 +20,11 @@ bool use_colour(ColourChoice choice, bool is_terminal, const char* term, const c
 std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
                        std::string_view deck_name, bool colour);
 
-// What the text and the picture share: a card as its English and Japanese sides, and when it
-// was last seen.
-std::string card_summary(const HistoryReading& deck, std::size_t card);
+// What the text and the picture share: when a card was last seen, and the names of the
+// groups of review counts ("3-4"), the spans of unseen cards ("a week") and the months.
 std::string last_seen(const HeaderRecord& header, const CivilDate& today);
+std::string review_group_name(const ReviewGroup& group);
+std::string_view unseen_span_name(std::size_t span);
 std::string_view month_name(int month);
 
 }  // namespace vantro::deck

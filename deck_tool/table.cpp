@@ -160,7 +160,7 @@ TableReading read_table_rows(std::string_view text, char separator, int first_li
       std::size_t next = 0;
       line_end(text, at, next);
       at = next;
-      ++line;
+      reading.comments.push_back(line++);
       continue;
     }
     TableRow row;

@@ -57,6 +57,7 @@ char detect_separator(std::string_view body);
 // the first error: a quoted field that never ends, or text after a field's closing quote.
 struct TableReading {
   std::vector<TableRow> rows;
+  std::vector<int> comments;  // the lines of the comments
   std::optional<TableError> error;
 };
 TableReading read_table_rows(std::string_view text, char separator, int first_line = 1);

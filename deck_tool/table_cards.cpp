@@ -169,6 +169,7 @@ TableCards table_cards(std::string_view text, const ImportOptions& options) {
   const std::optional<Layout> layout = table_layout(headers, table, *separator, anki, options, out);
   if (!layout) return out;
   const bool html = headers.html.value_or(anki);
+  out.comments = table.comments;
   for (std::size_t r = layout->first_row_is_header ? 1 : 0; r < table.rows.size(); ++r) {
     const TableRow& row = table.rows[r];
     if (std::all_of(row.fields.begin(), row.fields.end(),

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/cp932.h"
+#include "platform/text_width.h"
 
 namespace vantro {
 namespace {
@@ -15,14 +16,6 @@ constexpr std::string_view kWidePlaceholder = "\xEF\xBC\x9F";  // U+FF1F FULLWID
 struct CodeRange {
   char32_t first;
   char32_t last;
-};
-
-// The East Asian Wide and Fullwidth blocks; everything else CP932 holds as a double-byte
-// character (Greek, Cyrillic, box drawing, circled digits, most symbols) is Ambiguous.
-constexpr CodeRange kAlwaysWide[] = {
-    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
-    {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6},
 };
 
 // Half-width katakana: narrow in every terminal.
@@ -74,13 +67,6 @@ Glyph double_glyph(std::uint8_t lead, std::uint8_t trail) {
 }
 
 }  // namespace
-
-bool always_wide(char32_t code_point) {
-  for (const CodeRange& range : kAlwaysWide) {
-    if (in(range, code_point)) return true;
-  }
-  return false;
-}
 
 Glyph cell_glyph(const Cell& cell, bool room_for_trail) {
   switch (cell.kind) {

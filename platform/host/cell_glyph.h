@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/screen/grid.h"
+#include "platform/text_width.h"
 
 namespace vantro {
 
@@ -18,9 +19,5 @@ struct Glyph {
 // The glyph of a single or lead cell. A trail cell, a lead cell without room for its trail
 // and bytes that do not decode (or decode to private use or control codes) get a placeholder.
 Glyph cell_glyph(const Cell& cell, bool room_for_trail);
-
-// True when every terminal shows the code point two columns wide (East Asian Wide or
-// Fullwidth, in the blocks CP932 reaches).
-bool always_wide(char32_t code_point);
 
 }  // namespace vantro

@@ -47,6 +47,15 @@ class ScopedTimeZone {
 
 inline std::string cp932(const std::string& utf8) { return utf8_to_cp932(utf8).value(); }
 
+// The history line of a card as a save writes it; the items given as UTF-8.
+inline std::string card_line(const std::string& status, const std::string& note,
+                             const std::string& japanese, const std::string& english) {
+  return status + "[" + cp932(note) + "][" + cp932(japanese) + "][" + cp932(english) + "]\r\n";
+}
+
+// The status a new card gets.
+inline const std::string kNewCard = "M[2]T[  1]L[1]D[ 8000]";
+
 // 2026-12-20 14:00 UTC, a Sunday: 23:00 in Japan.
 inline constexpr std::int64_t kNow = 1797775200;
 

@@ -13,13 +13,8 @@ namespace {
 using test::cp932;
 using test::ScopedTimeZone;
 
-// The history line of a card as a save writes it; the items given as UTF-8.
-std::string card(const std::string& status, const std::string& note, const std::string& japanese,
-                 const std::string& english) {
-  return status + "[" + cp932(note) + "][" + cp932(japanese) + "][" + cp932(english) + "]\r\n";
-}
-
-const std::string kNew = "M[2]T[  1]L[1]D[ 8000]";
+const auto card = test::card_line;
+const std::string kNew = test::kNewCard;
 
 struct Case {
   const char* name;

@@ -86,6 +86,54 @@ TEST(TableReader, HeaderLinesAtTheTopSetTheSeparatorAndTheColumns) {
   EXPECT_EQ(read_table_headers("a\n#columns:x\n").columns, std::nullopt);
 }
 
+TEST(TableReader, HeaderLinesAsSpreadsheetsAndAnkiWriteThem) {
+  // Saved back by a spreadsheet: every line padded with separators.
+  const TableHeaders padded = read_table_headers(
+      "#separator:tab\t\t\t\n#html:true\t\t\t\n#columns:English\tJapanese\t\t\na\tb\n");
+  EXPECT_EQ(padded.separator, "tab");
+  EXPECT_EQ(padded.html, true);
+  EXPECT_EQ(padded.columns, "English\tJapanese");
+  EXPECT_EQ(padded.padding, '\t');
+  EXPECT_EQ(padded.body_line, 4);
+  // A separator named by its character is no padding.
+  EXPECT_EQ(read_table_headers("#separator:;\n").separator, ";");
+  EXPECT_EQ(read_table_headers("#separator:;\n").padding, std::nullopt);
+
+  const TableHeaders anki = read_table_headers(
+      "tags:marked a\n#guid column:1\n#notetype column: 2\n#deck column:3\n#tags column:6\n"
+      "#deck:Words\n#html:false\nrow\n");
+  EXPECT_EQ(anki.tags, "marked a");
+  EXPECT_EQ(anki.guid_column, 1);
+  EXPECT_EQ(anki.notetype_column, 2);
+  EXPECT_EQ(anki.deck_column, 3);
+  EXPECT_EQ(anki.tags_column, 6);
+  EXPECT_TRUE(anki.names_a_note_type);
+  EXPECT_EQ(anki.html, false);
+  EXPECT_EQ(anki.body_line, 8);
+}
+
+TEST(TableReader, CommentsAreNoRowsAnywhere) {
+  const TableReading reading = read_table_rows("a\tb\n# a note\n\"#quoted\"\tc\n#\n", '\t');
+  EXPECT_EQ(fields_of(reading), (Rows{{"a", "b"}, {"#quoted", "c"}}));
+  EXPECT_EQ(reading.comments, (std::vector<int>{2, 4}));
+}
+
+TEST(TableReader, TheSeparatorOfRowsThatNoHeaderNames) {
+  struct Case {
+    const char* text;
+    char separator;
+  };
+  const Case cases[] = {
+      {"a\tb\nc\td\n", '\t'},
+      {"a,b\nc,d\n", ','},
+      {"English;Japanese\n\"bread, a loaf\";パン\n", ';'},  // commas in a field, not between
+      {"a|b|c\nd|e|f\n", '|'},
+      {"apple\tりんご\nbear\tくま\tnote\n", '\t'},  // rows of different widths: the first line's
+      {"one word\nanother\n", '\t'},                // one column
+  };
+  for (const Case& c : cases) EXPECT_EQ(detect_separator(c.text), c.separator) << c.text;
+}
+
 TEST(TableWriter, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
   EXPECT_EQ(table_row({"plain", "a,b", "say \"hi\"", "#x"}, ',', "\r\n"),
             "plain,\"a,b\",\"say \"\"hi\"\"\",#x\r\n");

@@ -2,6 +2,7 @@
 // that fail at every step, and the built program in a pipe.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -310,6 +311,78 @@ TEST(DeckTool, TheProgramRoundTripsTheDemoDeckThroughAPipe) {
   EXPECT_EQ(read_file(deck), test::demo_deck());
   ASSERT_EQ(std::system(("'" VANTRO_DECK_BINARY "' check '" + deck + "' > /dev/null").c_str()), 0);
   EXPECT_NE(std::system("'" VANTRO_DECK_BINARY "' frobnicate 2> /dev/null"), 0);
+}
+
+}  // namespace
+}  // namespace vantro::deck
+
+namespace vantro::deck {
+namespace {
+
+// The built program in a shell, in a folder of its own: what it prints where, and how it ends.
+struct ShellOutcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+ShellOutcome run_shell(const test::TempDir& dir, const std::string& command) {
+  const std::string line = "cd '" + dir.path().string() + "' && D='" VANTRO_DECK_BINARY "' && (" +
+                           command + ") > out.txt 2> err.txt";
+  const int raw = std::system(line.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir / "out.txt"),
+          read_file(dir / "err.txt")};
+}
+
+TEST(DeckTool, TheCommandLineTellsOfProblemsOnStandardErrorAndReadsAndWritesDash) {
+  TempDir dir;
+  write_file(dir / "DECK.HST", test::demo_deck());
+  write_file(dir / "words.tsv", "apple\tりんご\n");
+  write_file(dir / "HALF.HST", "M[2]T[  1]L[1]D[ 8000][][][no meaning]\r\n" +
+                                   test::card_line(test::kNewCard, "", "語", "word"));
+  struct Case {
+    const char* command;
+    int status;
+    std::string out;  // the start of standard output
+    std::string err;  // all of standard error, or its start when it ends in "..."
+  };
+  const std::vector<Case> cases = {
+      {"$D check /nonexistent", 1, "", "vantro-deck: /nonexistent: no such file\n"},
+      {"$D check DECK.HST", 0, "DECK.HST: 431 cards, no problems\n", ""},
+      {"$D export DECK.HST -o - | head -c 15", 0, "#separator:tab\n", ""},
+      {"$D stats DECK.HST --svg - | head -c 5", 0, "<?xml", ""},
+      {"cat DECK.HST | $D check -", 0, "standard input: 431 cards, no problems\n", ""},
+      {"cat words.tsv | $D import - -o - | head -c 6", 0, "M[2]T[",
+       "vantro-deck: standard output: 1 cards\n"},
+      {"$D export HALF.HST --for mnemosyne", 0, "word\t\t語\t\n",
+       "vantro-deck: 1 cards with no English or no Japanese left out..."},
+      {"$D export DECK.HST -o deck.xlsx && head -c 2 deck.xlsx", 0, "deck.xlsx: 431 cards\nPK", ""},
+      // Every write that fails fails the command, standard output's included.
+      {"$D export DECK.HST -o /dev/full", 1, "",
+       "vantro-deck: /dev/full: cannot be written: No space left on device\n"},
+      {"$D export DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
+      {"$D check DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
+      {"$D --help > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
+      {"$D stats DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
+      {"$D stats DECK.HST --svg /dev/full > /dev/null", 1, "",
+       "vantro-deck: /dev/full: cannot be written: No space left on device\n"},
+      {"$D import words.tsv -o NEW.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written\n"},
+  };
+  for (const Case& c : cases) {
+    const ShellOutcome outcome = run_shell(dir, c.command);
+    EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.err;
+    EXPECT_TRUE(outcome.out.starts_with(c.out)) << c.command << "\n" << outcome.out;
+    if (c.err.ends_with("...")) {
+      EXPECT_TRUE(outcome.err.starts_with(c.err.substr(0, c.err.size() - 3))) << c.command << "\n"
+                                                                              << outcome.err;
+    } else {
+      EXPECT_EQ(outcome.err, c.err) << c.command;
+    }
+  }
+  // "-" named no file, and the deck whose summary could not be printed was written whole.
+  EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+  EXPECT_EQ(read_file(dir / "NEW.HST"), test::card_line(test::kNewCard, "", "りんご", "apple"));
 }
 
 }  // namespace
