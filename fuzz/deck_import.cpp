@@ -1,5 +1,6 @@
-// Imports arbitrary bytes as a table of cards and checks that whatever the import accepts is a
-// deck the drill programs load as it is written, and that its export imports to the same bytes.
+// Imports arbitrary bytes as a table of cards (or Anki's or Mnemosyne's text) and checks that
+// whatever the import accepts is a deck the drill programs load as it is written, and that its
+// export imports to the same bytes.
 
 #include "deck_tool/deck_import.h"
 
@@ -21,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 4) != 0) {
     options.format = (data[0] & 8) != 0 ? vantro::deck::Format::csv : vantro::deck::Format::tsv;
   }
+  constexpr vantro::deck::Source kSources[] = {
+      vantro::deck::Source::table, vantro::deck::Source::anki, vantro::deck::Source::mnemosyne};
+  options.source = kSources[(data[0] >> 4) % 3];
+  options.formula_guard = (data[0] & 64) != 0;
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const vantro::deck::ImportResult result = vantro::deck::import_deck(input, options);
   const vantro::HistoryReading loaded =
@@ -44,5 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vantro::deck::import_deck(vantro::deck::export_deck(loaded, format), {});
     if (!again.errors.empty() || again.deck != result.deck) std::abort();
   }
+  // The formula guard is undone exactly.
+  vantro::deck::ImportOptions guarded;
+  guarded.formula_guard = true;
+  const vantro::deck::ImportResult unguarded = vantro::deck::import_deck(
+      vantro::deck::export_deck(loaded, vantro::deck::Format::csv, true), guarded);
+  if (!unguarded.errors.empty() || unguarded.deck != result.deck) std::abort();
   return 0;
 }
