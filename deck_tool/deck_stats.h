@@ -23,8 +23,8 @@ struct ReviewGroup {
   int least;
   int most;  // 0: no limit
 };
-inline constexpr ReviewGroup kReviewGroups[] = {{1, 1},   {2, 2},   {3, 4},   {5, 8},
-                                                {9, 16},  {17, 32}, {33, 64}, {65, 0}};
+inline constexpr ReviewGroup kReviewGroups[] = {{1, 1},  {2, 2},   {3, 4},   {5, 8},
+                                                {9, 16}, {17, 32}, {33, 64}, {65, 0}};
 inline constexpr std::size_t kReviewGroupCount = std::size(kReviewGroups);
 
 // The spans of "unseen for": a week, a month, a year, in days.
@@ -34,7 +34,7 @@ struct DeckStats {
   int cards = 0;
   std::array<int, 6> levels{};  // index 0 is level 1
   int marked = 0;
-  int never_reviewed = 0;  // cards that still hold the earliest stamp
+  int never_reviewed = 0;                        // cards that still hold the earliest stamp
   std::array<int, kReviewGroupCount> reviews{};  // cards per group of review counts
   // Cards reviewed, last, at least a week, a month, a year before today (the never reviewed
   // apart).

@@ -13,7 +13,7 @@ namespace vantro::deck {
 
 struct TableCards {
   std::vector<CardCells> cards;
-  std::vector<int> comments;  // the lines read as comments
+  std::vector<int> comments;           // the lines read as comments
   std::optional<ImportMessage> error;  // why the table cannot be read
 };
 
