@@ -165,7 +165,11 @@ TableCards table_cards(std::string_view text, const ImportOptions& options) {
     out.error = ImportMessage{table.error->line, table.error->message};
     return out;
   }
-  const bool anki = options.source == Source::anki || names_anki_notes(headers);
+  // Anki's notes with none of its columns still say whether they are HTML, and name no
+  // columns, where an export of this tool names them.
+  const bool plain_anki_notes = headers.html && !headers.columns && !table.rows.empty() &&
+                                !is_header_row(table.rows.front().fields);
+  const bool anki = options.source == Source::anki || names_anki_notes(headers) || plain_anki_notes;
   const std::optional<Layout> layout = table_layout(headers, table, *separator, anki, options, out);
   if (!layout) return out;
   const bool html = headers.html.value_or(anki);

@@ -118,6 +118,9 @@ TEST(OutsideFormats, HtmlTextIsReadAsItsText) {
       "#html:true\n#columns:Front\tBack\tnote\nfruit\tりんご&amp;なし\t<b>名</b><br>詞\n", {});
   ASSERT_TRUE(result.errors.empty()) << result.errors.at(0).text;
   EXPECT_EQ(result.deck, card_line(kNewCard, "名 詞", "りんご&なし", "fruit"));
+  // Anki's notes with none of its extra columns: the back still holds the note.
+  EXPECT_EQ(import_deck("#separator:tab\n#html:true\napple\tりんご<br>（名）\n", {}).deck,
+            card_line(kNewCard, "（名）", "りんご", "apple"));
   // Without it, the same text is kept as it is.
   EXPECT_EQ(import_deck("English\tJapanese\nfruit\tりんご&amp;なし\n", {}).deck,
             card_line(kNewCard, "", "りんご&amp;なし", "fruit"));
