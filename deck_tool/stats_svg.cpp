@@ -129,6 +129,7 @@ int bar_chart(Picture& picture, std::string_view title, const std::vector<Bar>& 
 
 int level_bars(Picture& picture, const DeckStats& stats, int y) {
   std::vector<Bar> bars;
+  bars.reserve(6);
   for (int level = 0; level < 6; ++level) {
     bars.push_back(
         {"level " + std::to_string(level + 1), stats.levels[level], kLevelColours[level]});
@@ -138,6 +139,7 @@ int level_bars(Picture& picture, const DeckStats& stats, int y) {
 
 int review_bars(Picture& picture, const DeckStats& stats, int y) {
   std::vector<Bar> bars;
+  bars.reserve(kReviewGroupCount);
   for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
     bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour});
   }

@@ -70,6 +70,7 @@ void bar_chart(std::string& out, std::string_view title, const std::vector<Bar>&
 
 void level_bars(std::string& out, const DeckStats& stats, bool colour) {
   std::vector<Bar> bars;
+  bars.reserve(6);
   for (int level = 0; level < 6; ++level) {
     bars.push_back({std::to_string(level + 1), stats.levels[level], kLevelColours[level]});
   }
@@ -78,6 +79,7 @@ void level_bars(std::string& out, const DeckStats& stats, bool colour) {
 
 void review_bars(std::string& out, const DeckStats& stats, bool colour) {
   std::vector<Bar> bars;
+  bars.reserve(kReviewGroupCount);
   for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
     bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour});
   }

@@ -108,7 +108,7 @@ TableHeaders read_table_headers(std::string_view text) {
 char detect_separator(std::string_view body) {
   static constexpr char kCandidates[] = {'\t', ',', ';', '|'};
   // The first rows tell, and a large file is not read four times over.
-  constexpr std::size_t kLookedAt = 64 * 1024;
+  constexpr std::size_t kLookedAt = std::size_t{64} * 1024;
   constexpr std::size_t kRowsLookedAt = 50;
   const bool cut = body.size() > kLookedAt;
   const std::string_view start = body.substr(0, kLookedAt);

@@ -151,4 +151,10 @@ std::optional<std::string> cp932_char_to_utf8(std::string_view character) {
   return to_string(table.pairs[index * kTrailCount + (trail - kFirstTrail)]);
 }
 
+std::optional<std::string> utf16_to_utf8(std::string_view utf16, bool little_endian) {
+  Converter converter("UTF-8", little_endian ? "UTF-16LE" : "UTF-16BE");
+  // A unit of two bytes takes at most three in UTF-8, a pair of four bytes four.
+  return converter.convert(utf16, utf16.size() / 2 * 3 + 4);
+}
+
 }  // namespace vantro

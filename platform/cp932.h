@@ -1,5 +1,6 @@
 #pragma once
-// Conversion between UTF-8 and Shift-JIS (code page 932), through glibc's iconv.
+// Conversion between UTF-8 and Shift-JIS (code page 932), and from UTF-16, through glibc's
+// iconv.
 
 #include <optional>
 #include <string>
@@ -13,5 +14,9 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8);
 // Converts one CP932 character (one byte, or a lead and a trail byte) to UTF-8;
 // nothing when CP932 cannot decode it or it decodes to a private-use character.
 std::optional<std::string> cp932_char_to_utf8(std::string_view character);
+
+// Converts UTF-16 of the given byte order (without a byte order mark) to UTF-8; nothing when it
+// is not whole UTF-16.
+std::optional<std::string> utf16_to_utf8(std::string_view utf16, bool little_endian);
 
 }  // namespace vantro
