@@ -24,6 +24,12 @@ int hex_value(char c) {
 
 }  // namespace
 
+std::string card_tags(const HeaderRecord& header) {
+  std::string tags = std::string(kLevelTagPrefix) + std::to_string(header.level);
+  if (header.marker == kMarked) tags = std::string(kMarkedTag) + " " + tags;
+  return tags;
+}
+
 std::string item_field(std::string_view item) {
   std::string html;
   for (const char c : item_to_utf8(item)) {

@@ -21,6 +21,9 @@ inline constexpr std::string_view kCardDataField = "vantro-deck";
 inline constexpr std::string_view kMarkedTag = "marked";
 inline constexpr std::string_view kLevelTagPrefix = "vantro::level-";
 
+// The tags of a card's mark and level, separated by spaces: "marked vantro::level-3".
+std::string card_tags(const HeaderRecord& header);
+
 // An item as the HTML of a field: its UTF-8 text with "&", "<" and ">" escaped.
 std::string item_field(std::string_view item);
 

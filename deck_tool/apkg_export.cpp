@@ -159,12 +159,8 @@ std::string json_text(const Json& json) {
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string tags_of(const HeaderRecord& header) {
-  std::string tags = " ";
-  if (header.marker == kMarked) tags += std::string(kMarkedTag) + " ";
-  tags += std::string(kLevelTagPrefix) + std::to_string(header.level) + " ";
-  return tags;
-}
+// Anki keeps a note's tags between spaces.
+std::string tags_of(const HeaderRecord& header) { return " " + card_tags(header) + " "; }
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 #pragma once
 // One card as an outside file gives it, cell by cell, in plain text: what every reader of a
-// table, an Anki or a Mnemosyne file hands to the import.
+// table, an Anki or a Mnemosyne file hands to the import. Its tags are those of anki_note.h:
+// "marked" (Anki's own mark) and the level.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "deck_tool/anki_note.h"
 
 namespace vantro::deck {
 
@@ -19,15 +22,10 @@ struct CardCells {
   std::optional<std::string> last_review;
   std::optional<std::string> marked;
   std::optional<std::string> item_bytes;  // the record of item_bytes.h
-  std::vector<std::string> tags;          // "marked" and "level::N" are read, others left
+  std::vector<std::string> tags;          // "marked" and the level's are read, others left
   std::size_t fields = 0;                 // the fields of the row
   std::size_t columns = 0;                // of which the table names this many
 };
-
-// The tags a card carries for the drill programs: Anki marks a note with the tag "marked",
-// and the level travels as "level::N" (a tag of the group "level").
-inline constexpr std::string_view kMarkedTag = "marked";
-inline constexpr std::string_view kLevelTagPrefix = "level::";
 
 // Tags separated by white space.
 std::vector<std::string> split_tags(std::string_view text);

@@ -18,7 +18,7 @@ enum class Column {
   last_review,  // the hour of the last review
   marked,       // the marker
   item_bytes,   // the bytes of the items whose text would come back as other bytes
-  tags,         // words separated by spaces: "marked", "level::4"
+  tags,         // words separated by spaces: "marked", "vantro::level-4"
   skip,         // a column that is read and left out
 };
 

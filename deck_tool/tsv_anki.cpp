@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "deck_tool/card_cells.h"
+#include "deck_tool/anki_note.h"
 #include "deck_tool/html_text.h"
 #include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
@@ -39,17 +39,13 @@ std::string guid_of(std::size_t card, const TextRecord& text) {
   return guid;
 }
 
+// Fields as HTML with their quotes too as references: Anki's reader takes a field that starts
+// with a quote for a quoted one.
 std::string back_of(const TextRecord& text) {
   std::string back = text_to_html(item_to_utf8(item_text(text.item2)));
   const std::string note = text_to_html(item_to_utf8(item_text(text.item1)));
   if (!note.empty()) back += "<br>" + note;
   return back + item_bytes_comment(item_bytes_record(text));
-}
-
-std::string tags_of(const HeaderRecord& header) {
-  std::string tags = std::string(kLevelTagPrefix) + std::to_string(header.level);
-  if (header.marker == kMarked) tags = std::string(kMarkedTag) + " " + tags;
-  return tags;
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ std::string export_for_anki(const HistoryReading& deck) {
   for (std::size_t i = 0; i < deck.headers.size(); ++i) {
     out += table_row(
         {guid_of(i, deck.texts[i]), text_to_html(item_to_utf8(item_text(deck.texts[i].item3))),
-         back_of(deck.texts[i]), tags_of(deck.headers[i])},
+         back_of(deck.texts[i]), card_tags(deck.headers[i])},
         '\t', "\n");
   }
   return out;

@@ -5,8 +5,9 @@
 // Anki maps the columns of a file without "#columns:" to its note type's fields in order, and
 // names its fields in the user's language, so the export names none: the front holds the
 // English, the back the Japanese with the note after a line break, and a tags column the
-// mark ("marked", as Anki marks a note) and the level ("level::4"). The back also holds, in a
-// comment no card shows, the record of the bytes whose text Unicode would give back as others.
+// mark ("marked", as Anki marks a note) and the level ("vantro::level-4", as in the packages). The
+// back also holds, in a comment no card shows, the record of the bytes whose text Unicode would
+// give back as others.
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "deck_tool/apkg_fields.h"
 #include "deck_tool/html_text.h"
 #include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
@@ -49,19 +50,6 @@ std::string parts_from(const std::vector<std::string>& parts, std::size_t first)
     joined += text;
   }
   return joined;
-}
-
-// Whether UTF-8 text holds kana or kanji.
-bool has_japanese(std::string_view text) {
-  for (std::size_t at = 0; at + 2 < text.size(); ++at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0xE3 || lead > 0xE9) continue;
-    const char32_t cp = ((lead & 0x0F) << 12) |
-                        ((static_cast<unsigned char>(text[at + 1]) & 0x3F) << 6) |
-                        (static_cast<unsigned char>(text[at + 2]) & 0x3F);
-    if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF)) return true;
-  }
-  return false;
 }
 
 // The card of the line that asks the foreign word, whose answer holds the meaning at `meaning`.
@@ -138,7 +126,7 @@ std::vector<CardCells> mnemosyne_cards(std::string_view text) {
       used[*partner] = true;
       // Mnemosyne writes the foreign word's line first; a partner that asks the English, while
       // this line asks the Japanese, was written out of order.
-      if (has_japanese(lines[i].question) && !has_japanese(lines[*partner].question)) {
+      if (holds_japanese(lines[i].question) && !holds_japanese(lines[*partner].question)) {
         asked = *partner;
       }
       const std::string& answered = lines[asked == i ? *partner : i].question;

@@ -124,7 +124,7 @@ TEST(OtherPrograms, PythonsCsvModuleReadsAndWritesTheTablesAsTheyAre) {
 
 TEST(OtherPrograms, MnemosynesImporterTakesTheExportAndItsExportComesBack) {
   const std::filesystem::path script =
-      std::filesystem::path(VANTRO_SOURCE_DIR) / "tests/deck_tool/tools/mnemosyne_round_trip.py";
+      std::filesystem::path(VANTRO_SOURCE_DIR) / "tests/deck_tool/mnemosyne_round_trip.py";
   if (!installed("/usr/bin/python3") || run("/usr/bin/python3 -c 'import mnemosyne.script'") != 0) {
     GTEST_SKIP() << "Mnemosyne (Debian package mnemosyne) is not installed";
   }

@@ -144,10 +144,10 @@ TEST(OutsideFormats, TheAnkiExportFitsTheBasicNoteTypeAndComesBack) {
   for (std::string line; std::getline(read, line);) got.push_back(line);
   ASSERT_EQ(got.size(), 7U);
   EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 5), expected_start);
-  EXPECT_TRUE(got[5].ends_with("\tapple\tりんご\tmarked level::3")) << got[5];
+  EXPECT_TRUE(got[5].ends_with("\tapple\tりんご\tmarked vantro::level-3")) << got[5];
   EXPECT_TRUE(
       got[6].ends_with("\tx &quot;y&quot;\ta&lt;b &amp; c<br>≒<!--Shift-JIS:note=8790-->"
-                       "\tlevel::5"))
+                       "\tvantro::level-5"))
       << got[6];
   // The same card gets the same guid at every export, another card another.
   EXPECT_EQ(export_for_anki(deck_of(lines)), text);
