@@ -3,6 +3,7 @@
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "card_format/read_line.h"
+#include "deck_tool/hex_text.h"
 #include "deck_tool/html_text.h"
 #include "deck_tool/item_text.h"
 #include "records/date_stamp.h"
@@ -13,14 +14,6 @@ namespace {
 
 // The hidden field starts with its form's version, so that a later form can be told apart.
 constexpr std::string_view kCardDataPrefix = "v1 ";
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -70,13 +63,7 @@ std::string field_text(std::string_view html, int* sounds) {
 std::string card_data(const HeaderRecord& header, const TextRecord& text) {
   std::string line = format_history_line(header, text);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  std::string out(kCardDataPrefix);
-  for (const char c : line) {
-    const auto b = static_cast<unsigned char>(c);
-    out += kHexDigits[b >> 4];
-    out += kHexDigits[b & 0x0F];
-  }
-  return out;
+  return std::string(kCardDataPrefix) + hex_of(line, HexCase::lower);
 }
 
 std::optional<CardData> read_card_data(std::string_view field) {
@@ -84,14 +71,9 @@ std::optional<CardData> read_card_data(std::string_view field) {
   const std::string text = html_to_text(field);
   if (!std::string_view(text).starts_with(kCardDataPrefix)) return std::nullopt;
   const std::string_view hex = std::string_view(text).substr(kCardDataPrefix.size());
-  if (hex.size() % 2 != 0) return std::nullopt;
-  std::string line;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = hex_value(hex[i]);
-    const int low = hex_value(hex[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    line += static_cast<char>(high * 16 + low);
-  }
+  const std::optional<std::string> bytes = bytes_of_hex(hex);
+  if (!bytes) return std::nullopt;
+  const std::string& line = *bytes;
   // Only a line the drill programs would load as it stands, alone.
   std::size_t at = 0;
   std::string physical;

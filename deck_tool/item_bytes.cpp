@@ -4,6 +4,7 @@
 
 #include "deck_tool/ascii_text.h"
 #include "deck_tool/columns.h"
+#include "deck_tool/hex_text.h"
 #include "deck_tool/normalized_text.h"
 
 namespace vantro::deck {
@@ -11,28 +12,8 @@ namespace vantro::deck {
 namespace {
 
 constexpr Column kItemColumns[3] = {Column::note, Column::japanese, Column::english};
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kCommentStart = "<!--Shift-JIS:";
 constexpr std::string_view kCommentEnd = "-->";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  const char lower = ascii_lower(c);
-  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-  return -1;
-}
-
-std::optional<std::string> bytes_of_hex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = hex_value(hex[i]);
-    const int low = hex_value(hex[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
-}
 
 // One "Name=HEX" part into `recorded`; false when it is none.
 bool read_part(std::string_view part, RecordedBytes& recorded) {
@@ -57,11 +38,7 @@ std::string item_bytes_record(const CardItems& items) {
     if (!record.empty()) record += ';';
     record += column_name(kItemColumns[item]);
     record += '=';
-    for (const char c : items[item]) {
-      const auto b = static_cast<unsigned char>(c);
-      record += kHexDigits[b >> 4];
-      record += kHexDigits[b & 0x0F];
-    }
+    record += hex_of(items[item], HexCase::upper);
   }
   return record;
 }

@@ -177,7 +177,8 @@ TEST(DeckTool, ControlAndBidiCharactersOfOutsideTextAreShownEscaped) {
   };
   for (const Case& c : names) {
     const Outcome outcome = run_tool(files, {"check", (dir / c.name).string()});
-    EXPECT_EQ(outcome.out, (dir / c.shown).string() + ": no such file\n") << c.shown;
+    EXPECT_EQ(outcome.err, "vantro-deck: " + (dir / c.shown).string() + ": no such file\n")
+        << c.shown;
   }
   const std::string words = (dir / "words.tsv").string();
   write_file(words, "app\xE2\x80\xAEle\tりんご\n");
