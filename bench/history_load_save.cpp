@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "bench/pass_floors.h"
+#include "bench/sample_decks.h"
 #include "cards/history_load.h"
 #include "cards/history_save.h"
 #include "editions/desktop/desktop_edition.h"
@@ -21,34 +23,14 @@
 namespace vantro {
 namespace {
 
-void put(const std::filesystem::path& path, const std::string& bytes, bool sync) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    std::abort();
-  }
-  if (sync) ::fsync(fd);
-  ::close(fd);
-}
-
-// A deck as the program writes it: Japanese meanings (CP932) and an English word per card.
-std::string sample_history(int n) {
-  std::string file;
-  for (int c = 0; c < n; ++c) {
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "M[%d]T[%3d]L[%d]D[%5d][\x96\xbc\x8e\x8c %d][\x8e\xab\x8f\x91\x82\xcc\x88\xd3"
-                  "\x96\xa1 %d][vocabulary word %d]\r\n",
-                  c % 5 == 0 ? 1 : 2, c % 13 + 1, c % 6 + 1, 300000 + c % 97, c, c, c);
-    file += line;
-  }
-  return file;
-}
+using bench::put_file;
+using bench::sample_history;
 
 struct Deck {
   explicit Deck(int n_in) : n(n_in), ctx(sim, desktop_edition(), folder.path()) {
     ctx.deck_files.history = "VANTRO.HST";
     history = sample_history(n);
-    put(folder.path() / "VANTRO.HST", history, false);
+    put_file(folder.path() / "VANTRO.HST", history, false);
     if (load_history(ctx) != n) std::abort();
     text_work = test::read_file(folder.path() / "VANTRO1.$$$");
     header_work = test::read_file(folder.path() / "VANTRO2.$$$");
@@ -82,9 +64,8 @@ void BM_LoadFloor(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Deck deck(n);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(test::read_file(deck.folder.path() / "VANTRO.HST"));
-    put(deck.folder.path() / "VANTRO1.$$$", deck.text_work, false);
-    put(deck.folder.path() / "VANTRO2.$$$", deck.header_work, false);
+    bench::load_floor(deck.folder.path() / "VANTRO.HST", deck.folder.path(), deck.text_work,
+                      deck.header_work);
   }
   per_card(state, n);
 }
@@ -109,7 +90,7 @@ void BM_SaveFloor(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(test::read_file(deck.folder.path() / "VANTRO1.$$$"));
     benchmark::DoNotOptimize(test::read_file(deck.folder.path() / "VANTRO2.$$$"));
-    put(deck.folder.path() / "VANTRO.HST", deck.history, true);
+    put_file(deck.folder.path() / "VANTRO.HST", deck.history, true);
   }
   per_card(state, n);
 }

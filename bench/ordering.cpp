@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/pass_floors.h"
+#include "bench/sample_decks.h"
 #include "card_format/permute.h"
 #include "cards/listing_lines.h"
 #include "cards/listings.h"
@@ -27,34 +29,14 @@
 namespace vantro {
 namespace {
 
-// A deck of n cards in a scrambled order with many equal keys, as a user's deck has.
-std::vector<HeaderRecord> sample_deck(int n) {
-  std::vector<HeaderRecord> deck;
-  for (int p = 0; p < n; ++p) {
-    const auto c = static_cast<std::uint16_t>((p * 7919) % n);
-    deck.push_back(HeaderRecord{
-        c, 300000U + static_cast<std::uint32_t>(c % 97), static_cast<std::uint16_t>(c % 13 + 1),
-        static_cast<std::uint8_t>(c % 6 + 1), c % 5 == 0 ? kMarked : kNotMarked});
-  }
-  return deck;
-}
-
-TextRecord sample_text(int c) {
-  TextRecord text;
-  const std::string words[] = {"item one " + std::to_string(c), "item two " + std::to_string(c),
-                               "the third item, the English word " + std::to_string(c)};
-  std::copy(words[0].begin(), words[0].end(), text.item1.begin());
-  std::copy(words[1].begin(), words[1].end(), text.item2.begin());
-  std::copy(words[2].begin(), words[2].end(), text.item3.begin());
-  return text;
-}
+using bench::Records;
+using bench::sample_deck;
+using bench::sample_texts;
 
 struct Bench {
   explicit Bench(int n_in)
       : n(n_in), deck(sample_deck(n_in)), ctx(sim, desktop_edition(), folder.path()) {
-    std::vector<TextRecord> texts;
-    for (int c = 0; c < n; ++c) texts.push_back(sample_text(c));
-    test::install_deck(ctx, texts, deck);
+    test::install_deck(ctx, sample_texts(n), deck);
     reset();
   }
   // Puts the scrambled deck back into the header work file.
@@ -85,8 +67,7 @@ void on_work_files(benchmark::State& state, Operation operation) {
 template <typename Operation>
 void in_memory(benchmark::State& state, Operation operation) {
   const auto deck = sample_deck(static_cast<int>(state.range(0)));
-  std::vector<TextRecord> texts;
-  for (int c = 0; c < static_cast<int>(deck.size()); ++c) texts.push_back(sample_text(c));
+  const std::vector<TextRecord> texts = sample_texts(static_cast<int>(deck.size()));
   for (auto _ : state) {
     auto records = deck;
     operation(records, texts);
@@ -95,7 +76,6 @@ void in_memory(benchmark::State& state, Operation operation) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-using Records = std::vector<HeaderRecord>;
 using Texts = std::vector<TextRecord>;
 
 // --- On the work files.
@@ -116,46 +96,19 @@ void BM_ShuffleInMemory(benchmark::State& s) {
   std::vector<std::uint16_t> table(static_cast<std::size_t>(s.range(0)));
   std::iota(table.begin(), table.end(), std::uint16_t{0});
   Random random;
-  in_memory(s, [&](Records& records, const Texts&) {
-    permute_randomly(table, random);
-    Records moved(records.size());
-    for (std::size_t j = 0; j < records.size(); ++j) moved[table[j]] = records[j];
-    records.swap(moved);
-  });
+  in_memory(s,
+            [&](Records& records, const Texts&) { bench::shuffle_floor(records, table, random); });
 }
 void BM_RestoreInMemory(benchmark::State& s) {
-  in_memory(s, [](Records& records, const Texts&) {
-    Records moved(records.size());
-    for (const auto& r : records) moved[r.card_number] = r;
-    records.swap(moved);
-  });
+  in_memory(s, [](Records& records, const Texts&) { bench::restore_floor(records); });
 }
 void BM_ClearMarkersInMemory(benchmark::State& s) {
-  in_memory(s, [](Records& records, const Texts&) {
-    for (auto& r : records) r.marker = kNotMarked;
-  });
+  in_memory(s, [](Records& records, const Texts&) { bench::clear_markers_floor(records); });
 }
 void BM_SortInMemory(benchmark::State& s) {
   const int selector = static_cast<int>(s.range(1));
-  auto key = [selector](const HeaderRecord& r) -> std::uint32_t {
-    switch (selector) {
-      case 2:
-        return r.review_count;
-      case 3:
-        return r.level;
-      case 4:
-        return r.marker;
-      case 5:
-        return r.level < 6 ? 1 : 2;
-      default:
-        return r.date_stamp;
-    }
-  };
-  in_memory(s, [&](Records& records, const Texts&) {
-    std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) {
-      return selector == 6 ? key(a) > key(b) : key(a) < key(b);
-    });
-  });
+  in_memory(s,
+            [selector](Records& records, const Texts&) { bench::sort_floor(records, selector); });
 }
 void BM_FullListingInMemory(benchmark::State& s) {
   in_memory(s, [](Records& records, const Texts& texts) {

@@ -42,12 +42,24 @@ Tint GraphicsPlanes::tint_of_cell(int row, int column) const {
   return Tint::none;
 }
 
-Grid with_graphics_tint(Grid grid, const GraphicsPlanes& planes) {
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const Tint tint = planes.tint_of_cell(row, column);
-      if (tint != Tint::none) grid.at(row + 1, column + 1).tint = tint;
+std::span<const GraphicsPlanes::TintedCell> GraphicsPlanes::tinted_cells() const {
+  if (tinted_generation_ != generation_) {
+    tinted_.clear();
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        const Tint tint = tint_of_cell(row, column);
+        if (tint == Tint::none) continue;
+        tinted_.push_back({static_cast<std::uint16_t>(row * kScreenColumns + column), tint});
+      }
     }
+    tinted_generation_ = generation_;
+  }
+  return tinted_;
+}
+
+Grid with_graphics_tint(Grid grid, const GraphicsPlanes& planes) {
+  for (const GraphicsPlanes::TintedCell& tinted : planes.tinted_cells()) {
+    grid.cells[tinted.cell].tint = tinted.tint;
   }
   return grid;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/screen/grid.h"
 
@@ -32,9 +34,20 @@ class GraphicsPlanes {
   // Moves on with every change, so that a viewer redraws only when something changed.
   std::uint64_t generation() const { return generation_; }
 
+  // A text cell (its index in Grid::cells) with dots behind it.
+  struct TintedCell {
+    std::uint16_t cell;
+    Tint tint;
+  };
+  // Every cell with dots behind it, worked out again only after the planes have changed: a
+  // screen drawn over the same dots, or over none, costs no pass over the planes.
+  std::span<const TintedCell> tinted_cells() const;
+
  private:
   std::array<std::array<std::uint8_t, kPlaneBytes>, kPlanes> planes_{};
   std::uint64_t generation_ = 0;
+  mutable std::vector<TintedCell> tinted_;  // all dark at generation 0
+  mutable std::uint64_t tinted_generation_ = 0;
 };
 
 // The grid with the tint of the graphics dots behind every cell that has some.

@@ -66,7 +66,10 @@ class Machine {
   virtual void set_parting_message(std::string_view cp932) = 0;
 
   // --- Keyboard, as DOS codes: an extended key arrives as 0 followed by its scan code.
-  // True when a key byte is waiting. May sleep a few milliseconds when none is.
+  // True when a key byte is waiting. The first poll of a loop returns at once; the polls that
+  // follow may sleep until a key comes or until what the loop has read since the last wait
+  // can change: the next second of the calendar clock, the next tick, the second the screen
+  // said its change is due. A loop that reads no clock sleeps until a key.
   virtual bool key_waiting() = 0;
   // Waits for the next key byte and returns it (0..255).
   virtual int read_key_byte() = 0;
@@ -82,6 +85,10 @@ class Machine {
   virtual TickReading read_tick_counter() = 0;
   // Called by every busy-wait loop on each turn; a real machine may sleep briefly here.
   virtual void idle() = 0;
+  // A screen that polls says when it next changes by itself: at calendar second
+  // `calendar_second`, not before. Until the next wait, the machine may sleep through the
+  // seconds before it (a screen that shows no clock and waits for its own moment).
+  virtual void change_due_at(std::int64_t calendar_second) = 0;
   // Returns once the calendar clock reads `calendar_second` or later; keys typed meanwhile
   // are kept. A real machine sleeps instead of polling.
   virtual void idle_until(std::int64_t calendar_second) = 0;

@@ -42,6 +42,7 @@ class Drill {
   bool mouse() const;
   bool manual() const;
   bool interval_passed() const;
+  void flip_due() const;
   void wait_buttons_released();
 
   Context& ctx_;

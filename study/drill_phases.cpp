@@ -45,6 +45,11 @@ bool Drill::interval_passed() const {
   return ctx_.machine.calendar_seconds() - phase_start_ >= ctx_.settings.flip_interval;
 }
 
+// The drill shows no clock: until the flip is due nothing on its screen changes by itself.
+void Drill::flip_due() const {
+  ctx_.machine.change_due_at(phase_start_ + ctx_.settings.flip_interval);
+}
+
 void Drill::wait_buttons_released() {
   if (!mouse()) return;
   while (left_button_down(ctx_.console)) ctx_.machine.idle();
@@ -75,6 +80,7 @@ void Drill::question_phase() {
 void Drill::automatic_question_phase() {
   for (;;) {
     if (interval_passed()) return;
+    flip_due();
     const bool key_came = ctx_.console.key_waiting() != 0;
     if (key_came) {
       const int key = ctx_.console.read_key();
@@ -96,7 +102,10 @@ CardResult Drill::answer_phase() {
   // In automatic mode a button still held from the question acts at once.
   if (manual()) wait_buttons_released();
   for (;;) {
-    if (!manual() && interval_passed()) return CardResult::next;
+    if (!manual()) {
+      if (interval_passed()) return CardResult::next;
+      flip_due();
+    }
     if (mouse()) {
       if (right_button_down(ctx_.console))
         return manual() ? CardResult::next : CardResult::previous;

@@ -17,11 +17,10 @@
 namespace vantro {
 namespace {
 
-// How long a poll for keys sleeps when none is waiting: short enough for the timed screens,
-// long enough that a waiting screen costs next to nothing.
-constexpr int kKeyPollMs = 20;
-// The pause of one turn of a busy-wait loop.
+// The pause of one turn of a busy-wait loop that reads no clock.
 constexpr int kIdleMs = 2;
+// The longest sleep a poll's plan gives, so that a calendar clock set forward is noticed.
+constexpr int kLongestPlannedSleepMs = 60'000;
 // The longest single sleep of idle_until: the clock is read again at least this often, so a
 // clock set back or forward is noticed.
 constexpr int kLongestSleepMs = 1000;
@@ -51,6 +50,14 @@ timespec realtime_now() {
   return now;
 }
 
+LocalTime local_time_of(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (::localtime_r(&time, &parts) == nullptr) return LocalTime{};
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                   parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
 // Local time is Japan's unless the user names another zone.
 void default_time_zone() {
   if (std::getenv("TZ") == nullptr) ::setenv("TZ", "JST-9", 1);
@@ -62,8 +69,12 @@ void default_time_zone() {
 HostMachine::HostMachine(const HostOptions& options)
     : session_(options.input_fd, options.output_fd),
       decoder_(terminal_key_table()),
+      files_([this] {
+        if (present_held_) render();
+      }),
       mouse_terminal_(mouse_capable_terminal()),
-      last_pass_(std::chrono::steady_clock::now()) {
+      last_pass_(std::chrono::steady_clock::now()),
+      frame_interval_(options.frame_interval) {
   default_time_zone();
   if (options.speak) speech_.emplace(speaker_, options.voice);
 }
@@ -80,38 +91,43 @@ void HostMachine::console_write(std::string_view bytes) {
 
 bool HostMachine::key_waiting() {
   begin_wait();
+  // The first poll of a loop only looks; the next sleeps as long as nothing the loop read
+  // since can change, woken early by input.
+  const int timeout = polling_ ? planned_timeout() : 0;
+  plan_.restart();
   if (decoder_.has_key()) return true;
-  // Input wakes the poll at once, so only the clock-watching screens notice the pause.
-  service(kKeyPollMs);
+  service(expiry_timeout(timeout));
   slept_ = std::chrono::steady_clock::now();
-  return decoder_.has_key();
+  polling_ = !decoder_.has_key();
+  return !polling_;
 }
 
 int HostMachine::read_key_byte() {
   begin_wait();
+  leave_loop();
   while (!decoder_.has_key()) service(expiry_timeout(-1));
   return decoder_.next_key();
 }
 
+// Dropping the keys typed ahead shows nothing: the screen drawn around it goes out as one
+// frame at the wait that follows.
 void HostMachine::flush_keys() {
-  begin_wait();
-  service(0);
+  throw_if_ending();
+  end_turn();
+  leave_loop();
+  take_input(0);
   decoder_.flush();
 }
 
 std::int64_t HostMachine::calendar_seconds() {
+  plan_.calendar_read();
   return static_cast<std::int64_t>(realtime_now().tv_sec);
 }
 
-LocalTime HostMachine::local_time(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  if (::localtime_r(&time, &parts) == nullptr) return LocalTime{};
-  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                   parts.tm_hour,        parts.tm_min,     parts.tm_sec};
-}
+LocalTime HostMachine::local_time(std::int64_t seconds) { return local_time_of(seconds); }
 
 TickReading HostMachine::read_tick_counter() {
+  plan_.ticks_read();
   const timespec now = realtime_now();
   return ticks_.read(local_time(now.tv_sec), static_cast<double>(now.tv_nsec) / 1e9);
 }
@@ -121,15 +137,32 @@ void HostMachine::idle() {
   // A turn of a busy loop that has just slept in key_waiting needs no second pause: every
   // wake-up costs more than the work of a turn.
   if (std::chrono::steady_clock::now() - slept_ < std::chrono::milliseconds(1)) return;
-  service(kIdleMs);
+  // A loop that reads a clock sleeps until it moves on; one that reads none pauses briefly.
+  const int planned = planned_timeout();
+  plan_.restart();
+  service(expiry_timeout(planned >= 0 ? planned : kIdleMs));
 }
 
-void HostMachine::present() { render(); }
+void HostMachine::change_due_at(std::int64_t calendar_second) {
+  plan_.change_due_at(calendar_second);
+}
+
+// A pass that asks for its progress to be shown again and again gets a frame at most once a
+// display interval; what it asked for last goes out at the next file operation or wait.
+void HostMachine::present() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!last_frame_ || now - *last_frame_ >= frame_interval_) {
+    render();
+  } else {
+    present_held_ = true;
+  }
+}
 
 void HostMachine::set_parting_message(std::string_view cp932) { parting_message_.assign(cp932); }
 
 void HostMachine::idle_until(std::int64_t calendar_second) {
   begin_wait();
+  leave_loop();
   // One sleep to the start of the second waited for, woken early only by input, a resize or
   // the end of an escape sequence; at least one look at the input even when it has come.
   for (;;) {
@@ -241,6 +274,11 @@ void HostMachine::begin_wait() {
   render();
 }
 
+void HostMachine::leave_loop() {
+  polling_ = false;
+  plan_.restart();
+}
+
 int HostMachine::expiry_timeout(int timeout_ms) const {
   const std::optional<double> expiry = decoder_.ms_until_expiry();
   if (!expiry) return timeout_ms;
@@ -248,8 +286,27 @@ int HostMachine::expiry_timeout(int timeout_ms) const {
   return timeout_ms < 0 ? expiry_ms : std::min(timeout_ms, expiry_ms);
 }
 
+int HostMachine::planned_timeout() const {
+  const timespec now = realtime_now();
+  const std::int64_t now_micros = std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+  const LocalTime local = local_time_of(now.tv_sec);
+  const double of_day = local.hour * 3600.0 + local.minute * 60.0 + local.second +
+                        static_cast<double>(now.tv_nsec) / 1e9;
+  const auto next_tick =
+      now_micros + static_cast<std::int64_t>(std::ceil(seconds_to_next_tick(of_day) * 1e6));
+  const std::optional<std::int64_t> wake = plan_.wake_at(now_micros, next_tick);
+  if (!wake) return -1;
+  const std::int64_t left = *wake - now_micros;
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, kLongestPlannedSleepMs));
+}
+
 void HostMachine::service(int timeout_ms) {
   render();
+  take_input(timeout_ms);
+}
+
+void HostMachine::take_input(int timeout_ms) {
   pollfd fds[2] = {{session_.input_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
   const int ready = ::poll(fds, 2, timeout_ms);
   pass_time();
@@ -292,6 +349,7 @@ Grid HostMachine::wanted_grid() const {
 }
 
 void HostMachine::render() {
+  present_held_ = false;
   if (session_.take_redraw_request()) display_ = Display::stale;
   if (screen_.bells() > bells_rung_) {
     session_.write(std::string(static_cast<std::size_t>(screen_.bells() - bells_rung_), '\a'));
@@ -309,6 +367,7 @@ void HostMachine::render() {
     }
     shown_ = wanted_grid();
     session_.write(synchronized_update(render_full(shown_)));
+    last_frame_ = std::chrono::steady_clock::now();
     display_ = Display::screen;
     dirty_ = false;
     return;
@@ -319,7 +378,11 @@ void HostMachine::render() {
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid wanted = wanted_grid();
-  session_.write(synchronized_update(render_update(shown_, wanted)));
+  const std::string frame = synchronized_update(render_update(shown_, wanted));
+  if (!frame.empty()) {
+    session_.write(frame);
+    last_frame_ = std::chrono::steady_clock::now();
+  }
   shown_ = wanted;
   dirty_ = false;
 }

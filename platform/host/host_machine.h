@@ -1,10 +1,12 @@
 #pragma once
 // The real machine: the user's terminal (screen model rendered to it, keys decoded from it),
 // the system clock, the sound card as the speaker and for speech, and the file system's free
-// space. The
-// screen reaches the terminal at every wait and at present(), so what the program prints
-// between two waits arrives as one frame. Once a hangup or a termination request has come
-// (or the terminal's input has ended), every wait throws EndingSignal.
+// space. The screen reaches the terminal at every wait for input or time, so what the program
+// prints between two waits arrives as one frame; present() shows a pass's progress at most
+// once a display interval, and what it held back goes out before the next file operation or
+// wait. A loop that polls sleeps until a key or until what it reads can change (WakePlan).
+// Once a hangup or a termination request has come (or the terminal's input has ended), every
+// wait throws EndingSignal.
 
 #include <unistd.h>
 
@@ -15,16 +17,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
 #include "platform/graphics_planes.h"
 #include "platform/host/espeak_synthesiser.h"
 #include "platform/host/key_decoder.h"
+#include "platform/host/presenting_file_system.h"
 #include "platform/host/speaker.h"
 #include "platform/host/speech.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/tick_counter.h"
 #include "platform/machine.h"
 #include "platform/screen/screen.h"
+#include "platform/wake_plan.h"
 
 namespace vantro {
 
@@ -33,6 +36,8 @@ struct HostOptions {
   int output_fd = STDOUT_FILENO;
   bool speak = false;                 // cards' English items are said aloud
   std::string voice = kDefaultVoice;  // in this eSpeak NG voice
+  // The least time between two frames that present() asks for: a display's refresh.
+  std::chrono::microseconds frame_interval = std::chrono::microseconds(16'667);
 };
 
 class HostMachine : public Machine {
@@ -52,6 +57,7 @@ class HostMachine : public Machine {
   LocalTime local_time(std::int64_t seconds) override;
   TickReading read_tick_counter() override;
   void idle() override;
+  void change_due_at(std::int64_t calendar_second) override;
   void idle_until(std::int64_t calendar_second) override;
   void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) override;
   void set_video_mode(std::uint8_t mode) override;
@@ -84,12 +90,18 @@ class HostMachine : public Machine {
   // Renders, waits up to `timeout_ms` (-1: until input) for input, and decodes what came;
   // throws EndingSignal when a hangup or termination request has come.
   void service(int timeout_ms);
+  // The same without rendering.
+  void take_input(int timeout_ms);
   void throw_if_ending() const;
   // The start of every wait but a button query: a turn of a busy loop ends here.
   void begin_wait();
   void end_turn();
+  // A wait that is no poll of a loop: the next key_waiting is the first of its loop.
+  void leave_loop();
   // `timeout_ms` (-1: none), shortened to when an incomplete escape sequence expires.
   int expiry_timeout(int timeout_ms) const;
+  // How long the plan lets a poll sleep, in milliseconds (-1: until input).
+  int planned_timeout() const;
   void render();
   Grid wanted_grid() const;
   void read_input();
@@ -101,7 +113,7 @@ class HostMachine : public Machine {
   Speaker speaker_;
   std::optional<Speech> speech_;  // goes before the speaker it plays through
   TickCounter ticks_;
-  PosixFileSystem files_;
+  PresentingFileSystem files_;
   // The planes change only through graphics_planes(), so every hand-out may be a change.
   GraphicsPlanes planes_;
   std::uint64_t planes_shown_ = 0;  // generation of the planes the terminal shows
@@ -117,6 +129,11 @@ class HostMachine : public Machine {
   std::string parting_message_;
   std::chrono::steady_clock::time_point last_pass_;
   std::chrono::steady_clock::time_point slept_;  // when key_waiting last slept
+  WakePlan plan_;                                // what the program has read since the last wait
+  bool polling_ = false;                         // the last wait was a poll that found no key
+  std::chrono::microseconds frame_interval_;
+  std::optional<std::chrono::steady_clock::time_point> last_frame_;
+  bool present_held_ = false;  // present() was asked for and is held back
 };
 
 }  // namespace vantro

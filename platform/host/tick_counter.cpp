@@ -1,5 +1,6 @@
 #include "platform/host/tick_counter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantro {
@@ -19,6 +20,12 @@ std::uint32_t ticks_since_midnight(double seconds) {
   if (!(seconds > 0)) return 0;
   if (seconds > kSecondsPerDay) seconds = kSecondsPerDay;
   return static_cast<std::uint32_t>(std::floor(seconds * kTimerHertz / kTicksDivisor));
+}
+
+double seconds_to_next_tick(double seconds) {
+  if (!(seconds > 0)) return kTicksDivisor / kTimerHertz;
+  const double ticks = std::floor(seconds * kTimerHertz / kTicksDivisor);
+  return std::max(0.0, (ticks + 1) * kTicksDivisor / kTimerHertz - seconds);
 }
 
 TickReading TickCounter::read(const LocalTime& now, double fraction) {

@@ -11,6 +11,8 @@ namespace vantro {
 
 // The count at `seconds` (with fraction) since local midnight.
 std::uint32_t ticks_since_midnight(double seconds);
+// How long after `seconds` since local midnight the count next moves on.
+double seconds_to_next_tick(double seconds);
 
 class TickCounter {
  public:

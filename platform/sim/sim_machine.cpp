@@ -116,11 +116,38 @@ void SimMachine::set_parting_message(std::string_view cp932) { parting_message_.
 bool SimMachine::key_waiting() {
   tick();
   check_signal();
-  return !typed_.empty();
+  last_wait_polled_ = true;
+  if (asleep_in_poll()) return false;
+  if (polling_ && typed_.empty()) {
+    const std::optional<std::int64_t> wake = plan_.wake_at(calendar_micros(), next_tick_micros());
+    if (!wake || *wake > calendar_micros()) sleep_ = wake;
+  }
+  plan_.restart();
+  polling_ = typed_.empty();
+  return !polling_;
+}
+
+bool SimMachine::asleep_in_poll() {
+  if (!sleep_) return false;
+  if (typed_.empty() && (!*sleep_ || calendar_micros() < **sleep_)) {
+    plan_.restart();
+    return true;
+  }
+  if (typed_.empty()) ++clock_wake_ups_;
+  sleep_.reset();
+  return false;
+}
+
+void SimMachine::leave_loop() {
+  polling_ = false;
+  last_wait_polled_ = false;
+  sleep_.reset();
+  plan_.restart();
 }
 
 int SimMachine::read_key_byte() {
   check_signal();
+  leave_loop();
   release_due_keys();
   ask_player();
   if (typed_.empty()) {
@@ -140,11 +167,13 @@ int SimMachine::read_key_byte() {
 
 void SimMachine::flush_keys() {
   check_signal();
+  leave_loop();
   release_due_keys();
   typed_.clear();
 }
 
 std::int64_t SimMachine::calendar_seconds() {
+  plan_.calendar_read();
   tick();
   return options_.start_time + floor_div(micros_, kMicrosPerSecond);
 }
@@ -165,6 +194,7 @@ LocalTime SimMachine::local_time(std::int64_t seconds) {
 }
 
 TickReading SimMachine::read_tick_counter() {
+  plan_.ticks_read();
   tick();
   const std::int64_t local_micros =
       (options_.start_time + options_.utc_offset_seconds) * kMicrosPerSecond + micros_;
@@ -181,9 +211,17 @@ TickReading SimMachine::read_tick_counter() {
 void SimMachine::idle() {
   tick();
   check_signal();
+  // Right after a poll a real machine does not pause again; else this is a wait of its own.
+  if (!last_wait_polled_) plan_.restart();
+  last_wait_polled_ = false;
+}
+
+void SimMachine::change_due_at(std::int64_t calendar_second) {
+  plan_.change_due_at(calendar_second);
 }
 
 void SimMachine::idle_until(std::int64_t calendar_second) {
+  leave_loop();
   // Nothing happens while the program sleeps, so the clock jumps to the time it waits for.
   tick();
   check_signal();
@@ -313,5 +351,20 @@ void SimMachine::sleep_until(std::int64_t micros) {
 }
 
 void SimMachine::out_of_input() const { throw SimOutOfInput{elapsed()}; }
+
+std::int64_t SimMachine::calendar_micros() const {
+  return options_.start_time * kMicrosPerSecond + micros_;
+}
+
+std::int64_t SimMachine::next_tick_micros() const {
+  const std::int64_t local_micros =
+      (options_.start_time + options_.utc_offset_seconds) * kMicrosPerSecond + micros_;
+  const std::int64_t of_day = local_micros - floor_div(local_micros, kMicrosPerDay) * kMicrosPerDay;
+  const std::int64_t ticks = of_day * kTimerHertz / (kTicksDivisor * kMicrosPerSecond);
+  // The first microsecond at which the count reads one more.
+  const std::int64_t next =
+      ((ticks + 1) * kTicksDivisor * kMicrosPerSecond + kTimerHertz - 1) / kTimerHertz;
+  return calendar_micros() + (next - of_day);
+}
 
 }  // namespace vantro

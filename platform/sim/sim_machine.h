@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/screen/screen.h"
 #include "platform/sim/sim_files.h"
+#include "platform/wake_plan.h"
 
 namespace vantro {
 
@@ -93,6 +94,10 @@ class SimMachine : public Machine {
   const std::vector<std::size_t>& presented() const { return presented_; }
   // The message the program left for the user as it ended (CP932), if any.
   const std::string& parting_message() const { return parting_message_; }
+  // How often a real machine would have woken from the sleeps of the program's polling loops
+  // with no key to read: once each time what a loop reads could next change (WakePlan). The
+  // virtual clock still moves by its quantum at every poll; this counts what the host does.
+  int clock_wake_ups() const { return clock_wake_ups_; }
   // What the program asked of the graphics BIOS: the set-up, each screen call, the clears.
   struct GraphicsCalls {
     bool set_up = false;
@@ -115,6 +120,7 @@ class SimMachine : public Machine {
   LocalTime local_time(std::int64_t seconds) override;
   TickReading read_tick_counter() override;
   void idle() override;
+  void change_due_at(std::int64_t calendar_second) override;
   void idle_until(std::int64_t calendar_second) override;
   void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) override;
   void set_video_mode(std::uint8_t mode) override;
@@ -157,6 +163,13 @@ class SimMachine : public Machine {
   // The clock moves on to `micros` while the program sleeps, but stops at a signal on the way.
   void sleep_until(std::int64_t micros);
   [[noreturn]] void out_of_input() const;
+  // The calendar clock and its next tick, in microseconds.
+  std::int64_t calendar_micros() const;
+  std::int64_t next_tick_micros() const;
+  // A poll of a loop on a real machine: whether it would now be asleep, and the count of
+  // wake-ups it would have had.
+  bool asleep_in_poll();
+  void leave_loop();
 
   SimOptions options_;
   std::int64_t micros_ = 0;  // virtual time since start
@@ -189,6 +202,13 @@ class SimMachine : public Machine {
   SimFiles files_;
   GraphicsPlanes planes_;
   GraphicsCalls graphics_calls_;
+  // The sleeps of polling loops as a real machine has them.
+  WakePlan plan_;         // what the program has read since the last wait
+  bool polling_ = false;  // the last wait was a poll that found no key
+  bool last_wait_polled_ = false;
+  // The sleep a real machine would be in: until this moment, or (nothing) until input.
+  std::optional<std::optional<std::int64_t>> sleep_;
+  int clock_wake_ups_ = 0;
 };
 
 }  // namespace vantro

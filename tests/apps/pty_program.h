@@ -118,6 +118,7 @@ class PtyProgram {
 
   void type(std::string_view bytes) {
     read_before_typing_ = bytes_read();
+    typed_at_ = std::chrono::steady_clock::now();
     if (::write(master_, bytes.data(), bytes.size()) < 0) std::abort();
   }
 
@@ -140,6 +141,7 @@ class PtyProgram {
     while (::poll(&fd, 1, ms) > 0) {
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
       if (got <= 0) return;
+      last_output_at_ = std::chrono::steady_clock::now();
       output_.append(buffer, static_cast<std::size_t>(got));
       feed_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
@@ -284,6 +286,10 @@ class PtyProgram {
 
   const std::string& output() const { return output_; }
 
+  // For the benchmarks: when the last key was typed, and when the last output came in.
+  std::chrono::steady_clock::time_point typed_at() const { return typed_at_; }
+  std::chrono::steady_clock::time_point last_output_at() const { return last_output_at_; }
+
  private:
   static constexpr double kDeadlineSeconds = 30;
 
@@ -345,6 +351,8 @@ class PtyProgram {
   std::string output_;
   std::optional<bool> can_see_waits_;
   long read_before_typing_ = 0;
+  std::chrono::steady_clock::time_point typed_at_;
+  std::chrono::steady_clock::time_point last_output_at_;
 };
 
 }  // namespace vantro::test

@@ -43,6 +43,28 @@ TEST(GraphicsTint, CellsWithDotsShowBlueOrRedAndTheRestNothing) {
   EXPECT_NE(frame.find("\033[0m", red), std::string::npos);
 }
 
+// The tint is worked out once for a state of the planes: every change must still show.
+TEST(GraphicsTint, TheTintFollowsEveryChangeOfThePlanes) {
+  GraphicsPlanes planes;
+  const Grid text;
+  const auto tint_at = [&](int row, int column) {
+    return with_graphics_tint(text, planes).at(row, column).tint;
+  };
+  EXPECT_EQ(tint_at(1, 1), Tint::none);
+  planes.set_byte(Plane::blue, 0, 0, 0x80);
+  EXPECT_EQ(tint_at(1, 1), Tint::blue);
+  planes.set_byte(Plane::red, 15, 0, 0x01);
+  EXPECT_EQ(tint_at(1, 1), Tint::red);
+  EXPECT_EQ(tint_at(1, 2), Tint::none);
+  planes.set_byte(Plane::red, 15, 0, 0);
+  EXPECT_EQ(tint_at(1, 1), Tint::blue);
+  planes.clear();
+  EXPECT_EQ(tint_at(1, 1), Tint::none);
+  planes.set_byte(Plane::blue, 399, 79, 0x01);
+  EXPECT_EQ(tint_at(25, 80), Tint::blue);
+  EXPECT_EQ(planes.tinted_cells().size(), 1U);
+}
+
 TEST(GraphicsTint, EveryChangeOfThePlanesMovesTheGenerationOn) {
   GraphicsPlanes planes;
   const std::uint64_t start = planes.generation();

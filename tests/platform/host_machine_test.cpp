@@ -114,6 +114,13 @@ class Pty {
   int slave_ = -1;
 };
 
+// The machine on `pty` with present() showing at once, not paced to the display.
+HostOptions unpaced(const Pty& pty) {
+  HostOptions options = pty.options();
+  options.frame_interval = {};
+  return options;
+}
+
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
@@ -139,7 +146,7 @@ TEST(HostMachine, OutputIsRenderedWhenTheProgramNextPolls) {
 // terminal in pieces; and a burst of bells rang once.
 TEST(HostMachine, WhatIsPrintedBetweenWaitsReachesTheTerminalAsOneFrame) {
   Pty pty;
-  HostMachine machine(pty.options());
+  HostMachine machine(unpaced(pty));
   machine.idle();
   pty.output();
   machine.console_write("\033[2;1Hfirst");
@@ -300,7 +307,7 @@ TEST(HostMachine, AfterAnEndingSignalEveryWaitThrowsAndNothingElseDoes) {
   };
   for (const int signal : {SIGTERM, SIGHUP}) {
     Pty pty;
-    HostMachine machine(pty.options());
+    HostMachine machine(unpaced(pty));
     pty.type("k");
     pty.settle();
     EXPECT_TRUE(machine.key_waiting()) << "a new session starts with no signal";

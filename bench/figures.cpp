@@ -1,0 +1,338 @@
+// The figures of how close the program runs to the floor, each beside its floor, in one run:
+// key to screen in the drill beside a pseudo-terminal's echo, the passes over a deck of 5000
+// cards on the real terminal machine beside the same work in memory (with the frames each
+// sends), the wake-ups of the screens that wait with their clock, and the start-up beside a
+// program that only prints a screen. Build with -DCMAKE_BUILD_TYPE=Release for the figures.
+//
+//   build-rel/bench/bench_figures
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "bench/pass_floors.h"
+#include "bench/proc_counters.h"
+#include "bench/program_screens.h"
+#include "bench/pty_echo.h"
+#include "bench/sample_decks.h"
+#include "bench/terminal_on_pty.h"
+#include "cards/history_load.h"
+#include "cards/ordering.h"
+#include "cards/sort_deck.h"
+#include "editions/desktop/desktop_edition.h"
+#include "platform/host/host_machine.h"
+#include "records/work_files.h"
+#include "run/context.h"
+#include "tests/apps/pty_program.h"
+#include "tests/support/scenario.h"
+
+namespace vantro::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::PtyProgram;
+
+constexpr int kDeckSize = 5000;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double median(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "bench_figures: %s\n", what);
+  std::exit(1);
+}
+
+// One line of the table.
+struct Row {
+  std::string figure;
+  std::string measured;
+  std::string floor;
+  std::string goal;
+  bool met = false;
+};
+
+template <typename... Args>
+std::string text(const char* format, Args... args) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+// The table, printed a line at a time as the figures come in.
+class Table {
+ public:
+  Table() { print({"figure", "measured", "floor / peer", "goal", true}, "met"); }
+  void add(const Row& row) {
+    print(row, row.met ? "yes" : "NO");
+    if (!row.met) ++missed_;
+  }
+  int missed() const { return missed_; }
+
+ private:
+  static void print(const Row& row, const char* met) {
+    std::printf("%-46s %-38s %-18s %-20s %s\n", row.figure.c_str(), row.measured.c_str(),
+                row.floor.c_str(), row.goal.c_str(), met);
+    std::fflush(stdout);
+  }
+  int missed_ = 0;
+};
+
+// --- Key to screen.
+
+// Whether `screen` shows `prefix` followed by `number` and no further digit.
+bool shows_number(const std::string& screen, const std::string& prefix, int number) {
+  const std::string wanted = prefix + std::to_string(number);
+  for (std::size_t at = screen.find(wanted); at != std::string::npos;
+       at = screen.find(wanted, at + 1)) {
+    const std::size_t end = at + wanted.size();
+    if (end == screen.size() || screen[end] < '0' || screen[end] > '9') return true;
+  }
+  return false;
+}
+
+struct KeyLatencies {
+  std::vector<double> reveal;  // a key shows the answer
+  std::vector<double> next;    // RET shows the next card
+};
+
+// The drill flipping by key over the first `cards` cards: from the key typed to the last
+// output that completes the screen, in microseconds.
+KeyLatencies drill_key_latencies(int cards) {
+  test::TempDir dir;
+  deck_folder(dir, kDeckSize);
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  if (!to_main_menu(program, "\r") || !to_drill(program)) {
+    std::fputs(program.screen_text().c_str(), stderr);
+    fail("the drill did not show");
+  }
+  KeyLatencies latencies;
+  for (int position = 0; position < cards; ++position) {
+    program.type(" ");
+    if (!program.pump_until(
+            [&] { return shows_number(program.screen_text(), "vocabulary word ", position); })) {
+      fail("the answer did not show");
+    }
+    latencies.reveal.push_back(micros(program.last_output_at() - program.typed_at()));
+    if (!program.wait_idle()) fail("the drill did not wait");
+    program.type("\r");
+    const std::string status = text("[No%5d /", position + 1);
+    if (!program.pump_until(
+            [&] { return program.screen_text().find(status) != std::string::npos; })) {
+      std::fputs(program.screen_text().c_str(), stderr);
+      fail("the next card did not show");
+    }
+    latencies.next.push_back(micros(program.last_output_at() - program.typed_at()));
+    if (!program.wait_idle()) fail("the drill did not wait");
+  }
+  return latencies;
+}
+
+void key_to_screen(Table& rows) {
+  const double echo = median(pty_echo_round_trips(300));
+  const KeyLatencies drill = drill_key_latencies(150);
+  const double reveal = median(drill.reveal) - echo;
+  const double next = median(drill.next) - echo;
+  rows.add({"key to screen, drill reveal (p50 above floor)",
+            text("+%.0f us (p50 %.0f us)", reveal, median(drill.reveal)),
+            text("pty echo %.0f us", echo), "<= +40 us", reveal <= 40});
+  rows.add({"key to screen, drill next card",
+            text("+%.0f us (p50 %.0f us)", next, median(drill.next)),
+            text("pty echo %.0f us", echo), "<= +60 us", next <= 60});
+}
+
+// --- The passes over the deck, on the real machine with a terminal on a pseudo-terminal.
+
+// The median time of `repeats` runs of `pass`, in milliseconds.
+double timed_ms(int repeats, const std::function<void()>& pass) {
+  std::vector<double> samples;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = Clock::now();
+    pass();
+    samples.push_back(micros(Clock::now() - start) / 1000);
+  }
+  return median(samples);
+}
+
+struct PassFigure {
+  const char* name;
+  std::function<void(Context&)> pass;
+  std::function<void(Records&)> floor;
+};
+
+void passes(Table& rows) {
+  constexpr int kRepeats = 21;
+  test::TempDir dir;
+  test::write_file(dir / "VANTRO.HST", sample_history(kDeckSize));
+  TerminalOnPty terminal;
+  HostMachine machine(terminal.options());
+  Context ctx(machine, desktop_edition(), dir.path());
+  ctx.deck_files.history = "VANTRO.HST";
+
+  const auto load = [&] {
+    if (load_history(ctx) != kDeckSize) fail("the deck did not load");
+  };
+  load();
+  long frames = terminal.frames();
+  load();
+  const long load_frames = terminal.frames() - frames;
+  const double load_ms = timed_ms(kRepeats, load);
+  const std::string text_work = test::read_file(dir / "VANTRO1.$$$");
+  const std::string header_work = test::read_file(dir / "VANTRO2.$$$");
+  const std::filesystem::path floor_dir = dir / "floor";
+  std::filesystem::create_directory(floor_dir);
+  const double load_floor_ms = timed_ms(
+      kRepeats * 5, [&] { load_floor(dir / "VANTRO.HST", floor_dir, text_work, header_work); });
+  rows.add({"load of 5000 cards",
+            text("%.1f ms, %.0fx floor, %ld writes", load_ms, load_ms / load_floor_ms, load_frames),
+            text("%.2f ms", load_floor_ms), "<= 3x floor + 3 ms",
+            load_ms <= 3 * load_floor_ms + 3});
+
+  Records deck;
+  if (!ctx.work->read_headers(deck).ok()) fail("the work files did not read");
+  std::vector<std::uint16_t> table(deck.size());
+  std::iota(table.begin(), table.end(), std::uint16_t{0});
+  Random random;
+  std::vector<PassFigure> figures;
+  const char* sort_names[] = {"sort: oldest first", "sort: fewest reviews", "sort: lowest level",
+                              "sort: marked first", "sort: level 6 last",   "sort: newest first"};
+  for (int selector = 1; selector <= 6; ++selector) {
+    figures.push_back({sort_names[selector - 1],
+                       [selector](Context& c) { sort_deck(c, kDeckSize, selector); },
+                       [selector](Records& r) { sort_floor(r, selector); }});
+  }
+  figures.push_back({"shuffle", [](Context& c) { shuffle_deck(c, kDeckSize); },
+                     [&](Records& r) { shuffle_floor(r, table, random); }});
+  figures.push_back({"restore registration order",
+                     [](Context& c) { restore_registration_order(c, kDeckSize); },
+                     [](Records& r) { restore_floor(r); }});
+  for (const PassFigure& figure : figures) {
+    frames = terminal.frames();
+    figure.pass(ctx);
+    const long pass_frames = terminal.frames() - frames;
+    const double ms = timed_ms(kRepeats, [&] { figure.pass(ctx); });
+    const double floor_ms = timed_ms(kRepeats * 5, [&] {
+      Records records = deck;
+      figure.floor(records);
+      if (records.empty()) std::abort();
+    });
+    rows.add({text("%s at 5000", figure.name),
+              text("%.2f ms, %.0fx floor, %ld writes", ms, ms / floor_ms, pass_frames),
+              text("%.3f ms", floor_ms), "<= 3x floor + 1 ms", ms <= 3 * floor_ms + 1});
+  }
+}
+
+// --- Wake-ups of the screens that wait.
+
+struct Waiting {
+  const char* screen;
+  std::string interval;  // the flip interval chosen at start-up
+  std::function<bool(PtyProgram&)> reach;
+  double most_per_second;  // the goal
+  const char* goal;
+};
+
+void wake_ups(Table& rows) {
+  constexpr int kWindowMs = 6000;
+  const Waiting screens[] = {
+      {"drill, flipping by key", "\r", to_drill, 0, "0 a second"},
+      {"drill, flipping every 3 s", "3", to_drill, 1.0 / 3, "1 each 3 s"},
+      {"challenge game question", "\r", to_challenge_question, 1, "1 a second"},
+      {"diagnosis game question", "\r", to_diagnosis_question, 1, "1 a second"},
+      {"name entry", "\r", to_name_entry, 0, "0 a second"},
+  };
+  for (const Waiting& waiting : screens) {
+    test::TempDir dir;
+    deck_folder(dir, 50);
+    beatable_score_file(dir);
+    PtyProgram program(VANTRO_BINARY, dir.path());
+    if (!to_main_menu(program, waiting.interval) || !waiting.reach(program)) {
+      std::fputs(program.screen_text().c_str(), stderr);
+      fail("a waiting screen did not show");
+    }
+    const long before = wake_ups_of(program.pid());
+    const double cpu_before = cpu_seconds_of(program.pid());
+    program.pump_for(kWindowMs);
+    const double seconds = kWindowMs / 1000.0;
+    const double per_second = static_cast<double>(wake_ups_of(program.pid()) - before) / seconds;
+    const double cpu = (cpu_seconds_of(program.pid()) - cpu_before) / seconds * 100;
+    // One wake-up in the window is the edge of a second the window cut.
+    rows.add({text("wake-ups: %s", waiting.screen),
+              text("%.2f a second, %.2f %% of a core", per_second, cpu), "less 0, vim 0.05",
+              waiting.goal, per_second <= waiting.most_per_second + 1 / seconds});
+  }
+}
+
+// --- Start-up.
+
+// From the start of `binary` in a folder made by `prepare` to the last output of its first
+// full screen, in milliseconds; `first_output` receives what it wrote.
+std::vector<double> start_ups(const char* binary,
+                              const std::function<void(test::TempDir&)>& prepare, int runs,
+                              std::string* first_output) {
+  std::vector<double> samples;
+  for (int i = 0; i < runs; ++i) {
+    test::TempDir dir;
+    prepare(dir);
+    const auto started = Clock::now();
+    PtyProgram program(binary, dir.path());
+    if (!program.pump_until([&] {
+          return program.screen_text().find(kTitleMark) != std::string::npos &&
+                 program.output().ends_with("\033[?2026l");
+        })) {
+      fail("the first screen did not show");
+    }
+    samples.push_back(micros(program.last_output_at() - started) / 1000);
+    if (first_output != nullptr) *first_output = program.output();
+  }
+  return samples;
+}
+
+void start_up(Table& rows) {
+  constexpr int kRuns = 25;
+  std::string screen;
+  const auto plain = [](test::TempDir&) {};
+  start_ups(VANTRO_BINARY, plain, 1, &screen);
+  const auto with_screen = [&](test::TempDir& dir) { test::write_file(dir / "SCREEN", screen); };
+  std::vector<double> program_ms;
+  std::vector<double> floor_ms;
+  // Turn about, so that whatever else the machine does falls on both alike.
+  for (int i = 0; i < kRuns; ++i) {
+    program_ms.push_back(start_ups(VANTRO_BINARY, plain, 1, nullptr)[0]);
+    floor_ms.push_back(start_ups(VANTRO_PRINT_SCREEN, with_screen, 1, nullptr)[0]);
+  }
+  const double program = median(program_ms);
+  const double floor = median(floor_ms);
+  rows.add({"start-up to the first full screen",
+            text("%.1f ms (%.1f above the floor)", program, program - floor),
+            text("%.1f ms", floor), "<= floor + 1.1 ms", program <= floor + 1.1});
+}
+
+}  // namespace
+}  // namespace vantro::bench
+
+int main() {
+  using namespace vantro::bench;
+  Table rows;
+  if (std::getenv("SKIP") == nullptr) {
+    std::fprintf(stderr, "key to screen...\n");
+    key_to_screen(rows);
+    std::fprintf(stderr, "passes...\n");
+    passes(rows);
+    std::fprintf(stderr, "start-up...\n");
+    start_up(rows);
+  }
+  std::fprintf(stderr, "wake-ups (%d screens, 6 s each)...\n", 5);
+  wake_ups(rows);
+  std::printf("%d of the goals not met\n", rows.missed());
+  return 0;
+}

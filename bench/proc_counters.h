@@ -1,0 +1,61 @@
+#pragma once
+// What the kernel counts for a running process: its CPU time and how often it has slept and
+// been woken.
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantro::bench {
+
+// CPU seconds (user and system) the running process `pid` has used so far.
+inline double cpu_seconds_of(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return 0;
+  char buffer[1024] = {};
+  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  std::string_view stat(buffer, got);
+  // Fields after the command name in parentheses: state is field 3, utime 14, stime 15.
+  stat.remove_prefix(stat.rfind(')') + 2);
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (start < stat.size()) {
+    const std::size_t end = stat.find(' ', start);
+    fields.emplace_back(stat.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (fields.size() < 13) return 0;
+  const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Times the running process `pid` has slept and been woken so far (its voluntary context
+// switches, summed over its threads).
+inline long wake_ups_of(pid_t pid) {
+  long total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::FILE* file = std::fopen((task.path() / "status").c_str(), "r");
+    if (file == nullptr) continue;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+      const std::string_view text = line;
+      constexpr std::string_view kField = "voluntary_ctxt_switches:";
+      if (text.starts_with(kField)) total += std::strtol(line + kField.size(), nullptr, 10);
+    }
+    std::fclose(file);
+  }
+  return total;
+}
+
+}  // namespace vantro::bench
