@@ -4,7 +4,7 @@
 // sends), the wake-ups of the screens that wait with their clock, and the start-up beside a
 // program that only prints a screen. Build with -DCMAKE_BUILD_TYPE=Release for the figures.
 //
-//   build-rel/bench/bench_figures
+//   build-rel/bench/bench_figures [latency] [passes] [start-up] [wake-ups]
 
 #include <algorithm>
 #include <chrono>
@@ -103,11 +103,17 @@ bool shows_number(const std::string& screen, const std::string& prefix, int numb
 struct KeyLatencies {
   std::vector<double> reveal;  // a key shows the answer
   std::vector<double> next;    // RET shows the next card
+  std::vector<double> echo;    // the floor, taken between them
+  // The program's own time on a CPU for each key of `reveal` and of `next`.
+  std::vector<double> reveal_cpu;
+  std::vector<double> next_cpu;
 };
 
 // The drill flipping by key over the first `cards` cards: from the key typed to the last
-// output that completes the screen, in microseconds.
+// output that completes the screen, in microseconds; before each key, when the program has
+// slept as long as the echo process has, a round trip of the echo.
 KeyLatencies drill_key_latencies(int cards) {
+  PtyEcho echo;
   test::TempDir dir;
   deck_folder(dir, kDeckSize);
   PtyProgram program(VANTRO_BINARY, dir.path());
@@ -117,14 +123,21 @@ KeyLatencies drill_key_latencies(int cards) {
   }
   KeyLatencies latencies;
   for (int position = 0; position < cards; ++position) {
+    latencies.echo.push_back(echo.round_trip());
+    double cpu = run_micros_of(program.pid());
     program.type(" ");
+    program.pump(5);  // reading at once, so the first output is timed as it comes
     if (!program.pump_until(
             [&] { return shows_number(program.screen_text(), "vocabulary word ", position); })) {
       fail("the answer did not show");
     }
     latencies.reveal.push_back(micros(program.last_output_at() - program.typed_at()));
+    latencies.reveal_cpu.push_back(run_micros_of(program.pid()) - cpu);
     if (!program.wait_idle()) fail("the drill did not wait");
+    latencies.echo.push_back(echo.round_trip());
+    cpu = run_micros_of(program.pid());
     program.type("\r");
+    program.pump(5);
     const std::string status = text("[No%5d /", position + 1);
     if (!program.pump_until(
             [&] { return program.screen_text().find(status) != std::string::npos; })) {
@@ -132,22 +145,26 @@ KeyLatencies drill_key_latencies(int cards) {
       fail("the next card did not show");
     }
     latencies.next.push_back(micros(program.last_output_at() - program.typed_at()));
+    latencies.next_cpu.push_back(run_micros_of(program.pid()) - cpu);
     if (!program.wait_idle()) fail("the drill did not wait");
   }
   return latencies;
 }
 
 void key_to_screen(Table& rows) {
-  const double echo = median(pty_echo_round_trips(300));
-  const KeyLatencies drill = drill_key_latencies(150);
+  const KeyLatencies drill = drill_key_latencies(200);
+  const double echo = median(drill.echo);
   const double reveal = median(drill.reveal) - echo;
   const double next = median(drill.next) - echo;
+  // The program's own time on a CPU tells its work from the waking and the terminal's.
   rows.add({"key to screen, drill reveal (p50 above floor)",
-            text("+%.0f us (p50 %.0f us)", reveal, median(drill.reveal)),
+            text("+%.0f us (p50 %.0f, own CPU %.0f)", reveal, median(drill.reveal),
+                 median(drill.reveal_cpu)),
             text("pty echo %.0f us", echo), "<= +40 us", reveal <= 40});
-  rows.add({"key to screen, drill next card",
-            text("+%.0f us (p50 %.0f us)", next, median(drill.next)),
-            text("pty echo %.0f us", echo), "<= +60 us", next <= 60});
+  rows.add(
+      {"key to screen, drill next card",
+       text("+%.0f us (p50 %.0f, own CPU %.0f)", next, median(drill.next), median(drill.next_cpu)),
+       text("pty echo %.0f us", echo), "<= +60 us", next <= 60});
 }
 
 // --- The passes over the deck, on the real machine with a terminal on a pseudo-terminal.
@@ -298,41 +315,52 @@ std::vector<double> start_ups(const char* binary,
 }
 
 void start_up(Table& rows) {
-  constexpr int kRuns = 25;
+  constexpr int kRuns = 41;
   std::string screen;
   const auto plain = [](test::TempDir&) {};
   start_ups(VANTRO_BINARY, plain, 1, &screen);
   const auto with_screen = [&](test::TempDir& dir) { test::write_file(dir / "SCREEN", screen); };
   std::vector<double> program_ms;
   std::vector<double> floor_ms;
-  // Turn about, so that whatever else the machine does falls on both alike.
+  std::vector<double> above_ms;
+  // Turn about, and the difference of each pair: whatever else the machine does falls on both
+  // alike.
   for (int i = 0; i < kRuns; ++i) {
     program_ms.push_back(start_ups(VANTRO_BINARY, plain, 1, nullptr)[0]);
     floor_ms.push_back(start_ups(VANTRO_PRINT_SCREEN, with_screen, 1, nullptr)[0]);
+    above_ms.push_back(program_ms.back() - floor_ms.back());
   }
-  const double program = median(program_ms);
-  const double floor = median(floor_ms);
+  const double above = median(above_ms);
   rows.add({"start-up to the first full screen",
-            text("%.1f ms (%.1f above the floor)", program, program - floor),
-            text("%.1f ms", floor), "<= floor + 1.1 ms", program <= floor + 1.1});
+            text("%.1f ms (%.1f above the floor)", median(program_ms), above),
+            text("%.1f ms", median(floor_ms)), "<= floor + 1.1 ms", above <= 1.1});
 }
 
 }  // namespace
 }  // namespace vantro::bench
 
-int main() {
+// Every figure, or those of the parts named on the command line.
+int main(int argc, char** argv) {
   using namespace vantro::bench;
-  Table rows;
-  if (std::getenv("SKIP") == nullptr) {
-    std::fprintf(stderr, "key to screen...\n");
-    key_to_screen(rows);
-    std::fprintf(stderr, "passes...\n");
-    passes(rows);
-    std::fprintf(stderr, "start-up...\n");
-    start_up(rows);
+  struct Part {
+    const char* name;
+    void (*measure)(Table&);
+  };
+  constexpr Part kParts[] = {
+      {"latency", key_to_screen},
+      {"passes", passes},
+      {"start-up", start_up},
+      {"wake-ups", wake_ups},
+  };
+  const std::vector<std::string> named(argv + 1, argv + argc);
+  Table table;
+  for (const Part& part : kParts) {
+    if (!named.empty() && std::find(named.begin(), named.end(), part.name) == named.end()) {
+      continue;
+    }
+    std::fprintf(stderr, "(%s)\n", part.name);
+    part.measure(table);
   }
-  std::fprintf(stderr, "wake-ups (%d screens, 6 s each)...\n", 5);
-  wake_ups(rows);
-  std::printf("%d of the goals not met\n", rows.missed());
+  std::printf("%d of the goals not met\n", table.missed());
   return 0;
 }

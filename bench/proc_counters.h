@@ -38,6 +38,22 @@ inline double cpu_seconds_of(pid_t pid) {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// Microseconds the running process `pid` has spent on a CPU so far, summed over its threads, as
+// the scheduler counts them (to the nanosecond, unlike the CPU times of /proc/<pid>/stat).
+inline double run_micros_of(pid_t pid) {
+  double total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::FILE* file = std::fopen((task.path() / "schedstat").c_str(), "r");
+    if (file == nullptr) continue;
+    unsigned long long nanoseconds = 0;
+    if (std::fscanf(file, "%llu", &nanoseconds) == 1) total += static_cast<double>(nanoseconds);
+    std::fclose(file);
+  }
+  return total / 1000;
+}
+
 // Times the running process `pid` has slept and been woken so far (its voluntary context
 // switches, summed over its threads).
 inline long wake_ups_of(pid_t pid) {

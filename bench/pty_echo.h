@@ -11,48 +11,52 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 
 namespace vantro::bench {
 
-// Round trips of one byte, in microseconds.
-inline std::vector<double> pty_echo_round_trips(int count) {
-  int master = -1;
-  int slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(master);
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    char byte = 0;
-    while (::read(slave, &byte, 1) == 1) {
-      if (::write(slave, &byte, 1) != 1) break;
+class PtyEcho {
+ public:
+  PtyEcho() {
+    int slave = -1;
+    if (::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(master_);
+      termios raw{};
+      ::tcgetattr(slave, &raw);
+      ::cfmakeraw(&raw);
+      ::tcsetattr(slave, TCSANOW, &raw);
+      char byte = 0;
+      while (::read(slave, &byte, 1) == 1) {
+        if (::write(slave, &byte, 1) != 1) break;
+      }
+      ::_exit(0);
     }
-    ::_exit(0);
+    ::close(slave);
+    round_trip();  // the child is in raw mode once a byte comes back
   }
-  ::close(slave);
-  // The child is in raw mode once a byte comes back.
-  std::vector<double> samples;
-  for (int i = -1; i < count; ++i) {
+  ~PtyEcho() {
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    ::close(master_);
+  }
+  PtyEcho(const PtyEcho&) = delete;
+  PtyEcho& operator=(const PtyEcho&) = delete;
+
+  // One byte there and back, in microseconds.
+  double round_trip() {
     const auto typed = std::chrono::steady_clock::now();
-    if (::write(master, "x", 1) != 1) std::abort();
-    pollfd fd{master, POLLIN, 0};
+    if (::write(master_, "x", 1) != 1) std::abort();
+    pollfd fd{master_, POLLIN, 0};
     char byte = 0;
-    if (::poll(&fd, 1, 5000) != 1 || ::read(master, &byte, 1) != 1) std::abort();
-    const auto echoed = std::chrono::steady_clock::now();
-    if (i >= 0) {
-      samples.push_back(std::chrono::duration<double, std::micro>(echoed - typed).count());
-    }
-    // A pause between keys, as between a user's: the echo process goes back to sleep.
-    ::poll(nullptr, 0, 2);
+    if (::poll(&fd, 1, 5000) != 1 || ::read(master_, &byte, 1) != 1) std::abort();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - typed)
+        .count();
   }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  ::close(master);
-  return samples;
-}
+
+ private:
+  int master_ = -1;
+  pid_t child_ = -1;
+};
 
 }  // namespace vantro::bench

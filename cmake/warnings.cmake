@@ -1,10 +1,15 @@
-# Compiler flags every target of the project shares.
-add_library(vantro_flags INTERFACE)
-target_compile_options(vantro_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+# The warnings every source of the project is built with, the build tools' included.
+add_library(vantro_warnings INTERFACE)
+target_compile_options(vantro_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion -Wformat=2 -Wno-format-nonliteral)
 if(VANTRO_WERROR)
-  target_compile_options(vantro_flags INTERFACE -Werror)
+  target_compile_options(vantro_warnings INTERFACE -Werror)
 endif()
+target_include_directories(vantro_warnings INTERFACE ${PROJECT_SOURCE_DIR})
+
+# Compiler flags every target of the programs, the tests and the benchmarks shares.
+add_library(vantro_flags INTERFACE)
+target_link_libraries(vantro_flags INTERFACE vantro_warnings)
 if(VANTRO_SANITIZE)
   target_compile_options(vantro_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
@@ -14,7 +19,6 @@ if(VANTRO_THREAD_SANITIZE)
   target_compile_options(vantro_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(vantro_flags INTERFACE -fsanitize=thread)
 endif()
-target_include_directories(vantro_flags INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vantro_flags INTERFACE VANTRO_VERSION="${PROJECT_VERSION}")
 
 function(vantro_target_defaults target)

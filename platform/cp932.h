@@ -1,6 +1,6 @@
 #pragma once
-// Conversion between UTF-8 and Shift-JIS (code page 932), and from UTF-16, through glibc's
-// iconv.
+// Conversion between UTF-8 and Shift-JIS (code page 932), exactly as glibc's iconv converts,
+// through tables made from it when the program is built; and from UTF-16, through iconv itself.
 
 #include <optional>
 #include <string>

@@ -58,10 +58,14 @@ std::span<const GraphicsPlanes::TintedCell> GraphicsPlanes::tinted_cells() const
 }
 
 Grid with_graphics_tint(Grid grid, const GraphicsPlanes& planes) {
+  add_graphics_tint(grid, planes);
+  return grid;
+}
+
+void add_graphics_tint(Grid& grid, const GraphicsPlanes& planes) {
   for (const GraphicsPlanes::TintedCell& tinted : planes.tinted_cells()) {
     grid.cells[tinted.cell].tint = tinted.tint;
   }
-  return grid;
 }
 
 }  // namespace vantro

@@ -52,5 +52,6 @@ class GraphicsPlanes {
 
 // The grid with the tint of the graphics dots behind every cell that has some.
 Grid with_graphics_tint(Grid grid, const GraphicsPlanes& planes);
+void add_graphics_tint(Grid& grid, const GraphicsPlanes& planes);
 
 }  // namespace vantro

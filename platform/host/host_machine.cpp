@@ -331,6 +331,8 @@ void HostMachine::read_input() {
     }
     if (got < 0) return;
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    // A read that did not fill the buffer took all there was: no second look at the terminal.
+    if (static_cast<std::size_t>(got) < sizeof buffer) return;
     pollfd more{session_.input_fd(), POLLIN, 0};
     if (::poll(&more, 1, 0) <= 0) return;
   }
@@ -342,10 +344,22 @@ void HostMachine::pass_time() {
   last_pass_ = now;
 }
 
-Grid HostMachine::wanted_grid() const {
-  Grid grid = with_graphics_tint(screen_.grid(), planes_);
-  grid.cursor_visible = grid.cursor_visible && !bios_cursor_hidden_;
-  return grid;
+const Grid& HostMachine::wanted_grid() {
+  const Grid& grid = screen_.grid();
+  const bool cursor_shown = grid.cursor_visible && !bios_cursor_hidden_;
+  if (planes_.tinted_cells().empty() && cursor_shown == grid.cursor_visible) return grid;
+  *spare_ = grid;
+  add_graphics_tint(*spare_, planes_);
+  spare_->cursor_visible = cursor_shown;
+  return *spare_;
+}
+
+void HostMachine::now_shown(const Grid& wanted) {
+  if (&wanted == spare_.get()) {
+    std::swap(shown_, spare_);
+  } else {
+    *shown_ = wanted;
+  }
 }
 
 void HostMachine::render() {
@@ -365,8 +379,9 @@ void HostMachine::render() {
       display_ = Display::notice;
       return;
     }
-    shown_ = wanted_grid();
-    session_.write(synchronized_update(render_full(shown_)));
+    const Grid& wanted = wanted_grid();
+    session_.write(synchronized_update(render_full(wanted)));
+    now_shown(wanted);
     last_frame_ = std::chrono::steady_clock::now();
     display_ = Display::screen;
     dirty_ = false;
@@ -377,13 +392,13 @@ void HostMachine::render() {
     dirty_ = true;
   }
   if (display_ == Display::notice || !dirty_) return;
-  const Grid wanted = wanted_grid();
-  const std::string frame = synchronized_update(render_update(shown_, wanted));
+  const Grid& wanted = wanted_grid();
+  const std::string frame = synchronized_update(render_update(*shown_, wanted));
   if (!frame.empty()) {
     session_.write(frame);
     last_frame_ = std::chrono::steady_clock::now();
   }
-  shown_ = wanted;
+  now_shown(wanted);
   dirty_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,7 +104,10 @@ class HostMachine : public Machine {
   // How long the plan lets a poll sleep, in milliseconds (-1: until input).
   int planned_timeout() const;
   void render();
-  Grid wanted_grid() const;
+  // What the terminal should show: the screen's grid itself, or `spare_` made from it.
+  const Grid& wanted_grid();
+  // `shown_` becomes `wanted`, a grid wanted_grid() gave.
+  void now_shown(const Grid& wanted);
   void read_input();
   void pass_time();
 
@@ -117,7 +121,9 @@ class HostMachine : public Machine {
   // The planes change only through graphics_planes(), so every hand-out may be a change.
   GraphicsPlanes planes_;
   std::uint64_t planes_shown_ = 0;  // generation of the planes the terminal shows
-  Grid shown_;
+  // Two grids the frames take turns with, so that a frame copies the screen once.
+  std::unique_ptr<Grid> shown_ = std::make_unique<Grid>();
+  std::unique_ptr<Grid> spare_ = std::make_unique<Grid>();
   Display display_ = Display::stale;
   bool dirty_ = true;
   bool resize_asked_ = false;

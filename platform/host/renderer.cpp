@@ -1,6 +1,8 @@
 #include "platform/host/renderer.h"
 
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/host/cell_glyph.h"
 
@@ -47,6 +49,13 @@ bool same_cells(const Grid& a, const Grid& b, int row, int column, int width) {
 }
 
 bool is_blank(const Cell& cell) { return cell == Cell{}; }
+
+static_assert(std::has_unique_object_representations_v<Cell>, "rows compare as bytes");
+
+// Whether row `row` is the same in both grids: most rows of a frame are.
+bool same_row(const Grid& a, const Grid& b, int row) {
+  return std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * kScreenColumns) == 0;
+}
 
 bool all_blank(const Grid& grid) {
   for (const Cell& cell : grid.cells) {
@@ -147,6 +156,7 @@ void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
     before = &cleared;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
+    if (same_row(*before, wanted, row)) continue;
     const int tail = blank_tail(wanted, row);
     int column = 1;
     while (column < tail) {

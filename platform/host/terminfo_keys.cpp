@@ -1,9 +1,12 @@
 #include "platform/host/terminfo_keys.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace vantro {
 namespace {
@@ -11,7 +14,7 @@ namespace {
 constexpr int kLegacyMagic = 0432;  // 16-bit numbers
 constexpr int kWideMagic = 01036;   // 32-bit numbers
 constexpr std::size_t kHeaderBytes = 12;
-constexpr std::streamsize kLargestEntry = 1 << 16;
+constexpr std::size_t kLargestEntry = 1 << 16;
 
 struct Capability {
   int index;  // position among the string capabilities of the compiled format
@@ -45,14 +48,25 @@ bool safe_name(std::string_view term) {
          term.find('/') == std::string_view::npos && term.find('\0') == std::string_view::npos;
 }
 
+// Plain system calls: the entry is read once as the program starts, where a file stream's
+// set-up would cost more than the reading.
 std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data(static_cast<std::size_t>(kLargestEntry), '\0');
-  in.read(data.data(), kLargestEntry);
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> data;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    data.emplace(static_cast<std::size_t>(kLargestEntry), '\0');
+    std::size_t got = 0;
+    while (got < data->size()) {
+      const ssize_t n = ::read(fd, data->data() + got, data->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    data->resize(got);
+  }
+  ::close(fd);
   return data;
 }
 

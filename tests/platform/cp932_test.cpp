@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/iconv_converter.h"
+#include "platform/utf8.h"
 
 namespace vantro {
 namespace {
@@ -89,6 +93,76 @@ TEST(Cp932, EveryDecodableCodeSurvivesEncodingBack) {
   }
   // 128 ASCII, 63 half-width katakana and the two-byte repertoire (about 7900).
   EXPECT_GT(decodable, 7500);
+}
+
+// The tables are made from iconv when the program is built: every character must still
+// convert exactly as iconv converts it, both ways.
+TEST(Cp932, TheTablesDecodeEveryCodeAsIconvDoes) {
+  IconvConverter iconv("UTF-8", "CP932");
+  ASSERT_TRUE(iconv.usable());
+  const auto expected = [&](const std::string& code) {
+    Expect utf8 = iconv.convert(code);
+    // Private use (U+E000..U+F8FF, the user-defined area) has no glyph to show.
+    if (utf8 && utf8->size() == 3) {
+      std::size_t length = 0;
+      const char32_t cp = utf8_code_point(*utf8, length).value_or(0);
+      if (cp >= 0xE000 && cp <= 0xF8FF) utf8.reset();
+    }
+    if (utf8 && utf8->empty()) utf8.reset();
+    return utf8;
+  };
+  for (int first = 0; first < 256; ++first) {
+    const std::string one(1, static_cast<char>(first));
+    const bool lead = first >= 0x81 && (first <= 0x9F || first >= 0xE0) && first <= 0xFC;
+    EXPECT_EQ(cp932_char_to_utf8(one), lead ? std::nullopt : expected(one)) << std::hex << first;
+    for (int second = 0; lead && second < 256; ++second) {
+      const std::string two = one + static_cast<char>(second);
+      EXPECT_EQ(cp932_char_to_utf8(two), expected(two)) << std::hex << first << ' ' << second;
+    }
+  }
+}
+
+TEST(Cp932, TheTablesEncodeAsIconvDoes) {
+  IconvConverter iconv("CP932", "UTF-8");
+  ASSERT_TRUE(iconv.usable());
+  // Every code point of the BMP, the tag characters iconv drops, and a spread above them.
+  std::vector<char32_t> code_points;
+  for (char32_t cp = 0; cp <= 0xFFFF; ++cp) code_points.push_back(cp);
+  for (char32_t cp = 0xE0000; cp <= 0xE0080; ++cp) code_points.push_back(cp);
+  for (char32_t cp = 0x10000; cp <= 0x10FFFF; cp += 97) code_points.push_back(cp);
+  for (const char32_t cp : code_points) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string utf8 = "a";
+    append_utf8(utf8, cp);
+    EXPECT_EQ(utf8_to_cp932(utf8), iconv.convert(utf8))
+        << std::hex << static_cast<std::uint32_t>(cp);
+  }
+  // Text that is no UTF-8, and text of several characters.
+  const std::string texts[] = {
+      "\x80",
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xED\xBF\xBF",
+      "\xF0\x80\x80\x80",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xFE",
+      "\xFF",
+      "\xE3\x81",
+      "\xE3",
+      "\xE3\x81\x82\x81",
+      "\xC2",
+      "a\xC2",
+      "\xE3\x41\x82",
+      "記憶力 ｶﾅ ① ￢ ∵",
+      "x\xF3\xA0\x80\x81y",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_EQ(utf8_to_cp932(text), iconv.convert(text)) << testing::PrintToString(text);
+  }
 }
 
 TEST(Cp932, ConvertsFromSeveralThreadsAtOnce) {
