@@ -17,7 +17,6 @@
 
 #include "bench/pass_floors.h"
 #include "bench/proc_counters.h"
-#include "bench/program_screens.h"
 #include "bench/pty_echo.h"
 #include "bench/sample_decks.h"
 #include "bench/terminal_on_pty.h"
@@ -28,6 +27,7 @@
 #include "platform/host/host_machine.h"
 #include "records/work_files.h"
 #include "run/context.h"
+#include "tests/apps/program_screens.h"
 #include "tests/apps/pty_program.h"
 #include "tests/support/scenario.h"
 
@@ -35,7 +35,15 @@ namespace vantro::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::beatable_score_file;
+using test::deck_folder;
+using test::kTitleMark;
 using test::PtyProgram;
+using test::to_challenge_question;
+using test::to_diagnosis_question;
+using test::to_drill;
+using test::to_main_menu;
+using test::to_name_entry;
 
 constexpr int kDeckSize = 5000;
 
@@ -115,7 +123,7 @@ struct KeyLatencies {
 KeyLatencies drill_key_latencies(int cards) {
   PtyEcho echo;
   test::TempDir dir;
-  deck_folder(dir, kDeckSize);
+  deck_folder(dir, sample_history(kDeckSize));
   PtyProgram program(VANTRO_BINARY, dir.path());
   if (!to_main_menu(program, "\r") || !to_drill(program)) {
     std::fputs(program.screen_text().c_str(), stderr);
@@ -269,7 +277,7 @@ void wake_ups(Table& rows) {
   };
   for (const Waiting& waiting : screens) {
     test::TempDir dir;
-    deck_folder(dir, 50);
+    deck_folder(dir, sample_history(50));
     beatable_score_file(dir);
     PtyProgram program(VANTRO_BINARY, dir.path());
     if (!to_main_menu(program, waiting.interval) || !waiting.reach(program)) {

@@ -21,23 +21,19 @@
 #include <vector>
 
 #include "bench/proc_counters.h"
+#include "tests/apps/program_screens.h"
 #include "tests/apps/pty_program.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
 
+using test::deck_folder;
+using test::kTitleMark;
 using test::PtyProgram;
-
-constexpr char kTitleMark[] = "ルミナレクサス";
 
 using bench::cpu_seconds_of;
 using bench::wake_ups_of;
-
-// A folder with the generic DOS machine chosen, so that start-up asks nothing machine-specific.
-void generic_machine(const test::TempDir& dir) {
-  test::write_file(dir / "VANTRO.SYS", "3\r\n0\r\n");
-}
 
 // Reads the program's output for `ms` milliseconds and reports the share of one core it took.
 void measure_cpu(benchmark::State& state, PtyProgram& program, int ms) {
@@ -75,7 +71,7 @@ void BM_WakeUpsWhileNoticesWait(benchmark::State& state) {
   const int ms = static_cast<int>(state.range(0));
   for (auto _ : state) {
     test::TempDir dir;
-    generic_machine(dir);
+    deck_folder(dir, "");
     PtyProgram program(VANTRO_BINARY, dir.path());
     if (!program.answer(kTitleMark, "\r") || !program.wait_for("作業用ファイルのドライブ") ||
         !program.wait_idle()) {
@@ -105,19 +101,9 @@ void BM_CpuWhileTheDrillPolls(benchmark::State& state) {
   const int ms = static_cast<int>(state.range(0));
   for (auto _ : state) {
     test::TempDir dir;
-    generic_machine(dir);
-    test::write_file(dir / "VANTRO.HST",
-                     "M[]T[]L[]D[][a][b][apple]\r\nM[]T[]L[]D[][c][d][dog]\r\n");
+    deck_folder(dir, "M[]T[]L[]D[][a][b][apple]\r\nM[]T[]L[]D[][c][d][dog]\r\n");
     PtyProgram program(VANTRO_BINARY, dir.path());
-    // Title, work files here, flip every 9 s, file 0, sub menu, its second page, J, the two
-    // pages of instructions.
-    const bool reached =
-        program.answer(kTitleMark, "\r") && program.answer("作業用ファイルのドライブ", "\r") &&
-        program.answer("間隔", "9") && program.answer("読み込むデータファイル", "0") &&
-        program.answer("ＭＡＩＮ　ＭＥＮＵ", " ") && program.answer("ＳＵＢ　ＭＥＮＵ", "\r") &&
-        program.answer("[ESC]", "j") && program.answer("操作解説", "\r") &&
-        program.answer("学習を開始します", "\r") && program.wait_for("[No    0 /");
-    if (!reached) {
+    if (!test::to_main_menu(program, "9") || !test::to_drill(program)) {
       state.SkipWithError("the drill did not show");
       break;
     }
@@ -168,10 +154,9 @@ void BM_SpokenWord(benchmark::State& state) {
   const int ms = static_cast<int>(state.range(0));
   for (auto _ : state) {
     test::TempDir dir;
-    generic_machine(dir);
-    test::write_file(dir / "VANTRO.HST",
-                     "M[]T[]L[]D[][a][b][international relations]\r\n"
-                     "M[]T[]L[]D[][c][d][international relations]\r\n");
+    deck_folder(dir,
+                "M[]T[]L[]D[][a][b][international relations]\r\n"
+                "M[]T[]L[]D[][c][d][international relations]\r\n");
     const std::filesystem::path sound = dir / "sound.raw";
     test::write_file(dir / "asound.conf",
                      "pcm.!default { type file; slave.pcm { type null }; "
@@ -181,15 +166,7 @@ void BM_SpokenWord(benchmark::State& state) {
     options.arguments = {"--speak"};
     options.environment = {{"ALSA_CONFIG_PATH", (dir / "asound.conf").string()}};
     PtyProgram program(VANTRO_BINARY, dir.path(), options);
-    // Title, work files here, flip by key, file 0, sub menu, its second page, J, instructions.
-    const bool reached =
-        program.answer(kTitleMark, "\r") && program.answer("作業用ファイルのドライブ", "\r") &&
-        program.answer("間隔", "\r") && program.answer("読み込むデータファイル", "0") &&
-        program.answer("ＭＡＩＮ　ＭＥＮＵ", " ") && program.answer("ＳＵＢ　ＭＥＮＵ", "\r") &&
-        program.answer("[ESC]", "j") && program.answer("操作解説", "\r") &&
-        program.answer("学習を開始します", "\r") && program.wait_for("[No    0 /") &&
-        program.wait_idle();
-    if (!reached) {
+    if (!test::to_main_menu(program, "\r") || !test::to_drill(program)) {
       state.SkipWithError("the drill did not show");
       break;
     }

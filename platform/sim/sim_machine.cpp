@@ -117,7 +117,11 @@ bool SimMachine::key_waiting() {
   tick();
   check_signal();
   last_wait_polled_ = true;
-  if (asleep_in_poll()) return false;
+  if (sleep_) {
+    // A real machine would still be asleep: this poll and the turn before it do not happen.
+    plan_.restart();
+    return false;
+  }
   if (polling_ && typed_.empty()) {
     const std::optional<std::int64_t> wake = plan_.wake_at(calendar_micros(), next_tick_micros());
     if (!wake || *wake > calendar_micros()) sleep_ = wake;
@@ -127,15 +131,12 @@ bool SimMachine::key_waiting() {
   return !polling_;
 }
 
-bool SimMachine::asleep_in_poll() {
-  if (!sleep_) return false;
-  if (typed_.empty() && (!*sleep_ || calendar_micros() < **sleep_)) {
-    plan_.restart();
-    return true;
-  }
-  if (typed_.empty()) ++clock_wake_ups_;
+void SimMachine::end_due_sleep() {
+  if (!sleep_) return;
+  const bool key = !typed_.empty();
+  if (!key && (!*sleep_ || calendar_micros() < **sleep_)) return;
+  if (!key) ++clock_wake_ups_;
   sleep_.reset();
-  return false;
 }
 
 void SimMachine::leave_loop() {
@@ -318,6 +319,7 @@ void SimMachine::tick() {
   micros_ += std::max<std::int64_t>(1, to_micros(options_.quantum_seconds));
   release_due_keys();
   ask_player();
+  end_due_sleep();
   // Every loop polls, so a program waiting for a key the script never gives ends here.
   if (micros_ > to_micros(last_scripted_ + options_.idle_limit_seconds)) out_of_input();
 }

@@ -166,9 +166,9 @@ class SimMachine : public Machine {
   // The calendar clock and its next tick, in microseconds.
   std::int64_t calendar_micros() const;
   std::int64_t next_tick_micros() const;
-  // A poll of a loop on a real machine: whether it would now be asleep, and the count of
-  // wake-ups it would have had.
-  bool asleep_in_poll();
+  // The sleep a real machine would be in ends at a key or at its moment, which counts as a
+  // wake-up by the clock.
+  void end_due_sleep();
   void leave_loop();
 
   SimOptions options_;

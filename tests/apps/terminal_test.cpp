@@ -5,15 +5,15 @@
 #include <string>
 
 #include "console/program_exit.h"
+#include "tests/apps/program_screens.h"
 #include "tests/apps/pty_program.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
 namespace {
 
+using test::kTitleMark;
 using test::PtyProgram;
-
-constexpr char kTitleMark[] = "ルミナレクサス";
 
 struct Binary {
   const char* name;
@@ -129,6 +129,20 @@ TEST(Terminal, SmallTerminalShowsTheNeededSizeUntilItIsResized) {
   ASSERT_TRUE(program.wait_for(kTitleMark)) << program.screen_text();
   program.type("\033");
   ASSERT_TRUE(program.wait_end());
+}
+
+// A screen with no clock of its own waits for a key alone: the program sleeps with no timeout
+// in the drill that flips by key, before the answer and after it.
+TEST(Terminal, TheDrillFlippingByKeySleepsUntilAKey) {
+  test::TempDir dir;
+  test::deck_folder(dir, "M[]T[]L[]D[][a][b][apple]\r\nM[]T[]L[]D[][c][d][dog]\r\n");
+  PtyProgram program(VANTRO_BINARY, dir.path());
+  ASSERT_TRUE(test::to_main_menu(program, "\r") && test::to_drill(program))
+      << program.screen_text();
+  EXPECT_TRUE(program.wait_for_key_wait()) << "the question";
+  program.type("x");
+  ASSERT_TRUE(program.wait_for("apple"));
+  EXPECT_TRUE(program.wait_for_key_wait()) << "the answer";
 }
 
 TEST(Terminal, WithoutATerminalTheProgramSaysSoAndFails) {

@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "cards/history_load.h"
+#include "editions/desktop/desktop_edition.h"
+#include "run/context.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {
@@ -162,6 +166,82 @@ TEST(HostMachine, WhatIsPrintedBetweenWaitsReachesTheTerminalAsOneFrame) {
   EXPECT_LT(frame.find("first"), frame.find("second"));
   machine.idle();
   EXPECT_EQ(pty.output(), "");  // nothing changed since
+}
+
+// Regression: dropping the keys typed ahead drew a frame of its own, so a new card reached the
+// terminal twice, half drawn and then whole.
+TEST(HostMachine, DroppingTypedAheadKeysDrawsNoFrameOfItsOwn) {
+  Pty pty;
+  HostMachine machine(pty.options());
+  machine.idle();
+  pty.output();
+  machine.console_write("\033[2;1Hfirst");
+  machine.flush_keys();
+  EXPECT_EQ(pty.output(), "");
+  machine.console_write("\033[3;1Hsecond");
+  EXPECT_FALSE(machine.key_waiting());
+  EXPECT_EQ(pty.output(), "\033[?2026h\033[2;1Hfirst\033[3;1Hsecond\033[?2026l");
+}
+
+// A pass that asks for its progress to be shown at every mark gets a frame at most once a
+// display interval (here an hour, so none), and what it asked for last goes out before its
+// next file operation or wait.
+TEST(HostMachine, PresentIsPacedAndWhatItHeldBackGoesOutBeforeAFileOperationOrAWait) {
+  Pty pty;
+  HostOptions options = pty.options();
+  options.frame_interval = std::chrono::hours(1);
+  HostMachine machine(options);
+  machine.console_write("a");
+  machine.present();  // the first frame goes out at once
+  EXPECT_NE(pty.output().find('a'), std::string::npos);
+  for (int mark = 0; mark < 100; ++mark) {
+    machine.console_write("b");
+    machine.present();
+  }
+  EXPECT_EQ(pty.output(), "");
+  struct stat st {};
+  machine.files().fstat(-1, st);
+  const std::string held = pty.output();
+  EXPECT_EQ(std::count(held.begin(), held.end(), 'b'), 100);
+  machine.files().fstat(-1, st);
+  EXPECT_EQ(pty.output(), "") << "nothing held, nothing drawn";
+  machine.console_write("c");
+  machine.present();
+  EXPECT_EQ(pty.output(), "");
+  machine.idle();
+  EXPECT_NE(pty.output().find('c'), std::string::npos);
+}
+
+// Renders per pass: a load of 2000 cards prints 500 progress marks, asking each time for them
+// to be shown; paced, the terminal gets the heading and then everything at once before the
+// work files are made. Unpaced, every mark is a frame.
+TEST(HostMachine, ALoadSendsItsHeadingAndThenItsMarksAsOneFrame) {
+  for (const bool paced : {true, false}) {
+    test::TempDir dir;
+    std::string history;
+    for (int c = 0; c < 2000; ++c)
+      history += "M[]T[]L[]D[][a][b][word " + std::to_string(c) + "]\r\n";
+    test::write_file(dir / "VANTRO.HST", history);
+    Pty pty;
+    HostOptions options = pty.options();
+    options.frame_interval =
+        paced ? std::chrono::microseconds(std::chrono::hours(1)) : std::chrono::microseconds(0);
+    HostMachine machine(options);
+    Context ctx(machine, desktop_edition(), dir.path());
+    ctx.deck_files.history = "VANTRO.HST";
+    ASSERT_EQ(load_history(ctx), 2000);
+    const std::string frames = pty.output();
+    const auto count = [&](std::string_view what) {
+      int n = 0;
+      for (std::size_t at = frames.find(what); at != std::string::npos;
+           at = frames.find(what, at + 1)) {
+        ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(count("\033[?2026h"), paced ? 2 : 501) << paced;
+    EXPECT_EQ(count("\xE2\x86\x92"), 500) << "every mark drawn, paced " << paced;  // →
+  }
 }
 
 TEST(HostMachine, KeysArriveAsDosCodes) {
