@@ -37,8 +37,8 @@ declare -A beside=(
   [apps/vantro-palm]="layers apps editions/palm"
   [apps/vantro-deck]="platform platform/screen records card_format deck_tool"
 )
-# Tests, benchmarks and fuzz targets may use every folder.
-unchecked_prefixes="tests/ bench/ fuzz/"
+# Tests, benchmarks, fuzz targets and the build tools may use every folder.
+unchecked_prefixes="tests/ bench/ fuzz/ tools/"
 
 all_layers=" ${layers[*]} "
 

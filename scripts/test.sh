@@ -1,46 +1,38 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the format checked, the normal build with warnings fatal, the
-# layers of its includes and symbols, clang-tidy, the Debian package, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of threads under ThreadSanitizer,
-# and a short run of every fuzz target.
+# Builds and runs every test and check, each once: the format; the Debian package, whose
+# optimised programs lintian checks; one build of everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer with warnings fatal, on which the layers of its includes and
+# symbols and clang-tidy are checked and every test runs (the terminal tests on the packaged
+# programs); the tests of threads under ThreadSanitizer; and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
 fuzz_seconds=${VANTRO_FUZZ_SECONDS:-10}
+stage() { echo "== $1 (at ${SECONDS} s)"; }
 
-echo "== format"
+stage "format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRO_WERROR=ON >/dev/null
-cmake --build build -j "$jobs"
-echo "== layers: the includes of every folder, and the symbols of every library"
-scripts/check-layers.sh build
-ctest --test-dir build -j "$jobs" --output-on-failure
-
-echo "== clang-tidy over every source of the programs"
-run-clang-tidy -quiet -p build -j "$jobs" \
-  "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build/clang-tidy.log 2>&1 ||
-  { grep -E 'warning:|error:' -A3 build/clang-tidy.log | head -n 60; exit 1; }
-
-echo "== the Debian package: dpkg-buildpackage, lintian, unpacked into a scratch root"
+stage "the Debian package: dpkg-buildpackage, lintian, unpacked into a scratch root"
 # dpkg-buildpackage writes its results beside the tree it builds, so it builds a copy of the
 # checkout in a scratch folder; the package goes to build/. The package build compiles the
-# programs alone (debian/rules) and makes no debug symbol package.
+# programs alone (debian/rules), optimised with the distribution's flags and here with
+# warnings fatal, and makes no debug symbol package.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/vantro"
 git ls-files -z -co --exclude-standard | while IFS= read -r -d '' f; do
   if [ -e "$f" ]; then printf '%s\0' "$f"; fi
 done | xargs -0 cp --parents -t "$scratch/vantro"
-if ! (cd "$scratch/vantro" && DEB_BUILD_OPTIONS="nocheck noautodbgsym" \
+if ! (cd "$scratch/vantro" && DEB_BUILD_OPTIONS="nocheck noautodbgsym" DEB_CXXFLAGS_APPEND=-Werror \
   dpkg-buildpackage -us -uc -b -j"$jobs" >"$scratch/build.log" 2>&1); then
   tail -n 40 "$scratch/build.log"
   exit 1
 fi
 lintian --fail-on error,warning "$scratch"/vantro_*.changes
+mkdir -p build
 rm -f build/vantro_*.deb
 mv "$scratch"/vantro_*.deb build/
 deb=$(echo build/vantro_*.deb)
@@ -62,19 +54,30 @@ done
 # The packaged deck tool reads the packaged demo deck.
 "$root/usr/bin/vantro-deck" check "$root/usr/share/doc/vantro/examples/VANTRO.HST"
 
-echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "build under AddressSanitizer and UndefinedBehaviorSanitizer, warnings fatal"
+# The terminal tests run the packaged programs: what users run, optimised and hardened.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON \
-  -DVANTRO_BENCH=OFF >/dev/null
+  -DVANTRO_TEST_PROGRAMS="$root/usr/bin" >/dev/null
 cmake --build build-asan -j "$jobs"
+
+stage "layers: the includes of every folder, and the symbols of every library"
+scripts/check-layers.sh build-asan
+
+stage "clang-tidy over every source of the programs"
+run-clang-tidy -quiet -p build-asan -j "$jobs" \
+  "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build-asan/clang-tidy.log 2>&1 ||
+  { grep -E 'warning:|error:' -A3 build-asan/clang-tidy.log | head -n 60; exit 1; }
+
+stage "every test, the terminal tests on the packaged programs"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
 
-echo "== the tests of threads under ThreadSanitizer"
+stage "the tests of threads under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_THREAD_SANITIZE=ON \
   -DVANTRO_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_threads
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_threads
 
-echo "== fuzz each target for ${fuzz_seconds} s"
+stage "fuzz each target for ${fuzz_seconds} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON -DVANTRO_TESTS=OFF -DVANTRO_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
@@ -100,4 +103,4 @@ export -f fuzz_one
 export fuzz_seconds
 find build-fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
   xargs -P "$((jobs < 8 ? jobs : 8))" -I{} bash -c 'fuzz_one "$1"' _ {}
-echo "all tests passed"
+echo "all tests passed (in ${SECONDS} s)"

@@ -3,6 +3,7 @@
 //
 //   make_cp932_tables OUTPUT.cpp
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -33,14 +34,13 @@ bool is_private_use(const std::string& utf8) {
 
 // One entry of a decoding table: the length, then the bytes, as a string literal's escapes.
 std::string decoding_entry(IconvConverter& decoder, const std::string& character) {
-  std::optional<std::string> utf8 = decoder.convert(character);
-  if (utf8 && (utf8->empty() || is_private_use(*utf8))) utf8.reset();
-  if (utf8 && utf8->size() >= kEntrySize) fail("a CP932 character decodes past the BMP");
+  std::string utf8;  // empty: the character does not decode, or shows nothing
+  if (const std::optional<std::string> converted = decoder.convert(character)) utf8 = *converted;
+  if (is_private_use(utf8)) utf8.clear();
+  if (utf8.size() >= kEntrySize) fail("a CP932 character decodes past the BMP");
   std::string entry(kEntrySize, '\0');
-  if (utf8) {
-    entry[0] = static_cast<char>(utf8->size());
-    for (std::size_t i = 0; i < utf8->size(); ++i) entry[1 + i] = (*utf8)[i];
-  }
+  entry[0] = static_cast<char>(utf8.size());
+  std::copy(utf8.begin(), utf8.end(), entry.begin() + 1);
   std::string escaped;
   for (const char c : entry) {
     char hex[8];
