@@ -21,9 +21,17 @@ if(VANTRO_THREAD_SANITIZE)
 endif()
 target_compile_definitions(vantro_flags INTERFACE VANTRO_VERSION="${PROJECT_VERSION}")
 
+# The programs carry the parts of the C++ runtime they use: loading and relocating the whole
+# shared library cost every start about a millisecond. The sanitizer builds keep it shared.
+option(VANTRO_STATIC_CXX_RUNTIME "Link the programs with the C++ runtime statically" ON)
+
 function(vantro_target_defaults target)
   target_link_libraries(${target} PRIVATE vantro_flags)
   vantro_use_pch(${target})
+  if(VANTRO_STATIC_CXX_RUNTIME AND NOT VANTRO_SANITIZE AND NOT VANTRO_THREAD_SANITIZE
+     AND NOT VANTRO_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 
 if(VANTRO_FUZZ)

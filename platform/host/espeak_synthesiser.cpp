@@ -8,23 +8,26 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/host/espeak_library.h"
+
 namespace vantro {
 namespace {
 
 // What the library says of `status`, with the file it concerns when it names one.
-std::string describe(espeak_ng_STATUS status, espeak_ng_ERROR_CONTEXT context) {
+std::string describe(const EspeakLibrary& library, espeak_ng_STATUS status,
+                     espeak_ng_ERROR_CONTEXT context) {
   char* text = nullptr;
   std::size_t size = 0;
   std::string message;
   if (std::FILE* stream = ::open_memstream(&text, &size)) {
-    espeak_ng_PrintStatusCodeMessage(status, stream, context);
+    library.print_status_code_message(status, stream, context);
     std::fclose(stream);
     message.assign(text, size);
   }
   std::free(text);
   if (message.empty()) {
     char buffer[256] = {};
-    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
+    library.get_status_code_message(status, buffer, sizeof buffer);
     message = buffer;
   }
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
@@ -45,26 +48,28 @@ int collect(short* wave, int count, espeak_EVENT* events) {
 }
 
 struct Engine {
-  Engine() {
-    espeak_ng_InitializePath(nullptr);
+  Engine() : library(espeak_library(failure)) {
+    if (library == nullptr) return;
+    library->initialize_path(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    espeak_ng_STATUS status = library->initialize(&context);
     if (status != ENS_OK) {
-      failure = "eSpeak NG cannot load its data: " + describe(status, context);
-      espeak_ng_ClearErrorContext(&context);
+      failure = "eSpeak NG cannot load its data: " + describe(*library, status, context);
+      library->clear_error_context(&context);
       return;
     }
-    status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    status = library->initialize_output(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status != ENS_OK) {
-      failure = "eSpeak NG cannot make sound: " + describe(status, nullptr);
+      failure = "eSpeak NG cannot make sound: " + describe(*library, status, nullptr);
       return;
     }
-    rate = static_cast<unsigned>(std::max(espeak_ng_GetSampleRate(), 0));
-    espeak_SetSynthCallback(collect);
+    rate = static_cast<unsigned>(std::max(library->get_sample_rate(), 0));
+    library->set_synth_callback(collect);
   }
 
+  std::string failure;           // set once, by the load
+  const EspeakLibrary* library;  // null when the library could not be loaded
   std::mutex mutex;
-  std::string failure;  // set once, by the load
   unsigned rate = 0;
   std::string voice;  // the voice set, guarded by `mutex`
 };
@@ -90,10 +95,11 @@ bool is_english(std::string_view language) {
 std::string select_voice(Engine& e, const std::string& voice) {
   if (!e.failure.empty()) return e.failure;
   if (voice == e.voice) return "";
-  const espeak_ng_STATUS status = espeak_ng_SetVoiceByName(voice.c_str());
+  const espeak_ng_STATUS status = e.library->set_voice_by_name(voice.c_str());
   if (status == ENS_VOICE_NOT_FOUND) return "eSpeak NG has no voice \"" + voice + "\"";
   if (status != ENS_OK) {
-    return "eSpeak NG cannot load the voice \"" + voice + "\": " + describe(status, nullptr);
+    return "eSpeak NG cannot load the voice \"" + voice +
+           "\": " + describe(*e.library, status, nullptr);
   }
   e.voice = voice;
   return "";
@@ -117,10 +123,10 @@ Synthesis synthesise(const std::string& voice, const std::string& text,
   Sink sink{&made.samples, &go_on};
   // Plain text: without the SSML and phoneme flags, markup and [[ ]] are read as the text they
   // are (and the text given holds neither; see spoken_text).
-  const espeak_ng_STATUS status = espeak_ng_Synthesize(
+  const espeak_ng_STATUS status = e.library->synthesize(
       text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &sink);
   if (status != ENS_OK && status != ENS_SPEECH_STOPPED) {
-    made.failure = "eSpeak NG failed: " + describe(status, nullptr);
+    made.failure = "eSpeak NG failed: " + describe(*e.library, status, nullptr);
     made.samples.clear();
     return made;
   }
@@ -132,7 +138,8 @@ std::vector<EnglishVoice> english_voices() {
   Engine& e = engine();
   const std::lock_guard lock(e.mutex);
   std::vector<EnglishVoice> voices;
-  const espeak_VOICE** listed = espeak_ListVoices(nullptr);
+  if (e.library == nullptr) return voices;
+  const espeak_VOICE** listed = e.library->list_voices(nullptr);
   for (std::size_t i = 0; listed != nullptr && listed[i] != nullptr; ++i) {
     const std::string_view language = first_language(*listed[i]);
     if (!is_english(language)) continue;

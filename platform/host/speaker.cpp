@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/host/alsa_library.h"
 #include "platform/host/speech_samples.h"
 #include "platform/host/tone_samples.h"
 
@@ -46,24 +47,33 @@ using Chunk = std::array<std::int16_t, kChunkFrames>;
 void quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
            const char* /*format*/, ...) {}
 
+// The sound library, once a device is open: it was loaded to open it.
+const AlsaLibrary& alsa() { return *alsa_library(); }
+
 // Playback starts with the first chunk instead of a full buffer, so a short note keeps its length.
 void start_at_first_chunk(snd_pcm_t* pcm) {
   snd_pcm_sw_params_t* params = nullptr;
-  if (snd_pcm_sw_params_malloc(&params) != 0) return;
-  if (snd_pcm_sw_params_current(pcm, params) == 0 &&
-      snd_pcm_sw_params_set_start_threshold(pcm, params, kChunkFrames) == 0) {
-    snd_pcm_sw_params(pcm, params);
+  if (alsa().pcm_sw_params_malloc(&params) != 0) return;
+  if (alsa().pcm_sw_params_current(pcm, params) == 0 &&
+      alsa().pcm_sw_params_set_start_threshold(pcm, params, kChunkFrames) == 0) {
+    alsa().pcm_sw_params(pcm, params);
   }
-  snd_pcm_sw_params_free(params);
+  alsa().pcm_sw_params_free(params);
 }
 
-// The default device, or null when there is none. Opening does not wait for a busy device.
+// The default device, or null when there is none (or no sound library). Opening does not wait
+// for a busy device.
 snd_pcm_t* open_device() {
+  const AlsaLibrary* library = alsa_library();
+  if (library == nullptr) return nullptr;
+  library->lib_error_set_handler(quiet);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) return nullptr;
-  if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                         kBufferMicros) != 0) {
-    snd_pcm_close(pcm);
+  if (library->pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) {
+    return nullptr;
+  }
+  if (library->pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                              kBufferMicros) != 0) {
+    library->pcm_close(pcm);
     return nullptr;
   }
   start_at_first_chunk(pcm);
@@ -143,9 +153,9 @@ void Speaker::State::serve() {
       const std::lock_guard lock(mutex);
       events.clear();  // the device failed: the next start tries it again
     }
-    snd_pcm_drop(pcm);
+    alsa().pcm_drop(pcm);
   }
-  if (pcm != nullptr) snd_pcm_close(pcm);
+  if (pcm != nullptr) alsa().pcm_close(pcm);
   {
     const std::lock_guard lock(mutex);
     done = true;
@@ -156,7 +166,7 @@ void Speaker::State::serve() {
 // Plays from the first tone or word waiting until a held silence or the end; false when the
 // device fails.
 bool Speaker::State::stream(snd_pcm_t* pcm) {
-  if (snd_pcm_prepare(pcm) < 0) return false;
+  if (alsa().pcm_prepare(pcm) < 0) return false;
   ToneSamples tones(kHoldFrames);
   SpeechSamples speech;
   // Chunks are made by the clock rather than as fast as the device takes them: a device that
@@ -176,7 +186,7 @@ bool Speaker::State::stream(snd_pcm_t* pcm) {
       written = 0;
       if (made == 0) return true;
     }
-    const snd_pcm_sframes_t result = snd_pcm_writei(pcm, chunk.data() + written, made - written);
+    const snd_pcm_sframes_t result = alsa().pcm_writei(pcm, chunk.data() + written, made - written);
     if (result > 0) {
       written += static_cast<std::size_t>(result);
       continue;
@@ -189,7 +199,7 @@ bool Speaker::State::stream(snd_pcm_t* pcm) {
     }
     // After an underrun the stream goes on from the frames not yet written, with the lead
     // queued afresh.
-    if (snd_pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
+    if (alsa().pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
     timeline = {Clock::now(), tones.position() - (made - written)};
   }
 }
@@ -239,7 +249,6 @@ Speaker::~Speaker() {
 
 void Speaker::launch() {
   std::call_once(launch_once_, [this] {
-    snd_lib_error_set_handler(quiet);
     writer_ = std::thread([state = state_] { state->serve(); });
     launched_ = true;
   });

@@ -1,0 +1,40 @@
+#pragma once
+// A shared library loaded with dlopen(3) when it is first wanted and kept to the end of the
+// process: the sound and speech libraries, which a run that makes no sound never loads, so that
+// every start is spared their loading.
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace vantro {
+
+class LoadedLibrary {
+ public:
+  // Loads the library by its soname; failure() says why when it cannot be.
+  explicit LoadedLibrary(const char* soname) : handle_(::dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {
+    if (handle_ != nullptr) return;
+    const char* why = ::dlerror();
+    failure_ =
+        std::string("cannot load ") + soname + (why != nullptr ? std::string(": ") + why : "");
+  }
+  LoadedLibrary(const LoadedLibrary&) = delete;
+  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+  // Sets `function` to the library's `name`; false (and failure() set) when it has none.
+  template <typename Function>
+  bool resolve(const char* name, Function& function) {
+    function = handle_ != nullptr ? reinterpret_cast<Function>(::dlsym(handle_, name)) : nullptr;
+    if (function == nullptr && failure_.empty()) failure_ = std::string("no ") + name;
+    return function != nullptr;
+  }
+
+  // Empty while the library and every function asked for are there.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void* handle_;  // never closed: neither library may be unloaded and loaded again
+  std::string failure_;
+};
+
+}  // namespace vantro
