@@ -262,18 +262,19 @@ struct Waiting {
   const char* screen;
   std::string interval;  // the flip interval chosen at start-up
   std::function<bool(PtyProgram&)> reach;
-  double most_per_second;  // the goal
-  const char* goal;
+  // The floor and the goal: what the screen shows changing by itself, a second.
+  double changes_per_second;
+  const char* changes;
 };
 
 void wake_ups(Table& rows) {
   constexpr int kWindowMs = 6000;
   const Waiting screens[] = {
-      {"drill, flipping by key", "\r", to_drill, 0, "0 a second"},
-      {"drill, flipping every 3 s", "3", to_drill, 1.0 / 3, "1 each 3 s"},
-      {"challenge game question", "\r", to_challenge_question, 1, "1 a second"},
-      {"diagnosis game question", "\r", to_diagnosis_question, 1, "1 a second"},
-      {"name entry", "\r", to_name_entry, 0, "0 a second"},
+      {"drill, flipping by key", "\r", to_drill, 0, "0 a second (none)"},
+      {"drill, flipping every 3 s", "3", to_drill, 1.0 / 3, "1 each 3 s (flips)"},
+      {"challenge game question", "\r", to_challenge_question, 1, "1 a second (clock)"},
+      {"diagnosis game question", "\r", to_diagnosis_question, 1, "1 a second (clock)"},
+      {"name entry", "\r", to_name_entry, 0, "0 a second (none)"},
   };
   for (const Waiting& waiting : screens) {
     test::TempDir dir;
@@ -292,8 +293,9 @@ void wake_ups(Table& rows) {
     const double cpu = (cpu_seconds_of(program.pid()) - cpu_before) / seconds * 100;
     // One wake-up in the window is the edge of a second the window cut.
     rows.add({text("wake-ups: %s", waiting.screen),
-              text("%.2f a second, %.2f %% of a core", per_second, cpu), "less 0, vim 0.05",
-              waiting.goal, per_second <= waiting.most_per_second + 1 / seconds});
+              text("%.2f a second, %.2f %% of a core", per_second, cpu), waiting.changes,
+              text("<= %.2f a second", waiting.changes_per_second),
+              per_second <= waiting.changes_per_second + 1 / seconds});
   }
 }
 
