@@ -38,19 +38,27 @@ inline double cpu_seconds_of(pid_t pid) {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// Reads the file `name` of each thread of the running process `pid` with `read`.
+template <typename Read>
+void for_each_thread_file(pid_t pid, const char* name, Read read) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::FILE* file = std::fopen((task.path() / name).c_str(), "r");
+    if (file == nullptr) continue;
+    read(file);
+    std::fclose(file);
+  }
+}
+
 // Microseconds the running process `pid` has spent on a CPU so far, summed over its threads, as
 // the scheduler counts them (to the nanosecond, unlike the CPU times of /proc/<pid>/stat).
 inline double run_micros_of(pid_t pid) {
   double total = 0;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::FILE* file = std::fopen((task.path() / "schedstat").c_str(), "r");
-    if (file == nullptr) continue;
+  for_each_thread_file(pid, "schedstat", [&](std::FILE* file) {
     unsigned long long nanoseconds = 0;
     if (std::fscanf(file, "%llu", &nanoseconds) == 1) total += static_cast<double>(nanoseconds);
-    std::fclose(file);
-  }
+  });
   return total / 1000;
 }
 
@@ -58,19 +66,14 @@ inline double run_micros_of(pid_t pid) {
 // switches, summed over its threads).
 inline long wake_ups_of(pid_t pid) {
   long total = 0;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::FILE* file = std::fopen((task.path() / "status").c_str(), "r");
-    if (file == nullptr) continue;
+  for_each_thread_file(pid, "status", [&](std::FILE* file) {
     char line[256];
     while (std::fgets(line, sizeof line, file) != nullptr) {
       const std::string_view text = line;
       constexpr std::string_view kField = "voluntary_ctxt_switches:";
       if (text.starts_with(kField)) total += std::strtol(line + kField.size(), nullptr, 10);
     }
-    std::fclose(file);
-  }
+  });
   return total;
 }
 

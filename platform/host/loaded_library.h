@@ -37,4 +37,19 @@ class LoadedLibrary {
   std::string failure_;
 };
 
+// A table of a library's functions, filled as the library loads by `resolve_all`, which gives
+// each its name and answers whether all were found.
+template <typename Functions>
+struct LoadedFunctions {
+  LoadedFunctions(const char* soname, bool (*resolve_all)(LoadedLibrary&, Functions&))
+      : library(soname), usable(resolve_all(library, functions)) {}
+
+  // The table, or null when the library or a function is missing.
+  const Functions* get() const { return usable ? &functions : nullptr; }
+
+  LoadedLibrary library;
+  Functions functions;
+  bool usable;
+};
+
 }  // namespace vantro
