@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test and check, each once: the format; the Debian package, whose
-# optimised programs lintian checks; one build of everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer with warnings fatal, on which the layers of its includes and
-# symbols and clang-tidy are checked and every test runs (the terminal tests on the packaged
-# programs); the tests of threads under ThreadSanitizer; and a short run of every fuzz target.
+# Builds and runs every test and check, each once: the format; the Debian package, its
+# optimised programs built with gcc and warnings fatal, checked by lintian; one clang build of
+# everything under AddressSanitizer and UndefinedBehaviorSanitizer with warnings fatal, on which
+# the layers of its includes and symbols and clang-tidy are checked, every test runs (the
+# terminal tests on the packaged programs) and every fuzz target runs a short while; and the
+# tests of threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -55,8 +56,11 @@ done
 "$root/usr/bin/vantro-deck" check "$root/usr/share/doc/vantro/examples/VANTRO.HST"
 
 stage "build under AddressSanitizer and UndefinedBehaviorSanitizer, warnings fatal"
-# The terminal tests run the packaged programs: what users run, optimised and hardened.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON \
+# One tree for the tests and the fuzz targets: clang, the sanitizers, libFuzzer's coverage in
+# every library. The terminal tests run the packaged programs: what users run, optimised and
+# hardened.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DCMAKE_CXX_COMPILER=clang++ -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON \
   -DVANTRO_TEST_PROGRAMS="$root/usr/bin" >/dev/null
 cmake --build build-asan -j "$jobs"
 
@@ -78,22 +82,19 @@ cmake --build build-tsan -j "$jobs" --target test_threads
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_threads
 
 stage "fuzz each target for ${fuzz_seconds} s"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON -DVANTRO_TESTS=OFF -DVANTRO_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
 # The targets run side by side, as many at once as there are cores (at most eight), each from
 # its scratch corpus and the committed seeds in fuzz/corpus/<target>/ (which hold every edge the
 # last long campaign reached, see fuzz/corpus/make_seeds.py); a crash fails the stage
-# and leaves its input in build-fuzz/artifacts/.
-mkdir -p build-fuzz/artifacts
+# and leaves its input in build-asan/artifacts/.
+mkdir -p build-asan/artifacts
 fuzz_one() {
   local target=$1 name out
   name=$(basename "$target")
-  local corpus="build-fuzz/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
+  local corpus="build-asan/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
   [ -d "$seeds" ] || seeds=
   if ! out=$("$target" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
-    -artifact_prefix=build-fuzz/artifacts/ "$corpus" $seeds 2>&1); then
+    -artifact_prefix=build-asan/artifacts/ "$corpus" $seeds 2>&1); then
     printf -- '-- %s FAILED\n%s\n' "$name" "$(tail -n 40 <<<"$out")"
     return 1
   fi
@@ -101,6 +102,6 @@ fuzz_one() {
 }
 export -f fuzz_one
 export fuzz_seconds
-find build-fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
+find build-asan/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
   xargs -P "$((jobs < 8 ? jobs : 8))" -I{} bash -c 'fuzz_one "$1"' _ {}
 echo "all tests passed (in ${SECONDS} s)"

@@ -26,7 +26,6 @@ using test::zstd_compressed;
 
 // 2025-01-01 00:00 in Japan, the collections' day 0.
 constexpr std::int64_t kCreated = 1735657200;
-constexpr std::int64_t kDay = 86400;
 // The calendar time of a date stamp, in milliseconds for the review log.
 constexpr std::int64_t at_stamp(std::int64_t stamp) { return (631152000 + stamp * 3600) * 1000; }
 
