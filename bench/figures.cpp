@@ -166,12 +166,12 @@ void key_to_screen(Table& rows) {
   const double next = median(drill.next) - echo;
   // The program's own time on a CPU tells its work from the waking and the terminal's.
   rows.add({"key to screen, drill reveal (p50 above floor)",
-            text("+%.0f us (p50 %.0f, own CPU %.0f)", reveal, median(drill.reveal),
+            text("%+.0f us (p50 %.0f, own CPU %.0f)", reveal, median(drill.reveal),
                  median(drill.reveal_cpu)),
             text("pty echo %.0f us", echo), "<= +40 us", reveal <= 40});
   rows.add(
       {"key to screen, drill next card",
-       text("+%.0f us (p50 %.0f, own CPU %.0f)", next, median(drill.next), median(drill.next_cpu)),
+       text("%+.0f us (p50 %.0f, own CPU %.0f)", next, median(drill.next), median(drill.next_cpu)),
        text("pty echo %.0f us", echo), "<= +60 us", next <= 60});
 }
 

@@ -23,7 +23,8 @@ bool resolve_all(LoadedLibrary& l, EspeakLibrary& f) {
 
 const EspeakLibrary* espeak_library(std::string& failure) {
   static const LoadedFunctions<EspeakLibrary> loaded(VANTRO_ESPEAK_LIBRARY, resolve_all);
-  failure = loaded.get() != nullptr ? "" : "eSpeak NG " + loaded.library.failure();
+  failure.clear();
+  if (loaded.get() == nullptr) failure.append("eSpeak NG ").append(loaded.library.failure());
   return loaded.get();
 }
 

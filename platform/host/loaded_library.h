@@ -15,8 +15,8 @@ class LoadedLibrary {
   explicit LoadedLibrary(const char* soname) : handle_(::dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {
     if (handle_ != nullptr) return;
     const char* why = ::dlerror();
-    failure_ =
-        std::string("cannot load ") + soname + (why != nullptr ? std::string(": ") + why : "");
+    failure_.append("cannot load ").append(soname);
+    if (why != nullptr) failure_.append(": ").append(why);
   }
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
@@ -25,7 +25,7 @@ class LoadedLibrary {
   template <typename Function>
   bool resolve(const char* name, Function& function) {
     function = handle_ != nullptr ? reinterpret_cast<Function>(::dlsym(handle_, name)) : nullptr;
-    if (function == nullptr && failure_.empty()) failure_ = std::string("no ") + name;
+    if (function == nullptr && failure_.empty()) failure_.append("no ").append(name);
     return function != nullptr;
   }
 
