@@ -203,7 +203,9 @@ void passes(Table& rows) {
   Context ctx(machine, desktop_edition(), dir.path());
   ctx.deck_files.history = "VANTRO.HST";
 
+  // Each load lets the file of the one before go, as the program does when it leaves a deck.
   const auto load = [&] {
+    ctx.history_lock.reset();
     if (load_history(ctx) != kDeckSize) fail("the deck did not load");
   };
   load();

@@ -31,12 +31,14 @@ struct Deck {
     ctx.deck_files.history = "VANTRO.HST";
     history = sample_history(n);
     put_file(folder.path() / "VANTRO.HST", history, false);
-    if (load_history(ctx) != n) std::abort();
+    load();
     text_work = test::read_file(folder.path() / "VANTRO1.$$$");
     header_work = test::read_file(folder.path() / "VANTRO2.$$$");
   }
-  // A save ends the deck: the next one needs it loaded again.
-  void reload() {
+  // The deck loaded again, its file let go first as the program does when it leaves a deck (a
+  // save ends the deck, and a copy holding the file's lock would find it in use).
+  void load() {
+    ctx.history_lock.reset();
     if (load_history(ctx) != n) std::abort();
   }
 
@@ -55,7 +57,7 @@ void per_card(benchmark::State& state, int n) {
 void BM_LoadHistory(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Deck deck(n);
-  for (auto _ : state) benchmark::DoNotOptimize(load_history(deck.ctx));
+  for (auto _ : state) deck.load();
   per_card(state, n);
 }
 
@@ -75,7 +77,7 @@ void BM_SaveHistory(benchmark::State& state) {
   Deck deck(n);
   for (auto _ : state) {
     state.PauseTiming();
-    deck.reload();
+    deck.load();
     state.ResumeTiming();
     if (save_history(deck.ctx, n) != SaveOutcome::saved) std::abort();
   }
