@@ -59,21 +59,21 @@ stage "build under AddressSanitizer and UndefinedBehaviorSanitizer, warnings fat
 # One tree for the tests and the fuzz targets: clang, the sanitizers, libFuzzer's coverage in
 # every library. The terminal tests run the packaged programs: what users run, optimised and
 # hardened.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
   -DCMAKE_CXX_COMPILER=clang++ -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON \
   -DVANTRO_TEST_PROGRAMS="$root/usr/bin" >/dev/null
-cmake --build build-asan -j "$jobs"
+cmake --build build-san -j "$jobs"
 
 stage "layers: the includes of every folder, and the symbols of every library"
-scripts/check-layers.sh build-asan
+scripts/check-layers.sh build-san
 
 stage "clang-tidy over every source of the programs"
-run-clang-tidy -quiet -p build-asan -j "$jobs" \
-  "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build-asan/clang-tidy.log 2>&1 ||
-  { grep -E 'warning:|error:' -A3 build-asan/clang-tidy.log | head -n 60; exit 1; }
+run-clang-tidy -quiet -p build-san -j "$jobs" \
+  "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build-san/clang-tidy.log 2>&1 ||
+  { grep -E 'warning:|error:' -A3 build-san/clang-tidy.log | head -n 60; exit 1; }
 
 stage "every test, the terminal tests on the packaged programs"
-ctest --test-dir build-asan -j "$jobs" --output-on-failure
+ctest --test-dir build-san -j "$jobs" --output-on-failure
 
 stage "the tests of threads under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_THREAD_SANITIZE=ON \
@@ -85,16 +85,16 @@ stage "fuzz each target for ${fuzz_seconds} s"
 # The targets run side by side, as many at once as there are cores (at most eight), each from
 # its scratch corpus and the committed seeds in fuzz/corpus/<target>/ (which hold every edge the
 # last long campaign reached, see fuzz/corpus/make_seeds.py); a crash fails the stage
-# and leaves its input in build-asan/artifacts/.
-mkdir -p build-asan/artifacts
+# and leaves its input in build-san/artifacts/.
+mkdir -p build-san/artifacts
 fuzz_one() {
   local target=$1 name out
   name=$(basename "$target")
-  local corpus="build-asan/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
+  local corpus="build-san/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
   [ -d "$seeds" ] || seeds=
   if ! out=$("$target" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
-    -artifact_prefix=build-asan/artifacts/ "$corpus" $seeds 2>&1); then
+    -artifact_prefix=build-san/artifacts/ "$corpus" $seeds 2>&1); then
     printf -- '-- %s FAILED\n%s\n' "$name" "$(tail -n 40 <<<"$out")"
     return 1
   fi
@@ -102,6 +102,6 @@ fuzz_one() {
 }
 export -f fuzz_one
 export fuzz_seconds
-find build-asan/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
+find build-san/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
   xargs -P "$((jobs < 8 ? jobs : 8))" -I{} bash -c 'fuzz_one "$1"' _ {}
 echo "all tests passed (in ${SECONDS} s)"
