@@ -9,6 +9,11 @@ function(vantro_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC vantro_flags)
     vantro_use_pch(${name})
+    if(VANTRO_FUZZ)
+      # Coverage for libFuzzer in the libraries the fuzz targets link, and in nothing that
+      # links them: the tests and programs of the same tree compile without it.
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     # A folder of headers only (or one still empty) is a library of nothing but its links.
     add_library(${name} INTERFACE)

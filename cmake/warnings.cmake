@@ -33,8 +33,3 @@ function(vantro_target_defaults target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
-
-if(VANTRO_FUZZ)
-  # Coverage for libFuzzer in every library the fuzz targets link.
-  target_compile_options(vantro_flags INTERFACE -fsanitize=fuzzer-no-link)
-endif()

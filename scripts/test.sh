@@ -59,7 +59,7 @@ stage "build under AddressSanitizer and UndefinedBehaviorSanitizer, warnings fat
 # One tree for the tests and the fuzz targets: clang, the sanitizers, libFuzzer's coverage in
 # every library. The terminal tests run the packaged programs: what users run, optimised and
 # hardened.
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DCMAKE_CXX_COMPILER=clang++ -DVANTRO_WERROR=ON -DVANTRO_SANITIZE=ON -DVANTRO_FUZZ=ON \
   -DVANTRO_TEST_PROGRAMS="$root/usr/bin" >/dev/null
 cmake --build build-san -j "$jobs"
