@@ -113,7 +113,7 @@ bool item_fits_line(std::string_view item, std::size_t limit) {
 
 void clip_copy(std::string_view source, std::size_t limit, char* destination) {
   const std::size_t length = clipped_length(source, limit);
-  std::copy_n(source.data(), length, destination);
+  source.copy(destination, length);
   destination[length] = '\0';
 }
 

@@ -21,9 +21,12 @@ if(VANTRO_THREAD_SANITIZE)
 endif()
 target_compile_definitions(vantro_flags INTERFACE VANTRO_VERSION="${PROJECT_VERSION}")
 
-# The programs carry the parts of the C++ runtime they use: loading and relocating the whole
-# shared library cost every start about a millisecond. The sanitizer builds keep it shared.
-option(VANTRO_STATIC_CXX_RUNTIME "Link the programs with the C++ runtime statically" ON)
+# Loading and relocating the shared C++ runtime costs every start about a millisecond; a build
+# for a system without a C++ runtime of its own, or one measuring the start without it, can link
+# the parts the programs use into them. Off by default, and off in the Debian package: there the
+# distribution's runtime, and its security updates, serve every program alike. The sanitizer
+# builds always keep it shared.
+option(VANTRO_STATIC_CXX_RUNTIME "Link the programs with the C++ runtime statically" OFF)
 
 function(vantro_target_defaults target)
   target_link_libraries(${target} PRIVATE vantro_flags)

@@ -21,20 +21,21 @@ Json parse_json(const std::string& text, const char* what) {
   return json;
 }
 
+std::optional<std::int64_t> number_in(const std::string& text) {
+  try {
+    return std::stoll(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 std::int64_t json_id(const Json& value, const std::string& key) {
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_number_unsigned()) return static_cast<std::int64_t>(value.get<std::uint64_t>());
   if (value.is_string()) {
-    try {
-      return std::stoll(value.get<std::string>());
-    } catch (const std::exception&) {
-    }
+    if (const std::optional<std::int64_t> id = number_in(value.get<std::string>())) return *id;
   }
-  try {
-    return std::stoll(key);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return number_in(key).value_or(0);
 }
 
 std::string json_text(const Json& object, const char* key) {

@@ -178,6 +178,7 @@ PackageImport import_package(const PackageContents& package, const PackageImport
   std::map<std::int64_t, std::vector<std::vector<std::string>>> texts_by_type;
   for (const Selected& s : selected) {
     std::vector<std::string> plain;
+    plain.reserve(s.note->fields.size());
     for (const std::string& field : s.note->fields) plain.push_back(field_text(field, &sounds));
     texts_by_type[s.note->notetype].push_back(plain);
     texts.push_back(std::move(plain));

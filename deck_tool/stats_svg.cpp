@@ -149,6 +149,7 @@ int review_bars(Picture& picture, const DeckStats& stats, int y) {
 int unseen_counts(Picture& picture, const DeckStats& stats, int y) {
   picture.text(kMargin, y, "Cards unseen", kHeading);
   std::vector<std::pair<std::string, int>> rows;
+  rows.reserve(std::size(kUnseenDays) + 1);
   for (std::size_t u = 0; u < std::size(kUnseenDays); ++u) {
     rows.emplace_back("for " + std::string(unseen_span_name(u)) + " or more", stats.unseen[u]);
   }

@@ -89,6 +89,7 @@ void review_bars(std::string& out, const DeckStats& stats, bool colour) {
 void unseen_counts(std::string& out, const DeckStats& stats) {
   out += "Cards unseen\n";
   std::vector<std::pair<std::string, int>> rows;
+  rows.reserve(std::size(kUnseenDays) + 1);
   for (std::size_t u = 0; u < std::size(kUnseenDays); ++u) {
     rows.emplace_back("for " + std::string(unseen_span_name(u)) + " or more", stats.unseen[u]);
   }
@@ -264,6 +265,7 @@ std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
     seen_width = std::max(seen_width, display_width(seen.back()));
   }
   std::vector<std::string> leads;
+  leads.reserve(seen.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     leads.push_back(fitted(seen[i], seen_width) + "  level " +
                     std::to_string(deck.headers[stats.longest_unseen[i]].level));

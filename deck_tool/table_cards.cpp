@@ -22,7 +22,7 @@ std::optional<char> table_separator(const TableHeaders& headers, std::string_vie
                                     const ImportOptions& options, TableCards& out) {
   if (options.format) return *options.format == Format::csv ? ',' : '\t';
   // A spreadsheet that saved the text in another kind kept the old "#separator:" line.
-  if (headers.padding) return *headers.padding;
+  if (headers.padding) return headers.padding;
   if (headers.separator) {
     const std::optional<char> named = separator_named(trimmed(*headers.separator));
     if (!named) {

@@ -76,7 +76,9 @@ int end_on_signal(Context& ctx, int signal) {
     try {
       outcome = save_in_registration_order(ctx);
     } catch (const EndingSignal&) {
+      outcome = SaveOutcome::failed;  // the wait of its failure message, cut short
     } catch (const ProgramExit&) {
+      outcome = SaveOutcome::failed;
     }
     // A deck saved beside its history file is safe before its message waits for a key.
     if (ctx.saved_beside) {

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need. Safe to run again.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy git
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy-22 git
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libespeak-ng-dev espeak-ng-data libsamplerate0-dev libvterm-dev libcli11-dev
   libsqlite3-dev libzip-dev libzstd-dev nettle-dev nlohmann-json3-dev libxlsxwriter-dev

@@ -38,8 +38,10 @@ rm -f build/vantro_*.deb
 mv "$scratch"/vantro_*.deb build/
 deb=$(echo build/vantro_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
+# The sound and speech libraries are loaded when first wanted, so dpkg-shlibdeps cannot see
+# them: the tones need ALSA, and speech, which is off unless asked for, is recommended.
 dpkg-deb -f "$deb" Depends | grep -q libasound2
-dpkg-deb -f "$deb" Depends | grep -q libespeak-ng1
+dpkg-deb -f "$deb" Recommends | grep -q libespeak-ng1
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for program in vantro vantro-palm vantro-deck; do
@@ -68,7 +70,8 @@ stage "layers: the includes of every folder, and the symbols of every library"
 scripts/check-layers.sh build-san
 
 stage "clang-tidy over every source of the programs"
-run-clang-tidy -quiet -p build-san -j "$jobs" \
+# clang-tidy 22 leaves the system headers' declarations alone: a third of the time of 14's.
+run-clang-tidy-22 -quiet -clang-tidy-binary clang-tidy-22 -p build-san -j "$jobs" \
   "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build-san/clang-tidy.log 2>&1 ||
   { grep -E 'warning:|error:' -A3 build-san/clang-tidy.log | head -n 60; exit 1; }
 

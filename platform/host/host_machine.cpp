@@ -247,7 +247,7 @@ std::optional<std::filesystem::path> HostMachine::drive_directory(int drive) {
   const char* value = std::getenv(variable.c_str());
   if (value == nullptr || *value == '\0') return std::nullopt;
   std::error_code error;
-  const std::filesystem::path directory(value);
+  std::filesystem::path directory(value);
   if (!std::filesystem::is_directory(directory, error)) return std::nullopt;
   return directory;
 }
