@@ -369,6 +369,11 @@ void HostMachine::render() {
     session_.write(std::string(static_cast<std::size_t>(screen_.bells() - bells_rung_), '\a'));
     bells_rung_ = screen_.bells();
   }
+  // A full frame shows the planes as they are too, so the next frame owes them nothing.
+  if (planes_.generation() != planes_shown_) {
+    planes_shown_ = planes_.generation();
+    dirty_ = true;
+  }
   if (display_ == Display::stale) {
     const std::optional<TerminalSize> size = session_.size();
     if (!screen_fits(size)) {
@@ -386,10 +391,6 @@ void HostMachine::render() {
     display_ = Display::screen;
     dirty_ = false;
     return;
-  }
-  if (planes_.generation() != planes_shown_) {
-    planes_shown_ = planes_.generation();
-    dirty_ = true;
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid& wanted = wanted_grid();

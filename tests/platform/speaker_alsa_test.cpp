@@ -215,8 +215,9 @@ TEST_F(SpeakerOnFile, AQuietStreamStopsAndTheNextToneStartsItAgain) {
 // A word plays into the stream as it was given, from the moment it was asked (at once here);
 // a tone asked while it plays cuts it short, and it does not come back after the tone.
 TEST_F(SpeakerOnFile, AWordPlaysAsGivenAndAToneCutsItShort) {
-  // Ten seconds of a ramp that never touches 0 or a tone's level: far longer than the test.
-  std::vector<std::int16_t> word(10 * ToneSamples::kRate);
+  // A ramp that never touches 0 or a tone's level, longer than both waits for the stream may
+  // take: on a slow machine it still plays when the tone comes.
+  std::vector<std::int16_t> word(2 * std::chrono::seconds(kDeadline).count() * ToneSamples::kRate);
   for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<std::int16_t>(1 + i % 997);
   {
     Speaker speaker;
