@@ -95,5 +95,40 @@ TEST(DeckLock, TheDeckToolsLockMeetsTheDrills) {
   EXPECT_EQ(drill.load("VANTRO.HST"), 2);
 }
 
+// A program that writes the deck whole renames its new file over the name just after our open
+// and before our lock: the lock is taken again on the file that now has the name, so that the
+// deck read is the new one and a second taker is kept off it.
+class RenamedBeforeTheLock : public PosixFileSystem {
+ public:
+  explicit RenamedBeforeTheLock(std::filesystem::path path) : path_(std::move(path)) {}
+  int lock(int fd) override {
+    if (!renamed_) {
+      renamed_ = true;
+      write_file(path_.string() + ".new", "new deck");
+      std::filesystem::rename(path_.string() + ".new", path_);
+    }
+    return PosixFileSystem::lock(fd);
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool renamed_ = false;
+};
+
+TEST(DeckLock, ADeckRenamedIntoPlaceBetweenTheOpenAndTheLockIsTheOneLocked) {
+  TempDir dir;
+  write_file(dir / "VANTRO.HST", "old deck");
+  RenamedBeforeTheLock fs(dir / "VANTRO.HST");
+  std::optional<DeckLock> first;
+  int error = 0;
+  ASSERT_EQ(DeckLock::take(fs, dir / "VANTRO.HST", first, error), DeckLock::Result::taken);
+  char bytes[16] = {};
+  ASSERT_EQ(::pread(first->fd(), bytes, sizeof bytes - 1, 0), 8);
+  EXPECT_STREQ(bytes, "new deck");
+  PosixFileSystem plain;
+  std::optional<DeckLock> second;
+  EXPECT_EQ(DeckLock::take(plain, dir / "VANTRO.HST", second, error), DeckLock::Result::busy);
+}
+
 }  // namespace
 }  // namespace vantro
