@@ -227,6 +227,7 @@ int load_history(Context& ctx) {
   if (!make_work_files(ctx, deck)) return 0;
   ctx.history_lock = std::move(lock);
   ctx.history_identity = file.identity;
+  ctx.saved_beside.reset();
   for (const HeaderRecord& header : deck.headers) ++ctx.level_counts[header.level - 1U];
   return static_cast<int>(deck.headers.size());
 }

@@ -147,7 +147,6 @@ SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
 SaveOutcome save_history(Context& ctx, int n) {
   Console& console = ctx.console;
   const std::string& name = ctx.deck_files.history;
-  ctx.saved_beside.reset();
   console.printf(sjis(kUpdating), name.c_str());
   console.present();
   if (!ctx.work) return SaveOutcome::failed;

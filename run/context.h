@@ -51,7 +51,7 @@ struct Context {
   // when it was loaded: the save writes over nothing another program has written since.
   std::optional<DeckLock> history_lock;
   FileIdentity history_identity;
-  // Where the last save put the deck when the history file had changed behind it.
+  // Where the save of the loaded deck put it when its history file had changed behind it.
   std::optional<std::string> saved_beside;
   CardOrderTable card_order_table{};
   LevelCounts level_counts{};

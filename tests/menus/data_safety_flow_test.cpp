@@ -184,6 +184,43 @@ TEST(DataSafety, AHangupSavesBesideAHistoryFileChangedSinceTheLoadAndSaysWhere) 
                  "[ VANTRO.HST.20261220-0900 ] に保存して終了しました。"));
 }
 
+// A deck saved beside its changed history file, then another deck loaded: a hangup whose save
+// of that deck never gets as far as the history file says it was not saved, and does not
+// name the earlier deck's file as where it went.
+TEST(DataSafety, AHangupAfterAnEarlierDeckWasSavedBesideNamesNoFileOfThatDeck) {
+  Program program;
+  write_file(program.dir / "VANTRO1.HST", std::string(kDeck));
+  struct Step {
+    const char* shown;
+    int key;  // -1: the last step, a hangup while the work files cannot be read
+  };
+  const Step steps[] = {{"ＭＡＩＮ　ＭＥＮＵ", ' '},           {"次を表示します", '\r'},
+                        {"新たなデータファイルを選択", '4'},   {"保存したファイル", ' '},
+                        {"読み込むデータファイルを選択", '1'}, {"ＭＡＩＮ　ＭＥＮＵ", -1}};
+  std::size_t done = 0;
+  program.sim.set_player([&](SimMachine& sim) {
+    if (done == std::size(steps)) return;
+    if (sim.screen().dump().find(steps[done].shown) == std::string::npos) return;
+    if (done == 0) write_file(program.dir / "VANTRO.HST", "M[2]T[  1]L[1]D[ 8000][x][y][z]\r\n");
+    if (steps[done].key >= 0) {
+      sim.press_at(sim.elapsed(), steps[done].key);
+    } else {
+      sim.sim_files().fail_file("VANTRO2.$$$", "pread", EIO);
+      sim.signal_at(sim.elapsed() + 1, SIGHUP);
+    }
+    ++done;
+  });
+  const RunResult result = program.go(std::string(kStartUp) + "0");
+  ASSERT_EQ(done, std::size(steps));
+  EXPECT_EQ(result.exit_status, 128 + SIGHUP);
+  EXPECT_EQ(read_file(program.dir / "VANTRO1.HST"), kDeck);
+  EXPECT_TRUE(std::filesystem::exists(program.dir / "VANTRO2.$$$"));
+  EXPECT_EQ(program.sim.parting_message().find("VANTRO.HST.2026"), std::string::npos)
+      << program.sim.parting_message();
+  EXPECT_EQ(program.sim.parting_message().find(sjis("保存して終了しました")), std::string::npos)
+      << program.sim.parting_message();
+}
+
 TEST(DataSafety, AHangupWhoseSaveFailsKeepsTheFileAndSaysSo) {
   Program program;
   ::chmod((program.dir / "VANTRO.HST").c_str(), 0444);
