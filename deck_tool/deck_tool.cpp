@@ -379,8 +379,11 @@ std::string conflict(const Arguments& a, bool exporting, const std::vector<Colum
     if (!a.program.empty() && is_package(a.output, a.format)) {
       return "--for " + a.program + " writes TSV, not an Anki package";
     }
-    if (!a.program.empty() && !a.format.empty() && a.format != "tsv") {
-      return "--for " + a.program + " writes TSV, not " + a.format;
+    // Named by --format or by the output's extension alike: a .xlsx or .csv file holding TSV
+    // would be misread by every program that opens it.
+    if (!a.program.empty() && format_of(a) != Format::tsv) {
+      return "--for " + a.program + " writes TSV, not " +
+             (a.format.empty() ? extension_of(a.output) : a.format);
     }
     if (!a.program.empty() && a.formula_guard) {
       return "--formula-guard is for tables, not for --for " + a.program;

@@ -70,6 +70,9 @@ TEST(DeckTool, AWrongCommandLineIsOneLineAndStatusTwo) {
       {"import", "words.tsv", "-o", "X.HST", "--columns", "English,English"},
       {"check"},
       {"stats", "a", "--color", "sometimes"},
+      {"export", "a", "--for", "anki", "--format", "csv"},
+      {"export", "a", "--for", "anki", "-o", "words.xlsx"},
+      {"export", "a", "--for", "mnemosyne", "-o", "words.csv"},
   };
   for (const std::vector<std::string>& arguments : wrong) {
     const Outcome outcome = run_tool(files, arguments);
