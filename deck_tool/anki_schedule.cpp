@@ -12,8 +12,6 @@ constexpr int kLevelIntervals[] = {1, 3, 7, 21, 60, 180};
 
 }  // namespace
 
-std::span<const int> level_intervals() { return kLevelIntervals; }
-
 int interval_of_level(int level) {
   if (level < 1) level = 1;
   if (level > 6) level = 6;

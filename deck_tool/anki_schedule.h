@@ -3,14 +3,11 @@
 // collection counted from its creation.
 
 #include <cstdint>
-#include <span>
 
 namespace vantro::deck {
 
 // The interval a card of each level is given, level 1 first: a day for a word just met, half a
 // year for one long known.
-std::span<const int> level_intervals();
-
 int interval_of_level(int level);
 
 // The level whose interval is the longest not beyond `days`; a card in learning (no interval

@@ -103,8 +103,6 @@ std::string Database::serialize() {
   return bytes;
 }
 
-std::string Database::last_error() const { return sqlite3_errmsg(db_.get()); }
-
 void Statement::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 Statement::Statement(Database& db, const char* sql) : db_(db) {

@@ -29,7 +29,6 @@ class Database {
   std::string serialize();
 
   sqlite3* get() const { return db_.get(); }
-  std::string last_error() const;
 
  private:
   struct Close {
