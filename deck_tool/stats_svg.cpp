@@ -57,12 +57,6 @@ int text_width(std::string_view utf8, int size, bool bold) {
   return static_cast<int>(em * size * (bold ? 1.08 : 1.0)) + 1;
 }
 
-std::string date_text(const CivilDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
-
 class Picture {
  public:
   void text(int x, int y, std::string_view content, std::string_view style = "") {
@@ -168,8 +162,8 @@ int unseen_counts(Picture& picture, const DeckStats& stats, int y) {
 
 int calendar(Picture& picture, const DeckStats& stats, int y) {
   picture.text(kMargin, y,
-               "Cards by the day of their last review, " + date_text(stats.first_day) + " to " +
-                   date_text(stats.last_day),
+               "Cards by the day of their last review, " + iso_date(stats.first_day) + " to " +
+                   iso_date(stats.last_day),
                kHeading);
   if (stats.calendar_before_today) {
     y += 18;
@@ -205,7 +199,7 @@ int calendar(Picture& picture, const DeckStats& stats, int y) {
       const int count = stats.per_day[static_cast<std::size_t>(day)];
       picture.rect(kGridLeft + week * kPitch, y + d * kPitch, kCell, kCell,
                    kShadeColours[shade_of(count, stats.busiest_day)],
-                   date_text(civil_date(first + day)) + ": " + std::to_string(count) +
+                   iso_date(civil_date(first + day)) + ": " + std::to_string(count) +
                        (count == 1 ? " card" : " cards"));
     }
   }

@@ -30,12 +30,6 @@ std::string plural(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string date_text(const CivilDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
-
 // A bar a row, each label in a column of its own, the longest bar kBarWidth wide.
 struct Bar {
   std::string label;
@@ -109,8 +103,8 @@ std::string cell(int shade, bool colour) {
 void calendar(std::string& out, const DeckStats& stats, bool colour) {
   const std::int64_t first = day_number(stats.first_day);
   const std::int64_t last = day_number(stats.last_day);
-  out += "Cards by the day of their last review, " + date_text(stats.first_day) + " to " +
-         date_text(stats.last_day) + "\n";
+  out += "Cards by the day of their last review, " + iso_date(stats.first_day) + " to " +
+         iso_date(stats.last_day) + "\n";
   if (stats.calendar_before_today) {
     out += "  (no review in the last year: the calendar shows the year to the last review)\n";
   }
@@ -239,7 +233,7 @@ std::string last_seen(const HeaderRecord& header, const CivilDate& today) {
   if (header.date_stamp <= kEarliestDateStamp) return "never reviewed";
   const CivilDate date = local_date(calendar_time_of(header.date_stamp));
   const std::int64_t days = day_number(today) - day_number(date);
-  return date_text(date) + " (" +
+  return iso_date(date) + " (" +
          (days <= 0 ? std::string("today")
                     : plural(static_cast<int>(days), "day", "days") + " ago") +
          ")";

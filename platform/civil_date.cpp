@@ -1,5 +1,7 @@
 #include "platform/civil_date.h"
 
+#include <cstdio>
+
 namespace vantro {
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -33,6 +35,12 @@ CivilDate civil_date(std::int64_t days) {
       static_cast<int>(month_from_march < 10 ? month_from_march + 3 : month_from_march - 9);
   const int year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
   return {year, month, day};
+}
+
+std::string iso_date(const CivilDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
 }
 
 }  // namespace vantro

@@ -3,6 +3,7 @@
 // counts them, and back: for the test machine's local time and the deck tool's dates.
 
 #include <cstdint>
+#include <string>
 
 namespace vantro {
 
@@ -19,5 +20,8 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b);
 // Days since 1970-01-01, and back.
 std::int64_t day_number(const CivilDate& date);
 CivilDate civil_date(std::int64_t day_number);
+
+// The date as ISO 8601 writes it: 2026-12-21.
+std::string iso_date(const CivilDate& date);
 
 }  // namespace vantro

@@ -27,12 +27,7 @@ constexpr const char* kPython = "/usr/bin/python3";
 
 std::string shell_quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-std::string day_of(std::uint32_t stamp) {
-  const CivilDate date = local_date(calendar_time_of(stamp));
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
+std::string day_of(std::uint32_t stamp) { return iso_date(local_date(calendar_time_of(stamp))); }
 
 TEST(Mnemosyne, ImportsTheDemoDeckWithEveryCardsProgressAndTheDecksTitle) {
   if (std::system((std::string(kPython) + " -c 'import mnemosyne.script' 2>/dev/null").c_str()) !=
