@@ -20,7 +20,7 @@ class GraphicsPlanes {
   static constexpr int kBytesPerLine = 80;
   static constexpr int kLines = 400;
   static constexpr int kLinesPerRow = 16;
-  static constexpr std::size_t kPlaneBytes = kBytesPerLine * kLines;
+  static constexpr std::size_t kPlaneBytes = std::size_t{kBytesPerLine} * kLines;
 
   std::uint8_t byte(Plane plane, int line, int column) const;
   void set_byte(Plane plane, int line, int column, std::uint8_t value);

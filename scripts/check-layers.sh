@@ -72,7 +72,10 @@ library_of() {
   esac
 }
 
-files=$(git ls-files '*.cpp' '*.h')
+# Every source the build takes: a file not yet added to git is built too.
+files=$(git ls-files -co --exclude-standard '*.cpp' '*.h' | while IFS= read -r f; do
+  if [ -e "$f" ]; then printf '%s\n' "$f"; fi
+done)
 project_folders=" $(xargs -n1 dirname <<<"$files" | sort -u | tr '\n' ' ') "
 declare -A allowed uses
 status=0

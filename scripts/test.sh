@@ -14,7 +14,10 @@ fuzz_seconds=${VANTRO_FUZZ_SECONDS:-10}
 stage() { echo "== $1 (at ${SECONDS} s)"; }
 
 stage "format"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+# Every source the build takes, files not yet added to git among them.
+git ls-files -co --exclude-standard '*.cpp' '*.h' | while IFS= read -r f; do
+  if [ -e "$f" ]; then printf '%s\n' "$f"; fi
+done | xargs clang-format --dry-run --Werror
 
 stage "the Debian package: dpkg-buildpackage, lintian, unpacked into a scratch root"
 # dpkg-buildpackage writes its results beside the tree it builds, so it builds a copy of the
@@ -42,14 +45,18 @@ version=$(dpkg-deb -f "$deb" Version)
 # them: the tones need ALSA, and speech, which is off unless asked for, is recommended.
 dpkg-deb -f "$deb" Depends | grep -q libasound2
 dpkg-deb -f "$deb" Recommends | grep -q libespeak-ng1
-root="$scratch/root"
+# Unpacked beside the package, where it stays: the terminal tests run its programs, also when a
+# test is run again by hand after this script.
+root="$PWD/build/package-root"
+rm -rf "$root"
 dpkg -x "$deb" "$root"
 for program in vantro vantro-palm vantro-deck; do
   # Each program says the version of the package (debian/changelog) it came in.
   said=$("$root/usr/bin/$program" --version)
   echo "$said"
   [ "$said" = "$program $version" ]
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1.gz" 2>&1 >/dev/null | (! grep .)
+  zcat "$root/usr/share/man/man1/$program.1.gz" | head -n 2 | grep -q " $version\" \"User Commands\""
+  MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$program.1.gz" 2>&1 >/dev/null | (! grep .)
 done
 for doc in README.md.gz changelog.gz copyright examples/VANTRO.HST; do
   test -f "$root/usr/share/doc/vantro/$doc"
@@ -71,8 +78,11 @@ scripts/check-layers.sh build-san
 
 stage "clang-tidy over every source of the programs"
 # clang-tidy 22 leaves the system headers' declarations alone: a third of the time of 14's.
+# The folders of .clang-tidy's HeaderFilterRegex, under this tree: clang-tidy matches the filter
+# against a header's whole path, so the sources and the headers checked are named from here.
+ours="$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/"
 run-clang-tidy-22 -quiet -clang-tidy-binary clang-tidy-22 -p build-san -j "$jobs" \
-  "$PWD/($(sed -n 's/^HeaderFilterRegex: .\^(\(.*\))\/.$/\1/p' .clang-tidy))/" >build-san/clang-tidy.log 2>&1 ||
+  -header-filter="$ours" "$ours" >build-san/clang-tidy.log 2>&1 ||
   { grep -E 'warning:|error:' -A3 build-san/clang-tidy.log | head -n 60; exit 1; }
 
 stage "every test, the terminal tests on the packaged programs"

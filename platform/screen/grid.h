@@ -31,7 +31,7 @@ struct Cell {
 };
 
 struct Grid {
-  std::array<Cell, kScreenRows * kScreenColumns> cells{};
+  std::array<Cell, std::size_t{kScreenRows} * kScreenColumns> cells{};
   int cursor_row = 1;     // 1-based
   int cursor_column = 1;  // 1-based
   bool cursor_visible = true;
