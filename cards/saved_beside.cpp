@@ -1,5 +1,7 @@
 #include "cards/saved_beside.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -26,6 +28,10 @@ std::string saved_beside_name(std::string_view history_name, const LocalTime& ti
 SavedBeside save_beside(FileSystem& fs, const std::filesystem::path& history, const LocalTime& time,
                         std::string_view bytes) {
   SavedBeside saved;
+  // The deck is as private beside its history file as in it.
+  mode_t mode = 0666;
+  struct stat st {};
+  if (::stat(history.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     saved.path =
         history.parent_path() / saved_beside_name(history.filename().string(), time, attempt);
@@ -36,7 +42,7 @@ SavedBeside save_beside(FileSystem& fs, const std::filesystem::path& history, co
       saved.error = EEXIST;
       continue;
     }
-    saved.error = write_file_atomically(fs, saved.path, bytes, Replace::never);
+    saved.error = write_file_atomically(fs, saved.path, bytes, Replace::never, mode);
     if (saved.error != EEXIST) return saved;
   }
   return saved;

@@ -23,7 +23,7 @@ struct SavedBeside {
 };
 
 // Writes `bytes` atomically under the first of those names that no file has, in the folder of
-// `history`; nothing that exists is ever written over.
+// `history`, with the history file's permissions; nothing that exists is ever written over.
 SavedBeside save_beside(FileSystem& fs, const std::filesystem::path& history, const LocalTime& time,
                         std::string_view bytes);
 

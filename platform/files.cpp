@@ -193,12 +193,12 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
 }
 
 int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
-                          std::string_view bytes, Replace replace) {
+                          std::string_view bytes, Replace replace, mode_t new_mode) {
   int error = 0;
   const std::optional<std::filesystem::path> real = real_target(target, error);
   if (!real) return error;
 
-  mode_t mode = 0666;  // a new text file, as the umask allows
+  mode_t mode = new_mode;
   bool existed = false;
   struct stat st {};
   if (::stat(real->c_str(), &st) == 0) {

@@ -32,10 +32,12 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
 // Returns 0 on success, else the errno of the step that failed; the target is then untouched.
 // A directory that cannot be synced after the rename does not fail the save.
 // With Replace::never a file that has the name when the new one would take it is kept, and
-// the result is EEXIST: no check made earlier can promise that.
+// the result is EEXIST: no check made earlier can promise that. A new file is made with
+// `new_mode`, less what the umask takes.
 enum class Replace { existing, never };
 int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
-                          std::string_view bytes, Replace replace = Replace::existing);
+                          std::string_view bytes, Replace replace = Replace::existing,
+                          mode_t new_mode = 0666);
 
 // Removes what saves killed midway left in `directory`: temporary files of the kind
 // write_file_atomically makes for the program's data files (and for a deck saved beside its

@@ -1,6 +1,7 @@
 #include "cards/saved_beside.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -45,6 +46,19 @@ TEST(SavedBeside, ANameAlreadyTakenIsNeverWrittenOver) {
   EXPECT_EQ(read_file(saved.path), "deck");
   EXPECT_EQ(read_file(dir / "VANTRO.HST.20261221-0935"), "someone's");
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+// A deck kept private is not opened to others by being saved beside its history file.
+TEST(SavedBeside, TheFileBesideIsNoMoreReadableThanTheHistoryFile) {
+  TempDir dir;
+  write_file(dir / "VANTRO.HST", "theirs");
+  ASSERT_EQ(::chmod((dir / "VANTRO.HST").c_str(), 0600), 0);
+  PosixFileSystem fs;
+  const SavedBeside saved = save_beside(fs, dir / "VANTRO.HST", {2026, 12, 21, 9, 35, 0}, "deck");
+  ASSERT_EQ(saved.error, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(saved.path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600U);
 }
 
 }  // namespace
