@@ -156,11 +156,7 @@ void remove_leftover_work_files(Context& ctx) {
 // other program can write while it stays loaded.
 DataFile read_locked_file(Context& ctx, const std::optional<DeckLock>& lock, int open_error) {
   if (lock) return read_open_data_file(ctx.machine.files(), lock->fd(), kHistoryFileLimit);
-  DataFile file;
-  file.error = open_error;
-  file.status = (open_error == ENOENT || open_error == ENOTDIR) ? DataFile::Status::missing
-                                                                : DataFile::Status::unreadable;
-  return file;
+  return unopened_data_file(open_error);
 }
 
 }  // namespace

@@ -288,15 +288,17 @@ int open_data_file(FileSystem& fs, const std::filesystem::path& path) {
   return fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
 }
 
+DataFile unopened_data_file(int error) {
+  DataFile file;
+  file.error = error;
+  file.status = (error == ENOENT || error == ENOTDIR) ? DataFile::Status::missing
+                                                      : DataFile::Status::unreadable;
+  return file;
+}
+
 DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::size_t limit) {
   const int fd = open_data_file(fs, path);
-  if (fd < 0) {
-    DataFile file;
-    file.error = errno;
-    file.status = (errno == ENOENT || errno == ENOTDIR) ? DataFile::Status::missing
-                                                        : DataFile::Status::unreadable;
-    return file;
-  }
+  if (fd < 0) return unopened_data_file(errno);
   DataFile file = read_open_data_file(fs, fd, limit);
   fs.close(fd);
   return file;

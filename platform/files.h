@@ -78,6 +78,8 @@ DataFile read_data_file(FileSystem& fs, const std::filesystem::path& path, std::
 int open_data_file(FileSystem& fs, const std::filesystem::path& path);
 // Reads a data file the caller has opened with open_data_file; the descriptor stays open.
 DataFile read_open_data_file(FileSystem& fs, int fd, std::size_t limit);
+// A data file that open_data_file could not open, with the errno it set: missing or unreadable.
+DataFile unopened_data_file(int error);
 
 // Reads `size` bytes at `at`; 0, an errno, or kFileTooShort when the file ends first.
 int read_exactly(FileSystem& fs, int fd, void* buffer, std::size_t size, off_t at);
