@@ -314,18 +314,8 @@ int run_import(const Arguments& a, const std::vector<Column>* columns, ToolIo& i
   return 0;
 }
 
-int run_check(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
-  std::optional<std::string> bytes;
-  if (a.deck == "-") {
-    bytes = io.read_input(a.deck, kHistoryFileLimit);
-  } else {
-    DataFile file = read_data_file(env.files, a.deck, kHistoryFileLimit);
-    if (const std::optional<std::string> problem = data_file_problem(file)) {
-      io.error(a.deck, 0, *problem);
-      return kProblem;
-    }
-    bytes = std::move(file.bytes);
-  }
+int run_check(const Arguments& a, ToolIo& io) {
+  const std::optional<std::string> bytes = io.read_deck_bytes(a.deck);
   if (!bytes) return kProblem;
   const HistoryReading reading = read_history(*bytes, HistoryScan::every_line);
   const std::vector<DeckMessage> messages = describe_history(*bytes, reading);
@@ -496,7 +486,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   }
   if (check_command->parsed()) {
     if (a.deck.empty()) return usage_error("check needs the deck to check");
-    return run_check(a, env, io);
+    return run_check(a, io);
   }
   if (stats_command->parsed()) {
     if (a.deck.empty()) return usage_error("stats needs the deck to show");

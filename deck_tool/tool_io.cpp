@@ -60,18 +60,18 @@ std::optional<std::string> ToolIo::read_input(const std::string& path, std::size
   return std::move(file.bytes);
 }
 
-std::optional<HistoryReading> ToolIo::read_deck(const std::string& path) {
-  std::optional<std::string> bytes;
-  if (path == "-") {
-    bytes = read_input(path, kHistoryFileLimit);
-  } else {
-    DataFile file = read_data_file(env_.files, path, kHistoryFileLimit);
-    if (const std::optional<std::string> problem = data_file_problem(file)) {
-      error(path, 0, *problem);
-      return std::nullopt;
-    }
-    bytes = std::move(file.bytes);
+std::optional<std::string> ToolIo::read_deck_bytes(const std::string& path) {
+  if (path == "-") return read_input(path, kHistoryFileLimit);
+  DataFile file = read_data_file(env_.files, path, kHistoryFileLimit);
+  if (const std::optional<std::string> problem = data_file_problem(file)) {
+    error(path, 0, *problem);
+    return std::nullopt;
   }
+  return std::move(file.bytes);
+}
+
+std::optional<HistoryReading> ToolIo::read_deck(const std::string& path) {
+  const std::optional<std::string> bytes = read_deck_bytes(path);
   if (!bytes) return std::nullopt;
   HistoryReading reading = read_history(*bytes, HistoryScan::until_refused);
   bool refused = false;

@@ -29,6 +29,10 @@ class ToolIo {
   // A file whole, or standard input for "-"; nothing when it cannot be had (the reason told).
   std::optional<std::string> read_input(const std::string& path, std::size_t limit);
 
+  // A deck's bytes, from its file or from standard input for "-"; nothing when they cannot be
+  // had (the reason told).
+  std::optional<std::string> read_deck_bytes(const std::string& path);
+
   // A deck read as the drill programs load it; nothing when they would not load it (the
   // reasons told). What loading it would lose is told too.
   std::optional<HistoryReading> read_deck(const std::string& path);
