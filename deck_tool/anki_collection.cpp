@@ -131,6 +131,35 @@ std::vector<std::string> split_tags(const std::string& text) {
   return tags;
 }
 
+// A whole number of a setting, as JSON holds it; nothing for null or anything else.
+std::optional<std::int64_t> setting_number(const Json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
+}
+
+// Schema 11 keeps the settings as one JSON object in col.conf; later schemas keep each as JSON
+// in the config table. An offset of a day or more is no offset, as Anki takes it.
+void read_day_settings(sqlite::Database& db, const std::string& conf, AnkiCollection& collection) {
+  std::optional<std::int64_t> offset;
+  std::optional<std::int64_t> rollover;
+  if (db.has_table("config")) {
+    sqlite::Statement config(
+        db, "SELECT key, val FROM config WHERE key IN ('creationOffset', 'rollover')");
+    while (config.step()) {
+      (config.text(0) == "rollover" ? rollover : offset) =
+          setting_number(Json::parse(config.text(1), nullptr, false));
+    }
+  } else if (const Json json = Json::parse(conf, nullptr, false); json.is_object()) {
+    offset = setting_number(json.value("creationOffset", Json()));
+    rollover = setting_number(json.value("rollover", Json()));
+  }
+  constexpr std::int64_t kMinutesPerDay = 1440;
+  if (offset && *offset > -kMinutesPerDay && *offset < kMinutesPerDay) {
+    collection.creation_offset = offset;
+  }
+  if (rollover && *rollover >= 0) collection.rollover = std::min<std::int64_t>(*rollover, 23);
+}
+
 }  // namespace
 
 std::vector<std::string> split_fields(const std::string& flds) {
@@ -156,11 +185,12 @@ AnkiCollection read_collection(sqlite::Database& db) {
   std::string models;
   std::string decks;
   {
-    sqlite::Statement col(db, "SELECT crt, models, decks FROM col");
+    sqlite::Statement col(db, "SELECT crt, models, decks, conf FROM col");
     if (!col.step()) throw PackageError("the collection's col table is empty");
     collection.created = col.integer(0);
     models = col.text(1);
     decks = col.text(2);
+    read_day_settings(db, col.text(3), collection);
   }
   const bool tables = db.has_table("notetypes") && db.has_table("fields");
   collection.notetypes = tables ? notetypes_from_tables(db) : notetypes_from_json(models);

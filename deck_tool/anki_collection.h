@@ -57,6 +57,11 @@ struct AnkiCollection {
   std::vector<AnkiDeck> decks;
   std::vector<AnkiNote> notes;  // by id
   std::vector<AnkiCard> cards;  // by note, then ord
+  // How its days are counted, from its settings: the UTC offset at `created` in minutes west,
+  // kept by collections that count days by local dates (nothing in those of older versions),
+  // and the hour its days begin.
+  std::optional<std::int64_t> creation_offset;
+  std::optional<std::int64_t> rollover;
 };
 
 // Throws PackageError for a database that is no collection.

@@ -172,7 +172,7 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
   for (const HeaderRecord& header : deck.headers) {
     if (reviewed(header)) earliest = std::min(earliest, calendar_time_of(header.date_stamp));
   }
-  const std::int64_t created = local_midnight(earliest);
+  const CollectionDays days = collection_days_from(earliest);
   const std::int64_t now_ms = now * 1000;
   const std::int64_t deck_id = static_cast<std::int64_t>(fnv1a(deck_name) % (1ULL << 52)) + 2;
 
@@ -231,7 +231,7 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
     const std::int64_t review_time = calendar_time_of(header.date_stamp);
     card_row.bind(5, kReviewCard)
         .bind(6, kReviewCard)
-        .bind(7, collection_day(created, review_time) + interval)
+        .bind(7, due_day(days, review_time, interval))
         .bind(8, interval)
         .bind(9, kEase)
         .bind(10, header.review_count)
@@ -260,13 +260,21 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
                        {"sortType", "noteFld"},
                        {"sortBackwards", false},
                        {"addToCur", true},
-                       {"schedVer", 2}};
+                       {"dayLearnFirst", false},
+                       {"schedVer", 2},
+                       {"sched2021", true},
+                       // Days counted by local dates from crt's, as a collection made today
+                       // counts them; without these Anki counts 24-hour steps from crt, and
+                       // summer time moves some cards a day.
+                       {"rollover", kRolloverHour},
+                       {"creationOffset", days.creation_offset},
+                       {"localOffset", minutes_west_at(now)}};
   const Json models = {{std::to_string(kNotetypeId), notetype_json(deck_id, now)}};
   const Json decks = {{std::to_string(kDefaultDeckId), deck_json(kDefaultDeckId, "Default", now)},
                       {std::to_string(deck_id), deck_json(deck_id, deck_name, now)}};
   const Json deck_configs = {{std::to_string(kDeckConfigId), deck_config_json(now)}};
   sqlite::Statement col(db, "INSERT INTO col VALUES (1, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?)");
-  col.bind(1, created)
+  col.bind(1, days.created)
       .bind(2, now_ms)
       .bind(3, now_ms)
       .bind(4, kSchemaVersion)

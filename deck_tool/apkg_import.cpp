@@ -110,7 +110,7 @@ std::int64_t sane(std::int64_t value) {
 }
 
 // A card's progress as Anki holds it.
-HeaderRecord progress_of(const AnkiCard& card, std::int64_t created, bool marked) {
+HeaderRecord progress_of(const AnkiCard& card, const AnkiCollection& collection, bool marked) {
   HeaderRecord header;
   header.marker = marked ? kMarked : kNotMarked;
   header.review_count = static_cast<std::uint16_t>(std::clamp<std::int64_t>(card.reps, 1, 65535));
@@ -123,7 +123,9 @@ HeaderRecord progress_of(const AnkiCard& card, std::int64_t created, bool marked
   if (card.last_answer) {
     reviewed = sane(*card.last_answer);
   } else if (review) {
-    reviewed = sane(created) + (sane(card.due) - sane(card.interval)) * kSecondsPerDay;
+    // Answered on the day its interval before its due day.
+    reviewed = start_of_collection_day(sane(collection.created), collection.creation_offset,
+                                       sane(card.due) - sane(card.interval));
   }
   const std::uint32_t stamp = date_stamp_at(reviewed);
   header.date_stamp = std::clamp<std::uint32_t>(stamp, kEarliestDateStamp, INT32_MAX);
@@ -231,7 +233,7 @@ PackageImport import_package(const PackageContents& package, const PackageImport
     const std::string label = "card " + std::to_string(n + 1) + " (" +
                               in_quotes(beginning(text_of(choice.english))) + "): ";
 
-    HeaderRecord header = progress_of(*s.card, collection.created, has_tag(*s.note, kMarkedTag));
+    HeaderRecord header = progress_of(*s.card, collection, has_tag(*s.note, kMarkedTag));
     if (kept && same_progress(as_scheduled(kept->header), header)) {
       header.review_count = kept->header.review_count;
       header.level = kept->header.level;

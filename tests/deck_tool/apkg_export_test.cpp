@@ -46,8 +46,9 @@ std::string collection_of(const std::string& package) {
 TEST(PackageExport, EachCardIsANoteWithItsProgressAsAnkiSchedulesIt) {
   ScopedTimeZone zone("JST-9");
   Sql collection(collection_of(exported()));
-  // Day 0 is the local day of the earliest review, 2025-12-08 in Japan.
-  EXPECT_EQ(collection.query("SELECT ver, crt FROM col"), "11|1765119600\n");
+  // Day 0 is the local day of the earliest review, 2025-12-08 in Japan, from 04:00 when a day
+  // begins.
+  EXPECT_EQ(collection.query("SELECT ver, crt FROM col"), "11|1765134000\n");
   EXPECT_EQ(collection.query("SELECT value ->> 'name' FROM col, json_each(col.decks) "
                              "ORDER BY value ->> 'id'"),
             "Default\n英単語\n");
