@@ -170,8 +170,19 @@ FieldChoiceResult choose_fields(const AnkiNotetype& notetype,
   if (!named && japanese_count(texts, *english) > japanese_count(texts, *japanese)) {
     std::swap(english, japanese);
   }
-  result.choice = FieldChoice{*english, *japanese, slot(Role::note)};
+  result.choice = FieldChoice{*english, *japanese, slot(Role::note), !named};
   return result;
+}
+
+FieldChoice note_fields(const FieldChoice& type_choice, const std::vector<std::string>& texts) {
+  const auto japanese_in = [&](std::size_t field) {
+    return field < texts.size() && holds_japanese(texts[field]);
+  };
+  FieldChoice choice = type_choice;
+  if (choice.by_text && japanese_in(choice.english) && !japanese_in(choice.japanese)) {
+    std::swap(choice.english, choice.japanese);
+  }
+  return choice;
 }
 
 }  // namespace vantro::deck

@@ -9,6 +9,7 @@
 #include "deck_tool/anki_note.h"
 #include "deck_tool/anki_schedule.h"
 #include "deck_tool/apkg_fields.h"
+#include "deck_tool/apkg_notes.h"
 #include "deck_tool/deck_import.h"
 #include "records/date_stamp.h"
 
@@ -64,6 +65,25 @@ std::map<std::string, std::pair<std::int64_t, int>> decks_with_cards(const AnkiC
   return out;
 }
 
+// The top deck of the one tree that holds every card, when there is one: a deck Anki exported
+// with its subdecks.
+std::optional<std::string> one_tree(
+    const std::map<std::string, std::pair<std::int64_t, int>>& decks,
+    const AnkiCollection& collection) {
+  std::optional<std::string> root;
+  for (const auto& entry : decks) {
+    const std::string top = entry.first.substr(0, entry.first.find("::"));
+    if (root && folded(*root) != folded(top)) return std::nullopt;
+    if (!root) root = top;
+  }
+  if (!root) return std::nullopt;
+  // Spelled as the package spells the deck itself, where it holds one.
+  for (const AnkiDeck& deck : collection.decks) {
+    if (folded(deck.name) == folded(*root)) return deck.name;
+  }
+  return root;
+}
+
 std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
                                       const PackageImportOptions& options,
                                       std::vector<std::string>& errors) {
@@ -78,27 +98,23 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
     return std::nullopt;
   }
   DeckChoice choice;
-  if (options.deck) {
-    for (const auto& [name, entry] : decks) {
-      if (in_deck(name, *options.deck)) choice.ids.insert(entry.first);
-    }
-    if (choice.ids.empty()) {
-      errors.push_back("the package has no deck " + in_quotes(*options.deck) +
-                       " with cards; its decks are:");
-      list_decks();
-      return std::nullopt;
-    }
-    choice.name = *options.deck;
-    return choice;
-  }
-  if (decks.size() > 1) {
+  const std::optional<std::string> tree = options.deck ? options.deck : one_tree(decks, collection);
+  if (!tree) {
     errors.push_back("the package holds " + std::to_string(decks.size()) +
                      " decks; --deck NAME says which to import:");
     list_decks();
     return std::nullopt;
   }
-  choice.ids.insert(decks.begin()->second.first);
-  choice.name = decks.begin()->first;
+  for (const auto& [name, entry] : decks) {
+    if (in_deck(name, *tree)) choice.ids.insert(entry.first);
+  }
+  if (choice.ids.empty()) {
+    errors.push_back("the package has no deck " + in_quotes(*tree) + " with cards; its decks are:");
+    list_decks();
+    return std::nullopt;
+  }
+  // A deck alone keeps its whole name, also when it lies below another.
+  choice.name = decks.size() == 1 && !options.deck ? decks.begin()->first : *tree;
   return choice;
 }
 
@@ -141,10 +157,177 @@ bool has_tag(const AnkiNote& note, std::string_view tag) {
                      [&](const std::string& t) { return folded(t) == folded(tag); });
 }
 
-struct Selected {
-  const AnkiNote* note;
-  const AnkiCard* card;
+struct Selection {
+  std::vector<Selected> notes;  // in the order they were made
+  int suspended = 0;
 };
+
+// Each note once, by its first card in the deck.
+Selection select_notes(const AnkiCollection& collection, const std::set<std::int64_t>& decks) {
+  std::map<std::int64_t, const AnkiNote*> notes;
+  for (const AnkiNote& note : collection.notes) notes[note.id] = &note;
+  Selection selection;
+  std::set<std::int64_t> taken;
+  for (const AnkiCard& card : collection.cards) {
+    if (decks.count(card.deck) == 0 || taken.count(card.note) != 0) continue;
+    const auto note = notes.find(card.note);
+    if (note == notes.end()) continue;
+    taken.insert(card.note);
+    selection.notes.push_back({note->second, &card});
+    if (card.queue == kSuspendedQueue) ++selection.suspended;
+  }
+  std::sort(selection.notes.begin(), selection.notes.end(),
+            [](const Selected& a, const Selected& b) { return a.note->id < b.note->id; });
+  return selection;
+}
+
+// The plain text of each field of each note, counting the sounds dropped.
+std::vector<std::vector<std::string>> plain_texts(const std::vector<Selected>& selected,
+                                                  int& sounds) {
+  std::vector<std::vector<std::string>> texts;
+  texts.reserve(selected.size());
+  for (const Selected& s : selected) {
+    std::vector<std::string>& plain = texts.emplace_back();
+    plain.reserve(s.note->fields.size());
+    for (const std::string& field : s.note->fields) plain.push_back(field_text(field, &sounds));
+  }
+  return texts;
+}
+
+// The fields of each note type, chosen once from all its notes' texts.
+std::map<std::int64_t, TypeFields> fields_by_type(
+    const AnkiCollection& collection, const std::vector<Selected>& selected,
+    const std::vector<std::vector<std::string>>& texts, const PackageImportOptions& options,
+    std::vector<std::string>& errors) {
+  std::map<std::int64_t, const AnkiNotetype*> notetypes;
+  for (const AnkiNotetype& notetype : collection.notetypes) notetypes[notetype.id] = &notetype;
+  std::map<std::int64_t, std::vector<std::vector<std::string>>> texts_by_type;
+  for (std::size_t n = 0; n < selected.size(); ++n) {
+    texts_by_type[selected[n].note->notetype].push_back(texts[n]);
+  }
+  std::map<std::int64_t, TypeFields> out;
+  for (const auto& [id, type_texts] : texts_by_type) {
+    const auto found = notetypes.find(id);
+    if (found == notetypes.end()) {
+      errors.push_back("notes of note type " + std::to_string(id) +
+                       ", which the package does not hold");
+      continue;
+    }
+    const FieldChoiceResult chosen = choose_fields(*found->second, type_texts, options.fields);
+    if (!chosen.choice) {
+      errors.push_back(chosen.error);
+      continue;
+    }
+    const std::vector<std::string>& names = found->second->fields;
+    const auto data = std::find(names.begin(), names.end(), kCardDataField);
+    out[id] = {*chosen.choice,
+               data != names.end()
+                   ? std::optional<std::size_t>(static_cast<std::size_t>(data - names.begin()))
+                   : std::nullopt};
+  }
+  return out;
+}
+
+// How many of the notes left out held sounds or pictures, if any did.
+std::string media_of_blank(const Sorting& sorted) {
+  if (sorted.media_only == 0) return {};
+  return " (" + std::to_string(sorted.media_only) + " held only sounds or pictures)";
+}
+
+// The card's line, or nothing when one of its items is refused (the reasons in `result`).
+std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
+                                     const AnkiCollection& collection, const ImportOptions& options,
+                                     PackageImport& result) {
+  const Selected& s = *card.selected;
+  const std::vector<std::string>& plain = *card.plain;
+  const auto text_of = [&](std::optional<std::size_t> field) {
+    return field && *field < plain.size() ? plain[*field] : std::string();
+  };
+  std::optional<CardData> kept;
+  if (card.data && *card.data < s.note->fields.size()) {
+    kept = read_card_data(s.note->fields[*card.data]);
+  }
+  const std::string label = "card " + std::to_string(number + 1) + " (" +
+                            in_quotes(beginning(text_of(card.choice.english))) + "): ";
+
+  HeaderRecord header = progress_of(*s.card, collection, has_tag(*s.note, kMarkedTag));
+  if (kept && same_progress(as_scheduled(kept->header), header)) {
+    header.review_count = kept->header.review_count;
+    header.level = kept->header.level;
+    header.date_stamp = kept->header.date_stamp;
+  }
+  header.card_number = static_cast<std::uint16_t>(number);
+
+  TextRecord text;
+  bool refused = false;
+  const auto item = [&](std::optional<std::size_t> field, Column column, auto& destination,
+                        std::string_view kept_item) {
+    const std::string shown = text_of(field);
+    // The bytes the package kept, while the field still shows what the export wrote.
+    if (kept && shown == field_text(item_field(kept_item))) {
+      clip_copy(kept_item, destination);
+      return;
+    }
+    ItemReading reading = read_item(shown, column, true, options);
+    for (const std::string& error : reading.errors) result.errors.push_back(label + error);
+    for (const std::string& note : reading.notes) result.notes.push_back(label + note);
+    refused = refused || !reading.errors.empty();
+    clip_copy(reading.bytes, destination);
+  };
+  item(card.choice.english, Column::english, text.item3, kept ? item_text(kept->text.item3) : "");
+  item(card.choice.japanese, Column::japanese, text.item2, kept ? item_text(kept->text.item2) : "");
+  item(card.choice.note, Column::note, text.item1, kept ? item_text(kept->text.item1) : "");
+  if (refused) return std::nullopt;
+  std::string line = format_history_line(header, text);
+  if (!line_reads_back(line, header, text)) {
+    result.errors.push_back(label + "the card's text holds bytes that a deck line cannot keep");
+    return std::nullopt;
+  }
+  return line;
+}
+
+// Why there is no deck to write before a card is made of a note; nothing when there is one.
+std::optional<std::string> no_deck(const Selection& selection, const Sorting& sorted) {
+  if (selection.notes.empty()) return "no cards: the drill programs load no empty deck";
+  if (sorted.cards.empty()) {
+    return "no cards: none of the deck's " + std::to_string(selection.notes.size()) +
+           " notes has English or Japanese text" + media_of_blank(sorted);
+  }
+  if (sorted.cards.size() > static_cast<std::size_t>(kMaxCards)) {
+    return "the deck has " + std::to_string(sorted.cards.size()) + " notes; a deck holds at most " +
+           std::to_string(kMaxCards) + " cards";
+  }
+  return std::nullopt;
+}
+
+// What the deck leaves out of the package or changed in it.
+void tell_changes(const PackageContents& package, int sounds, const Selection& selection,
+                  const Sorting& sorted, std::vector<std::string>& notes) {
+  if (package.media_files > 0 || sounds > 0) {
+    notes.push_back(std::to_string(package.media_files) + " media files left out, and " +
+                    std::to_string(sounds) +
+                    " sound references dropped from the fields: a deck holds text only");
+  }
+  if (sorted.blank > 0) {
+    notes.push_back(std::to_string(sorted.blank) +
+                    " notes with neither English nor Japanese text left out" +
+                    media_of_blank(sorted));
+  }
+  if (sorted.lost_side > 0) {
+    notes.push_back(std::to_string(sorted.lost_side) +
+                    " cards have only one side: the other side's field held only sounds or "
+                    "pictures");
+  }
+  if (sorted.turned > 0) {
+    notes.push_back(std::to_string(sorted.turned) +
+                    " cards turned round: their Japanese is in the field where the other notes "
+                    "of their type hold the English");
+  }
+  if (selection.suspended > 0) {
+    notes.push_back(std::to_string(selection.suspended) +
+                    " cards suspended in Anki are in the deck like the others");
+  }
+}
 
 }  // namespace
 
@@ -155,62 +338,15 @@ PackageImport import_package(const PackageContents& package, const PackageImport
   if (!deck) return result;
   result.deck_name = deck->name;
 
-  // Each note once, by its first card in the deck.
-  std::map<std::int64_t, const AnkiNote*> notes;
-  for (const AnkiNote& note : collection.notes) notes[note.id] = &note;
-  std::vector<Selected> selected;
-  std::set<std::int64_t> taken;
-  int suspended = 0;
-  for (const AnkiCard& card : collection.cards) {
-    if (deck->ids.count(card.deck) == 0 || taken.count(card.note) != 0) continue;
-    const auto note = notes.find(card.note);
-    if (note == notes.end()) continue;
-    taken.insert(card.note);
-    selected.push_back({note->second, &card});
-    if (card.queue == kSuspendedQueue) ++suspended;
-  }
-  std::sort(selected.begin(), selected.end(),
-            [](const Selected& a, const Selected& b) { return a.note->id < b.note->id; });
-
-  // The fields of each note type, chosen once from all its notes' texts.
-  std::map<std::int64_t, const AnkiNotetype*> notetypes;
-  for (const AnkiNotetype& notetype : collection.notetypes) notetypes[notetype.id] = &notetype;
+  const Selection selection = select_notes(collection, deck->ids);
   int sounds = 0;
-  std::vector<std::vector<std::string>> texts;
-  std::map<std::int64_t, std::vector<std::vector<std::string>>> texts_by_type;
-  for (const Selected& s : selected) {
-    std::vector<std::string> plain;
-    plain.reserve(s.note->fields.size());
-    for (const std::string& field : s.note->fields) plain.push_back(field_text(field, &sounds));
-    texts_by_type[s.note->notetype].push_back(plain);
-    texts.push_back(std::move(plain));
-  }
-  std::map<std::int64_t, FieldChoice> choices;
-  std::map<std::int64_t, std::optional<std::size_t>> data_fields;
-  for (const auto& [id, type_texts] : texts_by_type) {
-    const auto found = notetypes.find(id);
-    if (found == notetypes.end()) {
-      result.errors.push_back("notes of note type " + std::to_string(id) +
-                              ", which the package does not hold");
-      continue;
-    }
-    const FieldChoiceResult chosen = choose_fields(*found->second, type_texts, options.fields);
-    if (!chosen.choice) {
-      result.errors.push_back(chosen.error);
-      continue;
-    }
-    choices[id] = *chosen.choice;
-    const std::vector<std::string>& names = found->second->fields;
-    const auto data = std::find(names.begin(), names.end(), kCardDataField);
-    data_fields[id] =
-        data != names.end()
-            ? std::optional<std::size_t>(static_cast<std::size_t>(data - names.begin()))
-            : std::nullopt;
-  }
+  const std::vector<std::vector<std::string>> texts = plain_texts(selection.notes, sounds);
+  const std::map<std::int64_t, TypeFields> types =
+      fields_by_type(collection, selection.notes, texts, options, result.errors);
   if (!result.errors.empty()) return result;
-  if (selected.size() > static_cast<std::size_t>(kMaxCards)) {
-    result.errors.push_back("the deck has " + std::to_string(selected.size()) +
-                            " notes; a deck holds at most " + std::to_string(kMaxCards) + " cards");
+  const Sorting sorted = sort_notes(selection.notes, texts, types);
+  if (std::optional<std::string> refusal = no_deck(selection, sorted)) {
+    result.errors.push_back(std::move(*refusal));
     return result;
   }
 
@@ -218,58 +354,11 @@ PackageImport import_package(const PackageContents& package, const PackageImport
   item_options.replace = options.replace;
   item_options.clip = options.clip;
   std::string lines;
-  for (std::size_t n = 0; n < selected.size(); ++n) {
-    const Selected& s = selected[n];
-    const FieldChoice& choice = choices[s.note->notetype];
-    const std::vector<std::string>& plain = texts[n];
-    const auto text_of = [&](std::optional<std::size_t> field) {
-      return field && *field < plain.size() ? plain[*field] : std::string();
-    };
-    std::optional<CardData> kept;
-    if (const std::optional<std::size_t> data = data_fields[s.note->notetype];
-        data && *data < s.note->fields.size()) {
-      kept = read_card_data(s.note->fields[*data]);
+  for (std::size_t n = 0; n < sorted.cards.size(); ++n) {
+    if (const std::optional<std::string> line =
+            card_line(sorted.cards[n], n, collection, item_options, result)) {
+      lines += *line;
     }
-    const std::string label = "card " + std::to_string(n + 1) + " (" +
-                              in_quotes(beginning(text_of(choice.english))) + "): ";
-
-    HeaderRecord header = progress_of(*s.card, collection, has_tag(*s.note, kMarkedTag));
-    if (kept && same_progress(as_scheduled(kept->header), header)) {
-      header.review_count = kept->header.review_count;
-      header.level = kept->header.level;
-      header.date_stamp = kept->header.date_stamp;
-    }
-    header.card_number = static_cast<std::uint16_t>(n);
-
-    TextRecord text;
-    bool refused = false;
-    const auto item = [&](std::optional<std::size_t> field, Column column, auto& destination,
-                          std::string_view kept_item) {
-      const std::string shown = text_of(field);
-      // The bytes the package kept, while the field still shows what the export wrote.
-      if (kept && shown == field_text(item_field(kept_item))) {
-        clip_copy(kept_item, destination);
-        return;
-      }
-      ItemReading reading = read_item(shown, column, true, item_options);
-      for (const std::string& error : reading.errors) result.errors.push_back(label + error);
-      for (const std::string& note : reading.notes) result.notes.push_back(label + note);
-      refused = refused || !reading.errors.empty();
-      clip_copy(reading.bytes, destination);
-    };
-    item(choice.english, Column::english, text.item3, kept ? item_text(kept->text.item3) : "");
-    item(choice.japanese, Column::japanese, text.item2, kept ? item_text(kept->text.item2) : "");
-    item(choice.note, Column::note, text.item1, kept ? item_text(kept->text.item1) : "");
-    if (refused) continue;
-    const std::string line = format_history_line(header, text);
-    if (!line_reads_back(line, header, text)) {
-      result.errors.push_back(label + "the card's text holds bytes that a deck line cannot keep");
-      continue;
-    }
-    lines += line;
-  }
-  if (result.errors.empty() && selected.empty()) {
-    result.errors.push_back("no cards: the drill programs load no empty deck");
   }
   if (result.errors.empty()) {
     if (std::optional<std::string> refusal = deck_refusal(lines)) {
@@ -278,17 +367,9 @@ PackageImport import_package(const PackageContents& package, const PackageImport
   }
   if (!result.errors.empty()) return result;
 
-  if (package.media_files > 0 || sounds > 0) {
-    result.notes.push_back(std::to_string(package.media_files) + " media files left out, and " +
-                           std::to_string(sounds) +
-                           " sound references dropped from the fields: a deck holds text only");
-  }
-  if (suspended > 0) {
-    result.notes.push_back(std::to_string(suspended) +
-                           " cards suspended in Anki are in the deck like the others");
-  }
+  tell_changes(package, sounds, selection, sorted, result.notes);
   result.deck = std::move(lines);
-  result.cards = static_cast<int>(selected.size());
+  result.cards = static_cast<int>(sorted.cards.size());
   return result;
 }
 

@@ -29,6 +29,8 @@ struct PackageImport {
 // the level from its interval, the last review from its latest answer (or its due day less its
 // interval), the review count from its reps, the mark from the tag "marked". A card exported
 // by this tool whose fields and progress Anki left as they were comes back byte for byte.
+// A note with neither English nor Japanese text (a picture, a sound, or nothing) is left out and
+// counted in `notes`; without --deck, the one deck tree that holds every card is taken whole.
 PackageImport import_package(const PackageContents& package, const PackageImportOptions& options);
 
 }  // namespace vantro::deck

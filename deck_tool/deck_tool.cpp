@@ -318,7 +318,7 @@ int run_check(const Arguments& a, ToolIo& io) {
   const std::optional<std::string> bytes = io.read_deck_bytes(a.deck);
   if (!bytes) return kProblem;
   const HistoryReading reading = read_history(*bytes, HistoryScan::every_line);
-  const std::vector<DeckMessage> messages = describe_history(*bytes, reading);
+  const std::vector<DeckMessage> messages = describe_deck(*bytes, reading);
   const std::string name = ToolIo::shown_name(a.deck);
   for (const DeckMessage& message : messages) {
     io.out() << name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "card_format/history_line.h"
 #include "card_format/read_line.h"
@@ -40,6 +41,26 @@ void describe_lost_text(std::string_view line, int number, std::vector<DeckMessa
     out.push_back(
         {number, "text after the seventh \"]\" is dropped (a second card on the line?)", false});
   }
+}
+
+bool blank(std::string_view item) { return item.find_first_not_of(' ') == std::string_view::npos; }
+
+// The cards whose items 2 and 3 hold nothing but spaces.
+std::vector<DeckMessage> blank_cards(std::string_view bytes) {
+  std::vector<DeckMessage> out;
+  int number = 0;
+  std::string line;
+  for (std::size_t at = 0; read_whole_line(bytes, at, line);) {
+    ++number;
+    const ParsedLine parsed = parse_history_line(line);
+    if (parsed.kind == LineKind::card && blank(parsed.fields.item2) && blank(parsed.fields.item3)) {
+      out.push_back({number,
+                     "a card with neither English nor Japanese (items 2 and 3 are empty): the "
+                     "drill shows it with nothing to answer",
+                     false});
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -110,6 +131,20 @@ std::vector<DeckMessage> describe_history(std::string_view bytes, const HistoryR
   if (reading.headers.empty() && reading.refusal() == nullptr) {
     out.push_back({0, "no cards: the drill programs load no empty deck", true});
   }
+  return out;
+}
+
+std::vector<DeckMessage> describe_deck(std::string_view bytes, const HistoryReading& reading) {
+  std::vector<DeckMessage> findings = describe_history(bytes, reading);
+  // A UTF-8 file is no deck before its lines are read.
+  const HistoryFinding* refusal = reading.refusal();
+  if (refusal != nullptr && refusal->kind == HistoryFinding::Kind::utf8) return findings;
+  const std::vector<DeckMessage> blanks = blank_cards(bytes);
+  std::vector<DeckMessage> out;
+  out.reserve(findings.size() + blanks.size());
+  std::merge(findings.begin(), findings.end(), blanks.begin(), blanks.end(),
+             std::back_inserter(out),
+             [](const DeckMessage& a, const DeckMessage& b) { return a.line < b.line; });
   return out;
 }
 

@@ -26,4 +26,8 @@ std::optional<std::string> data_file_problem(const DataFile& file);
 // a deck with no cards, which the drill programs do not load either.
 std::vector<DeckMessage> describe_history(std::string_view bytes, const HistoryReading& reading);
 
+// What `check` tells of a deck: the findings of describe_history and, in line order among them,
+// each card with neither English nor Japanese, which the drill programs load and show blank.
+std::vector<DeckMessage> describe_deck(std::string_view bytes, const HistoryReading& reading);
+
 }  // namespace vantro::deck

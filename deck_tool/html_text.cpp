@@ -31,6 +31,9 @@ constexpr NamedReference kNamedReferences[] = {
 // Tags whose end is a line break in the text a reader sees.
 constexpr std::string_view kBreakingTags[] = {"br", "div", "p", "li", "tr"};
 
+// Tags that show what is no text.
+constexpr std::string_view kMediaTags[] = {"img", "audio", "video", "object", "embed", "svg"};
+
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The text of the reference whose name or number lies between "&" and ";", if it is one.
@@ -125,6 +128,22 @@ std::string html_to_text(std::string_view html) {
   const std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+bool html_holds_media(std::string_view html) {
+  for (std::size_t at = 0; at < html.size();) {
+    const std::optional<Tag> tag = html[at] == '<' ? tag_at(html.substr(at)) : std::nullopt;
+    if (!tag) {
+      ++at;
+      continue;
+    }
+    const bool closing = html[at + 1] == '/';
+    for (const std::string_view name : kMediaTags) {
+      if (!closing && tag->name == name) return true;
+    }
+    at += tag->end;
+  }
+  return false;
 }
 
 std::vector<std::string> html_lines(std::string_view html) {

@@ -14,6 +14,10 @@ namespace vantro::deck {
 // reference that names no character.
 std::string html_to_text(std::string_view html);
 
+// Whether HTML shows a picture, a sound or a film (an <img>, <audio>, <video>, <object>, <embed>
+// or inline <svg> tag), which its text leaves out.
+bool html_holds_media(std::string_view html);
+
 // HTML split at each line break it holds ("<br>", in any case, "<br/>" and "<br />" too); the
 // parts are still HTML.
 std::vector<std::string> html_lines(std::string_view html);

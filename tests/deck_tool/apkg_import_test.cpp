@@ -202,18 +202,17 @@ TEST(PackageImport, TodaysPackageIsReadFromItsCompressedCollection) {
   EXPECT_EQ(all(result.notes), "");
 }
 
-TEST(PackageImport, ADeckNameTakesTheDecksBelowItAndSeveralDecksAskForOne) {
+TEST(PackageImport, ADeckNameTakesTheDecksBelowItAndOneTreeIsTakenWhole) {
   ScopedTimeZone zone("JST-9");
   PackageImportOptions parent;
   parent.deck = "英単語";
   EXPECT_EQ(import(current_package(), parent).cards, 3);
 
-  const PackageImport several = import(current_package());
-  EXPECT_EQ(several.deck, "");
-  EXPECT_EQ(all(several.errors),
-            "the package holds 2 decks; --deck NAME says which to import:\n"
-            "  \"英単語::動詞\": 3 cards\n"
-            "  \"英単語::名詞\": 1 cards\n");
+  // Both decks with cards lie below one: a deck exported with its subdecks.
+  const PackageImport whole = import(current_package());
+  EXPECT_EQ(all(whole.errors), "");
+  EXPECT_EQ(whole.cards, 3);
+  EXPECT_EQ(whole.deck_name, "英単語");
 
   PackageImportOptions missing;
   missing.deck = "Spanish";
