@@ -21,7 +21,9 @@ struct PackageContents {
 };
 
 // Today's packages hold "collection.anki21b" (zstd) beside a "collection.anki2" that only asks
-// to update Anki; older ones "collection.anki21" or "collection.anki2". The newest is read.
+// to update Anki, and a meta entry that names the one to read; older ones "collection.anki21"
+// or "collection.anki2", and without a meta entry the newest is read. A meta entry of a
+// version this tool does not know refuses the package.
 // The database is read from memory, never from a file the package names. Throws PackageError.
 PackageContents read_package(ZipReader& zip, std::size_t collection_limit = kCollectionLimit);
 

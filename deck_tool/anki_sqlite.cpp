@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "deck_tool/anki_error.h"
+#include "deck_tool/unicase_collation.h"
 
 namespace vantro::deck::sqlite {
 
@@ -32,7 +35,49 @@ sqlite3* open_memory() {
     sqlite3_close(db);
     throw PackageError("SQLite cannot open a database in memory: " + message);
   }
+  // Anki's schema orders names by this collation; without it SQLite refuses their indexes.
+  if (register_unicase_collation(db) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    throw PackageError("SQLite cannot take the collation of Anki's names: " + message);
+  }
   return db;
+}
+
+// What SQLite says when a database uses something it does not have, rather than damage: a
+// collation or function the writer registered, a module, a table option of a newer SQLite.
+constexpr std::string_view kNotUnderstood[] = {
+    "no such collation sequence", "no such function", "unknown function", "no such module",
+    "unknown table option",
+};
+
+bool not_understood(std::string_view message) {
+  return std::any_of(std::begin(kNotUnderstood), std::end(kNotUnderstood),
+                     [&](std::string_view phrase) { return message.find(phrase) != message.npos; });
+}
+
+// Why SQLite refused the database: damage, or something it does not know.
+PackageError refusal(sqlite3* db) {
+  if (sqlite3_errcode(db) == SQLITE_NOMEM) {
+    return PackageError("the collection does not fit in memory");
+  }
+  const std::string message = sqlite3_errmsg(db);
+  if (not_understood(message)) {
+    return PackageError("the collection needs what this SQLite does not know: " + message);
+  }
+  return PackageError("the collection's database is damaged (" + message + ")");
+}
+
+void check_integrity(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  int result = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> check(raw, sqlite3_finalize);
+  if (result == SQLITE_OK) result = sqlite3_step(raw);
+  if (result != SQLITE_ROW) throw refusal(db);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+  std::string verdict = text != nullptr ? text : "";
+  std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one line for the user
+  if (verdict != "ok") throw PackageError("the collection's database is damaged (" + verdict + ")");
 }
 
 }  // namespace
@@ -69,13 +114,10 @@ Database Database::from_bytes(std::string_view bytes) {
       SQLITE_OK) {
     fail(db, "the collection is no SQLite database");
   }
-  try {
-    database.execute("PRAGMA cell_size_check = ON");
-    Statement check(database, "PRAGMA quick_check(1)");
-    if (!check.step() || check.text(0) != "ok") throw PackageError(check.text(0));
-  } catch (const PackageError& error) {
-    throw PackageError(std::string("the collection's database is damaged (") + error.what() + ")");
+  if (sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw refusal(db);
   }
+  check_integrity(db);
   return database;
 }
 
@@ -109,6 +151,7 @@ Statement::Statement(Database& db, const char* sql) : db_(db) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement);
+    if (not_understood(sqlite3_errmsg(db.get()))) throw refusal(db.get());
     fail(db.get(), "the collection is not as Anki writes it");
   }
   statement_.reset(statement);

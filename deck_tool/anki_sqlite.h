@@ -16,10 +16,12 @@ namespace vantro::deck::sqlite {
 // Every failure throws PackageError.
 class Database {
  public:
-  // An empty database.
+  // An empty database. Every database knows the collation of Anki's names (unicase_collation.h).
   static Database empty();
   // The database file `bytes` hold, opened read-only and without anything a file could make
-  // SQLite run (triggers, views, functions of its schema), after an integrity check.
+  // SQLite run (triggers, views, functions of its schema), after an integrity check. A file
+  // that uses what this SQLite does not know (a collation, a function, a module) is refused
+  // as such, not as damaged.
   static Database from_bytes(std::string_view bytes);
 
   // Runs statements that return no rows.

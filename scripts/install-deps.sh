@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy-22 git
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libespeak-ng-dev espeak-ng-data libsamplerate0-dev libvterm-dev libcli11-dev
-  libsqlite3-dev libzip-dev libzstd-dev nettle-dev nlohmann-json3-dev libxlsxwriter-dev
+  libsqlite3-dev libzip-dev libzstd-dev nettle-dev nlohmann-json3-dev libxlsxwriter-dev libicu-dev
   mnemosyne gnumeric
   tmux locales dpkg-dev man-db
   pkgconf debhelper lintian
