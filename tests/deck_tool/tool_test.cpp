@@ -222,9 +222,19 @@ TEST(DeckTool, AWriteThatFailsAtAnyStepLeavesTheTargetAsItWas) {
           continue;
         }
         const std::string where = "fault at operation " + std::to_string(nth);
-        // A failed sync of the folder after the rename does not undo a whole write.
+        // A failed sync of the folder after the rename does not undo a whole write, and it
+        // is told.
         if (outcome.status == 0) {
           EXPECT_EQ(read_file(deck).substr(0, 4), "M[2]") << where;
+          const std::string failed = files.log().at(static_cast<std::size_t>(nth - 1));
+          // The folder's open or fsync; a failed close after a done fsync changes nothing.
+          const bool folder = failed.ends_with(" " + dir.path().filename().string()) &&
+                              !failed.starts_with("close ");
+          EXPECT_EQ(outcome.err, folder ? "vantro-deck: " + deck +
+                                              ": written, but its folder could not be synced: a "
+                                              "power cut may yet undo it\n"
+                                        : "")
+              << where << ": " << failed;
           continue;
         }
         EXPECT_EQ(outcome.status, 1) << where;
@@ -301,6 +311,59 @@ TEST(DeckTool, StatsWritesTheTextAndThePicture) {
   EXPECT_NE(run_tool(files, {"stats", deck}, "", true).out.find("\x1b[48;5;"), std::string::npos);
   EXPECT_EQ(run_tool(files, {"stats", deck, "--color", "never"}, "", true).out.find('\x1b'),
             std::string::npos);
+}
+
+// Regression: "-o vantro.hst" beside a VANTRO.HST wrote a second deck that the drill, which
+// finds its fixed names in any case, never loads; with a drill holding VANTRO.HST the write
+// even succeeded.
+TEST(DeckTool, TheDrillsFixedNamesAreTheFilesItFindsInAnyCase) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string words = (dir / "words.tsv").string();
+  const std::string held = (dir / "VANTRO.HST").string();
+  write_file(words, "apple\tりんご\n");
+  write_file(held, test::demo_deck());
+  {
+    std::optional<DeckLock> drill;
+    int error = 0;
+    ASSERT_EQ(DeckLock::take(files, held, drill, error), DeckLock::Result::taken);
+    const Outcome refused = run_tool(files, {"import", words, "-o", (dir / "vantro.hst").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(held + ": a drill program"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "Vantro.Hst").string()}).status, 1);
+  EXPECT_EQ(
+      run_tool(files, {"import", words, "-o", (dir / "vantro.hst").string(), "--force"}).status, 0);
+  EXPECT_EQ(read_file(held), test::card_line(test::kNewCard, "", "りんご", "apple"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "vantro.hst"));
+
+  // A new file keeps the name given, and a name the drill does not know is as given.
+  for (const char* name : {"vantro3.hst", "words.hst"}) {
+    EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / name).string()}).status, 0) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  }
+  write_file(dir / "WORDS.HST", "other");
+  EXPECT_EQ(
+      run_tool(files, {"import", words, "-o", (dir / "words.hst").string(), "--force"}).status, 0);
+  EXPECT_EQ(read_file(dir / "WORDS.HST"), "other");
+}
+
+// Regression: a tool killed while it wrote left NAME.tmpPID-N beside its target for good.
+TEST(DeckTool, WhatAKilledToolLeftBesideItsTargetGoesAtTheNextWrite) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string words = (dir / "words.tsv").string();
+  write_file(words, "apple\tりんご\n");
+  const std::filesystem::path dead = dir / "deck.hst.tmp999999999-3";
+  const std::filesystem::path running = dir / "deck.hst.tmp1-7";  // init's: still running
+  const std::filesystem::path other = dir / "other.hst.tmp999999999-3";
+  for (const auto& path : {dead, running, other}) write_file(path, "half");
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "deck.hst").string()}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 // The built program, as a user runs it: the demo deck out to a pipe and back in.
