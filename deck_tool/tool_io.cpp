@@ -148,8 +148,17 @@ bool ToolIo::write_output(const std::string& given, std::string_view bytes, bool
   // The lock is held until the file is written.
   std::optional<DeckLock> lock;
   int open_error = 0;
-  if (DeckLock::take(env_.files, path, lock, open_error) == DeckLock::Result::busy) {
+  const DeckLock::Result locked = DeckLock::take(env_.files, path, lock, open_error);
+  if (locked == DeckLock::Result::busy) {
     error(path, 0, "a drill program (vantro or vantro-palm) has this deck loaded; nothing written");
+    return false;
+  }
+  // Without the lock nothing keeps a drill off the file while it is replaced.
+  if (locked == DeckLock::Result::unusable && !unlocked_) {
+    error(path, 0,
+          std::string("cannot be locked here (") + std::strerror(open_error) +
+              "), so a drill program could have it loaded; nothing written (--unlocked writes it "
+              "all the same)");
     return false;
   }
   std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -241,7 +242,9 @@ TEST(DeckTool, AWriteThatFailsAtAnyStepLeavesTheTargetAsItWas) {
         // The input is read through the same files, so the first faults fail the reading.
         const bool read = outcome.err.find("cannot be read: ") != std::string::npos;
         const bool written = outcome.err.find("cannot be written: ") != std::string::npos;
-        EXPECT_TRUE(read || written) << outcome.err;
+        // A lock refused for any reason but another holder stops the write too.
+        const bool unlocked = outcome.err.find("cannot be locked here") != std::string::npos;
+        EXPECT_TRUE(read || written || unlocked) << outcome.err;
         failed_writes += written ? 1 : 0;
         if (existing) {
           EXPECT_EQ(read_file(deck), old) << where;
@@ -347,6 +350,31 @@ TEST(DeckTool, TheDrillsFixedNamesAreTheFilesItFindsInAnyCase) {
   EXPECT_EQ(
       run_tool(files, {"import", words, "-o", (dir / "words.hst").string(), "--force"}).status, 0);
   EXPECT_EQ(read_file(dir / "WORDS.HST"), "other");
+}
+
+// Regression: a deck on a file system without locks was written over with no word, though
+// nothing kept a drill off it.
+TEST(DeckTool, ADeckThatCannotBeLockedIsWrittenOverOnlyWhenTheUserSaysSo) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  const std::string words = (dir / "words.tsv").string();
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(words, "apple\tりんご\n");
+  write_file(deck, test::demo_deck());
+  SimFiles files;
+  files.fail_file("VANTRO.HST", "lock", ENOLCK);
+  const Outcome refused = run_tool(files, {"import", words, "-o", deck, "--force"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "vantro-deck: " + deck + ": cannot be locked here (" +
+                             std::strerror(ENOLCK) +
+                             "), so a drill program could have it loaded; nothing written "
+                             "(--unlocked writes it all the same)\n");
+  EXPECT_EQ(read_file(deck), test::demo_deck());
+
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", deck, "--force", "--unlocked"}).status, 0);
+  EXPECT_EQ(read_file(deck), test::card_line(test::kNewCard, "", "りんご", "apple"));
+  // A new file has nothing to lock.
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "VANTRO1.HST").string()}).status, 0);
 }
 
 // Regression: a tool killed while it wrote left NAME.tmpPID-N beside its target for good.
