@@ -14,14 +14,29 @@ MemoryStream::~MemoryStream() {
   if (stream_ != nullptr) std::fclose(stream_);
 }
 
+namespace {
+
+// The next byte of a file read in text mode: CR LF is one line feed, so a file reads the same
+// with either line end (a lead byte before a CR LF meets the line feed, as before a lone LF).
+int text_mode_byte(std::FILE* stream) {
+  const int c = std::fgetc(stream);
+  if (c != '\r') return c;
+  const int next = std::fgetc(stream);
+  if (next == '\n') return '\n';
+  if (next != EOF) std::ungetc(next, stream);
+  return c;
+}
+
+}  // namespace
+
 int read_line(char* buffer, int size, std::FILE* stream) {
   int i = 0;
   bool at_end = false;
   while (i < size - 2) {
-    const int c = std::fgetc(stream);
+    const int c = text_mode_byte(stream);
     if (c != EOF && is_sjis_lead_byte(c)) {
       // The second byte belongs to the character whatever it is, a line feed included.
-      const int second = std::fgetc(stream);
+      const int second = text_mode_byte(stream);
       if (second == EOF) {
         // A lead byte cut off by the end of the file is no character: it is dropped.
         at_end = true;

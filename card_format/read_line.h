@@ -23,6 +23,7 @@ class MemoryStream {
 
 // Reads one line into buffer (size bytes, at most size - 2 of text, NUL-terminated),
 // keeping the two bytes of a Shift-JIS character together and dropping control characters.
+// CR LF reads as one line feed, as in a file read in text mode.
 // Returns the bytes stored + 1, or 0 at the end of the stream with nothing stored.
 int read_line(char* buffer, int size, std::FILE* stream);
 

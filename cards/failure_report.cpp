@@ -5,6 +5,7 @@
 #include "cards/confirm_prompt.h"
 #include "console/console.h"
 #include "console/failure_reason.h"
+#include "console/file_name_text.h"
 #include "console/text.h"
 #include "records/work_files.h"
 
@@ -45,7 +46,7 @@ void report_failure(Console& console, const std::vector<std::string>& lines) {
 }
 
 std::string cannot_open_message(const std::filesystem::path& path, int error) {
-  return format_text(sjis(kCannotOpen), path.string().c_str()) + "\n" +
+  return format_text(sjis(kCannotOpen), file_name_text(path).c_str()) + "\n" +
          format_text(sjis(kReason), failure_reason(error).c_str());
 }
 

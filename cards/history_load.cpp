@@ -51,6 +51,11 @@ constexpr std::string_view kInUse =
     "    【  データファイル %s は、もう一つのプログラムが使用中です。 】";
 constexpr std::string_view kInUseHint =
     "        そちらで終了するか別のファイルを選んでから、もう一度選んで下さい。";
+// Loaded all the same: the save still checks that nobody wrote the file meanwhile.
+constexpr std::string_view kCannotLock =
+    "    【  データファイル %s は、このディスクではロックできません。 】";
+constexpr std::string_view kCannotLockHint =
+    "        もう一つのプログラムが同時に使うことがあります。注意して下さい。";
 constexpr std::string_view kNotLoaded =
     "        このファイルは読み込まずに、データファイルの選択に戻ります。";
 
@@ -219,6 +224,10 @@ int load_history(Context& ctx) {
   }
   if (lines_losing_text > 0 && !accept_lost_text(ctx, lines_losing_text, first_line_losing_text)) {
     return 0;
+  }
+  if (locked == DeckLock::Result::unusable) {
+    report_failure(console, {format_text(sjis(kCannotLock), name.c_str()), reason_line(open_error),
+                             sjis(kCannotLockHint)});
   }
   if (!make_work_files(ctx, deck)) return 0;
   ctx.history_lock = std::move(lock);

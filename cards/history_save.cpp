@@ -67,6 +67,12 @@ constexpr std::string_view kSavedAs = "        保存したファイル: %s";
 constexpr std::string_view kRenameHint =
     "        使うときは、名前を VANTRO1.HST などに変えて下さい。";
 constexpr std::string_view kCannotSaveBeside = "        %s に保存できませんでした。";
+// The file is written, but the disk may not keep it through a power cut: the user is told, and
+// the work files stay until the next deck's are made.
+constexpr std::string_view kWrittenNotSynced =
+    "    【  データファイル %s は書き込みましたが、未確定です。 】";
+constexpr std::string_view kMayBeUndone =
+    "        停電などがあると、この回の学習の記録が失われることがあります。";
 constexpr std::string_view kCannotCheck =
     "    【  データファイル %s を読めないため、書き込みませんでした。 】";
 
@@ -129,7 +135,7 @@ SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
   const SavedBeside saved = save_beside(
       ctx.machine.files(), path, ctx.machine.local_time(ctx.machine.calendar_seconds()), bytes);
   const std::string beside = saved.path.filename().string();
-  if (saved.error != 0) {
+  if (!file_written(saved.error)) {
     return failed(ctx,
                   {format_text(sjis(kChangedOnDisk), name.c_str()),
                    format_text(sjis(kCannotSaveBeside), beside.c_str()), reason_line(saved.error)});
@@ -204,6 +210,13 @@ SaveOutcome save_history(Context& ctx, int n) {
   }
   error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
   if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
+  if (error == kNotSynced) {
+    ctx.work.reset();
+    ctx.history_lock.reset();
+    report_failure(ctx.console,
+                   {format_text(sjis(kWrittenNotSynced), name.c_str()), sjis(kMayBeUndone)});
+    return SaveOutcome::saved;
+  }
   if (error != 0) {
     return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
   }

@@ -58,7 +58,7 @@ std::optional<std::vector<Card>> read_deck(Context& ctx, int steps) {
 void write_listing(Context& ctx, const std::string& name, const std::string& bytes) {
   const int error =
       write_file_atomically(ctx.machine.files(), resolve_fixed_name(ctx.current_dir, name), bytes);
-  if (error == 0) return;
+  if (file_written(error)) return;
   report_failure(ctx.console, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
 }
 

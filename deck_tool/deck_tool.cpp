@@ -44,13 +44,14 @@ constexpr std::size_t kErrorsListed = 100;
 constexpr std::string_view kSynopsis =
     "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv|xlsx|apkg]\n"
     "                          [--for anki|mnemosyne] [--deck NAME]\n"
-    "                          [--formula-guard] [--force]\n"
+    "                          [--formula-guard] [--force] [--unlocked]\n"
     "       vantro-deck import FILE -o DECK.HST [--format tsv|csv|apkg]\n"
     "                          [--from anki|mnemosyne] [--columns LIST]\n"
     "                          [--fields LIST] [--deck NAME] [--formula-guard]\n"
-    "                          [--replace] [--clip] [--force]\n"
+    "                          [--replace] [--clip] [--force] [--unlocked]\n"
     "       vantro-deck check DECK.HST\n"
-    "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n";
+    "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n"
+    "                          [--unlocked]\n";
 
 // What --help tells after the synopsis. Kept within 80 columns.
 constexpr std::string_view kHelpBody = R"(
@@ -101,6 +102,8 @@ Options:
   --clip              import: an item longer than its field (note 30,
                       Japanese 40, English 50 bytes) is clipped
   --force             replace a file that exists
+  --unlocked          write a deck that cannot be locked here (a file system
+                      without locks), though a drill program may have it
   --color WHEN        stats: auto (a 256-colour terminal), always or never
   -h, --help          show this text and exit
   --version           show the program's name and version and exit
@@ -131,6 +134,7 @@ struct Arguments {
   bool replace = false;
   bool clip = false;
   bool force = false;
+  bool unlocked = false;
 };
 
 std::string extension_of(const std::string& path) {
@@ -428,6 +432,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   export_command->add_option("--for", a.program)->check(programs);
   export_command->add_flag("--formula-guard", a.formula_guard);
   export_command->add_flag("--force", a.force);
+  export_command->add_flag("--unlocked", a.unlocked);
   import_command->add_option("file", a.input);
   import_command->add_option("-o", a.output);
   import_command->add_option("--format", a.format)
@@ -440,12 +445,14 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   import_command->add_flag("--replace", a.replace);
   import_command->add_flag("--clip", a.clip);
   import_command->add_flag("--force", a.force);
+  import_command->add_flag("--unlocked", a.unlocked);
   check_command->add_option("deck", a.deck);
   stats_command->add_option("deck", a.deck);
   stats_command->add_option("--svg", a.svg);
   stats_command->add_option("--color,--colour", a.colour)
       ->check(CLI::IsMember({"auto", "always", "never"}));
   stats_command->add_flag("--force", a.force);
+  stats_command->add_flag("--unlocked", a.unlocked);
 
   const auto usage_error = [&](const std::string& what) {
     io.error(what + " (see " + std::string(kToolName) + " --help)");
@@ -456,6 +463,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   } catch (const CLI::ParseError& error) {
     return usage_error(error.what());
   }
+  io.allow_unlocked(a.unlocked);
   if (a.help) {
     io.out() << kToolName << " - convert, check and show the decks of vantro\n\n"
              << kSynopsis << kHelpBody << "\nSee " << kToolName << "(1).\n";

@@ -118,18 +118,47 @@ bool ToolIo::write_stream_file(const std::string& path, std::string_view bytes) 
   return true;
 }
 
-bool ToolIo::write_output(const std::string& path, std::string_view bytes, bool force) {
-  if (path == "-") return write_standard_output(bytes);
+namespace {
+
+// A name the drill programs find in any case (vantro.hst for VANTRO.HST) is the file they would
+// load: the one of that name in any case that is there, so that the tool never writes a deck
+// beside the one a drill holds, which the drill would never load.
+std::string as_the_drill_finds(const std::string& path) {
+  const std::filesystem::path given(path);
+  const std::string name = given.filename().string();
+  if (!is_fixed_deck_name(name)) return path;
+  const std::filesystem::path found = resolve_fixed_name(given.parent_path(), name);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(found, ec))) return path;
+  return found.string();
+}
+
+}  // namespace
+
+bool ToolIo::write_output(const std::string& given, std::string_view bytes, bool force) {
+  if (given == "-") return write_standard_output(bytes);
+  const std::string path = as_the_drill_finds(given);
   struct stat st {};
   // A terminal, /dev/null or a pipe is written to, not replaced.
   if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
     return write_stream_file(path, bytes);
   }
+  // What a tool killed while writing this file left beside it.
+  remove_stale_temporaries_of(env_.files, path);
   // The lock is held until the file is written.
   std::optional<DeckLock> lock;
   int open_error = 0;
-  if (DeckLock::take(env_.files, path, lock, open_error) == DeckLock::Result::busy) {
+  const DeckLock::Result locked = DeckLock::take(env_.files, path, lock, open_error);
+  if (locked == DeckLock::Result::busy) {
     error(path, 0, "a drill program (vantro or vantro-palm) has this deck loaded; nothing written");
+    return false;
+  }
+  // Without the lock nothing keeps a drill off the file while it is replaced.
+  if (locked == DeckLock::Result::unusable && !unlocked_) {
+    error(path, 0,
+          std::string("cannot be locked here (") + std::strerror(open_error) +
+              "), so a drill program could have it loaded; nothing written (--unlocked writes it "
+              "all the same)");
     return false;
   }
   std::error_code ec;
@@ -139,7 +168,12 @@ bool ToolIo::write_output(const std::string& path, std::string_view bytes, bool 
   }
   // The name can still be taken while the file is written; the last step then keeps it.
   const Replace replace = force ? Replace::existing : Replace::never;
-  if (const int failure = write_file_atomically(env_.files, path, bytes, replace); failure != 0) {
+  const int failure = write_file_atomically(env_.files, path, bytes, replace);
+  if (failure == kNotSynced) {
+    error(path, 0, "written, but its folder could not be synced: a power cut may yet undo it");
+    return true;
+  }
+  if (failure != 0) {
     if (failure == EEXIST && !force) {
       error(path, 0, "exists; --force replaces it");
     } else {

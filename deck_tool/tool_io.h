@@ -41,6 +41,9 @@ class ToolIo {
   // written whole or not at all, replacing a file only when forced, and never while a drill
   // program has it loaded (its save would undo this write, or this write the drill's work).
   bool write_output(const std::string& path, std::string_view bytes, bool force);
+  // A file that cannot be locked (a file system without locks) is written over only when the
+  // user says so.
+  void allow_unlocked(bool allowed) { unlocked_ = allowed; }
   bool write_standard_output(std::string_view bytes);
 
   // Whether all that went to standard output has arrived; told when not, once.
@@ -56,6 +59,7 @@ class ToolIo {
   std::ostream& out_;
   std::ostream& err_;
   bool told_of_standard_output_ = false;
+  bool unlocked_ = false;
 };
 
 }  // namespace vantro::deck

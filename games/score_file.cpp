@@ -70,7 +70,7 @@ bool save_score_record(Context& ctx, const ScoreFileRead& found) {
     return false;
   }
   const int error = write_score_record(ctx, found.tail);
-  if (error == 0) return true;
+  if (file_written(error)) return true;
   report(ctx, kCannotWrite, error, kNotRecorded);
   return false;
 }
@@ -84,7 +84,7 @@ bool ensure_score_file(Context& ctx) {
   }
   ctx.score_record = new_score_record(ctx.machine.calendar_seconds());
   const int error = write_score_record(ctx);
-  if (error == 0) return true;
+  if (file_written(error)) return true;
   report(ctx, kCannotCreate, error, kGoOnWithout);
   return false;
 }

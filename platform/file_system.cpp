@@ -60,22 +60,26 @@ int PosixFileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int PosixFileSystem::unlink(const std::filesystem::path& path) { return ::unlink(path.c_str()); }
 
 int PosixFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return ::rename(from.c_str(), to.c_str());
+  return retrying([&] { return ::rename(from.c_str(), to.c_str()); });
 }
 
 int PosixFileSystem::rename_new(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const auto rename_no_replace = [&] {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  };
+  if (retrying(rename_no_replace) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
   // A file system without the flag: a hard link is made only under a free name, just as
   // atomically; the temporary name then goes.
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  if (retrying([&] { return ::link(from.c_str(), to.c_str()); }) != 0) return -1;
   ::unlink(from.c_str());
   return 0;
 }
 
 int PosixFileSystem::exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
-  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+  return retrying(
+      [&] { return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE); });
 }
 
 int PosixFileSystem::lock(int fd) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/temporary_on_signal.h"
 
 namespace vantro {
 
@@ -58,14 +59,20 @@ bool take_word(std::string_view& text, std::string_view word) {
   return true;
 }
 
+// Takes "VANTRO" and the number of a data file, none or 1 to 10, off the start of `name`.
+bool take_numbered_stem(std::string_view& name) {
+  if (!take_word(name, "VANTRO")) return false;
+  const std::string_view number = take_digits(name);
+  if (number.size() == 2) return number == "10";
+  return number.size() < 2 && number != "0";
+}
+
 // Takes one of the program's data file names off the start of `name` (VANTRO.HST,
 // vantro10.sco ...), with the time a deck saved beside its history file adds to it
 // (".20261221-0935", ".20261221-0935-2").
 bool take_data_file_name(std::string_view& name) {
   static constexpr std::string_view kKinds[] = {"HST", "TXT", "DOC", "SCO", "SYS", "LST"};
-  if (!take_word(name, "VANTRO")) return false;
-  const std::string_view number = take_digits(name);
-  if (number.size() > 2 || (number.size() == 2 && number != "10") || number == "0") return false;
+  if (!take_numbered_stem(name)) return false;
   if (!take_word(name, ".")) return false;
   if (std::none_of(std::begin(kKinds), std::end(kKinds),
                    [&](std::string_view kind) { return take_word(name, kind); })) {
@@ -143,11 +150,13 @@ int open_temporary(FileSystem& fs, const std::filesystem::path& target, mode_t m
   return -1;
 }
 
-void sync_directory(FileSystem& fs, const std::filesystem::path& directory) {
+// 0, or the errno of the open or the fsync that failed.
+int sync_directory(FileSystem& fs, const std::filesystem::path& directory) {
   const int fd = fs.open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY, 0);
-  if (fd < 0) return;
-  fs.fsync(fd);
+  if (fd < 0) return errno;
+  const int error = fs.fsync(fd) != 0 ? errno : 0;
   fs.close(fd);
+  return error;
 }
 
 }  // namespace
@@ -215,6 +224,7 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
   std::filesystem::path temporary;
   const int fd = open_temporary(fs, *real, mode, temporary);
   if (fd < 0) return errno;
+  hold_temporary(temporary);
 
   error = write_exactly(fs, fd, bytes.data(), bytes.size(), 0);
   if (error == 0 && existed && fs.fchmod(fd, mode) != 0) error = errno;
@@ -225,14 +235,13 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
         replace == Replace::never ? fs.rename_new(temporary, *real) : fs.rename(temporary, *real);
     if (moved != 0) error = errno;
   }
-  if (error != 0) {
-    fs.unlink(temporary);
-    return error;
-  }
+  if (error != 0) fs.unlink(temporary);
+  release_temporary();
+  if (error != 0) return error;
   // The new contents are in place and synced: a crash now leaves the old file or the new
   // one, whole. Syncing the directory only makes the new one certain, so its failure (some
-  // file systems refuse it) does not turn a done save into a failed one.
-  sync_directory(fs, real->parent_path());
+  // file systems refuse it) does not turn a done save into a failed one; it is told apart.
+  if (sync_directory(fs, real->parent_path()) != 0) return kNotSynced;
   return 0;
 }
 
@@ -245,7 +254,8 @@ bool stale(long pid) {
          (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
-// Removes the stale temporaries of `target` in its folder.
+}  // namespace
+
 void remove_stale_temporaries_of(FileSystem& fs, const std::filesystem::path& target) {
   const std::string name = target.filename().string();
   std::error_code ec;
@@ -257,7 +267,11 @@ void remove_stale_temporaries_of(FileSystem& fs, const std::filesystem::path& ta
   }
 }
 
-}  // namespace
+bool is_fixed_deck_name(std::string_view name) {
+  if (same_name_ignoring_case(name, "VANTRO.LST")) return true;
+  if (!take_numbered_stem(name)) return false;
+  return same_name_ignoring_case(name, ".HST");
+}
 
 void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory) {
   // A save replaces a linked data file where it really is, with its temporary beside it there.

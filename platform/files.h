@@ -20,6 +20,12 @@ inline constexpr int kFileTooShort = -1;
 inline constexpr int kFileWrongSize = -2;
 inline constexpr int kFileChanged = -3;
 inline constexpr int kNotRegularFile = -4;
+// Not a failure: the new file is in place, but its folder could not be synced, so a power cut
+// may still bring the old file back.
+inline constexpr int kNotSynced = -5;
+
+// Whether a write_file_atomically result put the new file in place.
+inline bool file_written(int result) { return result == 0 || result == kNotSynced; }
 
 // The fixed name `name` in `directory`, found case-insensitively (VANTRO.HST or vantro.hst);
 // when no such file exists, the upper-case name, for a new file.
@@ -30,7 +36,8 @@ std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
 // the target's mode kept, fsync, rename over it, fsync of the directory. A symbolic link is
 // resolved and the real file replaced; a read-only target is not replaced.
 // Returns 0 on success, else the errno of the step that failed; the target is then untouched.
-// A directory that cannot be synced after the rename does not fail the save.
+// A directory that cannot be opened or synced after the rename does not fail the save: the
+// result is then kNotSynced, and the caller tells the user.
 // With Replace::never a file that has the name when the new one would take it is kept, and
 // the result is EEXIST: no check made earlier can promise that. A new file is made with
 // `new_mode`, less what the umask takes.
@@ -44,6 +51,12 @@ int write_file_atomically(FileSystem& fs, const std::filesystem::path& target,
 // history file), whose process is no longer running; and those of the real file of each data
 // file that is a symbolic link, in the real file's folder.
 void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory);
+// The same for the temporaries of one file `target`, whatever its name.
+void remove_stale_temporaries_of(FileSystem& fs, const std::filesystem::path& target);
+
+// Whether `name` is one of the file names the drill programs find in any case: a history file
+// (VANTRO.HST, VANTRO1.HST ... VANTRO10.HST) or the title list VANTRO.LST.
+bool is_fixed_deck_name(std::string_view name);
 
 // Which file a data file was when it was read, and what it held: a program that writes it
 // afterwards changes at least one of these.

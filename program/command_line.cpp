@@ -15,10 +15,10 @@ constexpr int kUsageError = 2;
 
 // What --help tells, after the edition's own first line. Kept within 80 columns.
 constexpr std::string_view kHelpBody = R"(
-Run it in a terminal of at least 80 x 25 columns, in the folder that holds your
-decks. Unless told to show something and exit, it starts the drill: the start-up
-dialogue (machine type, work drive, flip interval), the data file catalogue,
-then the menus.
+Run it in a terminal of at least 80 columns and 25 rows, in the folder that
+holds your decks. Unless told to show something and exit, it starts the drill:
+the start-up dialogue (machine type, work drive, flip interval), the data file
+catalogue, then the menus.
 
 Options:
   -h, --help     show this text and exit
@@ -46,7 +46,7 @@ Environment:
   VANTRO_DRIVE_A .. VANTRO_DRIVE_H
                  the directories that work drives A to H stand for
   TZ             time zone of the dates shown (Japan time when unset)
-  TERM           the terminal type, for its keys and its mouse
+  TERM           the terminal type, for its keys%s
   VANTRO_SPEAK   1 speaks as --speak does (for a menu entry); 0 or empty: off
   VANTRO_VOICE   the voice to speak in, as --voice NAME
 
@@ -68,6 +68,11 @@ void read_environment(const Environment& environment, CommandLine& line) {
 // A voice name is told back to the user, so it may hold nothing but printable ASCII.
 bool printable(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::string format_help(std::string_view body, const char* mouse) {
+  const std::size_t at = body.find("%s");
+  return std::string(body.substr(0, at)) + mouse + std::string(body.substr(at + 2));
 }
 
 }  // namespace
@@ -105,8 +110,10 @@ CommandLine handle_command_line(const Edition& edition, int argc, const char* co
     return line;
   }
   if (help) {
+    // Only an edition with the mouse option reads the terminal's mouse.
+    const char* mouse = edition.mouse_option ? " and its mouse" : "";
     out << name << " - " << edition.summary << "\n\nUsage: " << name << kUsage << "\n"
-        << kHelpBody << "\nSee " << name << "(1).\n";
+        << format_help(kHelpBody, mouse) << "\nSee " << name << "(1).\n";
     line.status = 0;
   } else if (version) {
     out << name << " " << VANTRO_VERSION << "\n";

@@ -52,6 +52,7 @@ DeckLock::Result DeckLock::take(FileSystem& fs, const std::filesystem::path& pat
     }
     // Where no lock can be had (NFS for a file open only for reading, for one), the save's
     // check of what it loaded still keeps the other program's work.
+    error = errno;
     lock.emplace(DeckLock(fs, fd));
     return Result::unusable;
   }

@@ -16,7 +16,8 @@ class DeckLock {
   enum class Result {
     taken,        // this program holds the lock
     busy,         // another program holds it
-    unusable,     // the file is open but cannot be locked (a file system without locks)
+    unusable,     // the file is open but cannot be locked (a file system without locks):
+                  // `error` says why
     cannot_open,  // the file cannot be opened: `error` says why (ENOENT: there is none)
   };
 

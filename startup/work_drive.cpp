@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "console/file_name_text.h"
 #include "console/shutdown.h"
 #include "console/sound_effects.h"
 #include "console/text.h"
@@ -66,7 +67,8 @@ void take_work_lock(Context& ctx, const std::filesystem::path& directory) {
     return;
   }
   ctx.console.clear_screen();
-  end_with_message(ctx.console, format_text(sjis(kWorkFilesInUse), directory.string().c_str()), 1);
+  end_with_message(ctx.console,
+                   format_text(sjis(kWorkFilesInUse), file_name_text(directory).c_str()), 1);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include "deck_tool/deck_tool.h"
 #include "platform/file_system.h"
+#include "platform/temporary_on_signal.h"
 
 int main(int argc, char** argv) {
   // Review times are Japan time unless the user names another zone, as in the drill programs.
   if (std::getenv("TZ") == nullptr) ::setenv("TZ", "JST-9", 1);
   ::tzset();
+  // A file half written when the user stops the tool goes with it.
+  vantro::remove_temporary_on_signals();
   vantro::PosixFileSystem files;
   const vantro::deck::ToolEnvironment env{
       files,

@@ -69,14 +69,27 @@ TEST(ReadLine, ReadsLinesAsTheOldReaderDid) {
       {"lone lead byte at the end of the file", "\x82", 80, {{0, ""}}},
       {"DEL and high single bytes kept", "\x7f\xa1\n", 80, {{3, "\x7f\xa1"}, {0, ""}}},
   };
+  // Regression: a lead byte before CR LF took the CR, and the line feed then ended the line,
+  // where the same file with LF endings has the lead byte meet the line feed. CR LF is one line
+  // feed, as in a file read in text mode: either ending reads the same lines.
+  const auto with_cr_lf = [](std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+      text.insert(at, 1, '\r');
+    }
+    return text;
+  };
   for (const Case& c : cases) {
-    const std::vector<Call> calls = read_all(c.input, c.size);
-    ASSERT_EQ(calls.size(), c.expected.size()) << c.name;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      EXPECT_EQ(calls[i].returned, c.expected[i].returned) << c.name << " call " << i;
-      EXPECT_EQ(calls[i].stored, c.expected[i].stored) << c.name << " call " << i;
+    for (const std::string& input : {c.input, with_cr_lf(c.input)}) {
+      const std::vector<Call> calls = read_all(input, c.size);
+      ASSERT_EQ(calls.size(), c.expected.size()) << c.name;
+      for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].returned, c.expected[i].returned) << c.name << " call " << i;
+        EXPECT_EQ(calls[i].stored, c.expected[i].stored) << c.name << " call " << i;
+      }
     }
   }
+  // A CR that no line feed follows is a control character, and dropped.
+  EXPECT_EQ(read_all("a\rb\n", 80)[0].stored, "ab");
 }
 
 TEST(ReadLine, NeverWritesPastTheBuffer) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "card_format/read_line.h"
 #include "console/program_exit.h"
 #include "console/text.h"
 #include "editions/desktop/desktop_edition.h"
@@ -149,6 +150,26 @@ TEST(Catalogue, TitlesComeFromTheTitleList) {
   EXPECT_EQ(shown.screen, screen_of(catalogue_rows({sixty})));
   EXPECT_NE(shown.screen.find("[ " + sixty.substr(0, 54) + "\n" + sixty.substr(54) + " ]\n"),
             std::string::npos);
+}
+
+// Regression: a lead byte at a line's end took the CR of its CR LF (a raw CR in the title), and
+// a 76-byte title with a lead byte after it moved every later title down one number, where the
+// same list with LF endings did neither. Either line end reads the same titles.
+TEST(Catalogue, EitherLineEndReadsTheSameTitles) {
+  const std::string lists[] = {
+      "abc\x82\nnext\nthird\n",
+      std::string(76, 't') + "\x82\nsecond\nthird\n",
+      "\x82\n\x82\xa0\n\n",
+  };
+  for (const std::string& lf : lists) {
+    std::string cr_lf;
+    for (const char c : lf) cr_lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    MemoryStream a(lf);
+    MemoryStream b(cr_lf);
+    const std::vector<std::string> titles = read_titles(a.get());
+    EXPECT_EQ(read_titles(b.get()), titles) << testing::PrintToString(lf);
+    for (const std::string& title : titles) EXPECT_EQ(title.find('\r'), std::string::npos);
+  }
 }
 
 TEST(Catalogue, KeysChooseTheFourFileNames) {

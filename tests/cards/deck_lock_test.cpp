@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "cards/history_load.h"
@@ -128,6 +129,33 @@ TEST(DeckLock, ADeckRenamedIntoPlaceBetweenTheOpenAndTheLockIsTheOneLocked) {
   PosixFileSystem plain;
   std::optional<DeckLock> second;
   EXPECT_EQ(DeckLock::take(plain, dir / "VANTRO.HST", second, error), DeckLock::Result::busy);
+}
+
+// Regression: a deck on a file system without locks was loaded in silence, so the user never
+// learned that another copy could use it at the same time. It is told once, at the load, and
+// the deck is loaded and saved as usual.
+TEST(DeckLock, ADeckThatCannotBeLockedHereIsToldAtTheLoadAndStillSaved) {
+  for (const int error : {ENOLCK, EIO}) {
+    TempDir dir;
+    write_file(dir / "VANTRO.HST", kDeck);
+    Copy copy(dir.path());
+    copy.sim.sim_files().fail_file("VANTRO.HST", "lock", error);
+    copy.sim.type(" ");
+    ASSERT_EQ(copy.load("VANTRO.HST"), 2) << error;
+    const std::string screen = copy.sim.screen().dump();
+    EXPECT_NE(
+        screen.find("    【  データファイル VANTRO.HST は、このディスクではロックできません。 】\n"
+                    "        理由: "),
+        std::string::npos)
+        << screen;
+    EXPECT_NE(
+        screen.find("        もう一つのプログラムが同時に使うことがあります。注意して下さい。\n"),
+        std::string::npos)
+        << screen;
+    copy.sim.sim_files().clear_faults();
+    EXPECT_EQ(save_history(copy.ctx, 2), SaveOutcome::saved) << error;
+    EXPECT_EQ(read_file(dir / "VANTRO.HST"), kDeck);
+  }
 }
 
 }  // namespace

@@ -134,6 +134,29 @@ TEST_F(SaveHistory, AReadOnlyFileIsKeptAndSoIsTheWork) {
   EXPECT_FALSE(std::filesystem::exists(dir / "VANTRO2.$$$"));
 }
 
+// Regression: a folder that could not be synced after the rename was passed over in silence.
+// The file is written, so the save is done; the user learns that a power cut may undo it, and
+// the work files stay on disk.
+TEST_F(SaveHistory, AFolderThatCannotBeSyncedIsToldAndTheWorkFilesStay) {
+  for (const char* operation : {"open", "fsync"}) {
+    write_file(dir / "VANTRO.HST", "M[2]T[  1]L[1]D[ 8000][a][b][c]\r\n");
+    ASSERT_EQ(load(), 1);
+    write_file(dir / "VANTRO2.$$$", std::string("\0\0\x40\x1f\0\0\x02\0\x03\x01", 10));
+    sim.sim_files().fail_file(dir.path().filename().string(), operation, EIO);
+    sim.type(" ");
+
+    EXPECT_EQ(save_history(ctx, 1), SaveOutcome::saved) << operation;
+    sim.sim_files().clear_faults();
+    EXPECT_EQ(read_file(dir / "VANTRO.HST"), "M[1]T[  2]L[3]D[ 8000][a][b][c]\r\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "VANTRO2.$$$")) << operation;
+    const std::string screen = sim.screen().dump();
+    EXPECT_NE(screen.find("    【  データファイル VANTRO.HST は書き込みましたが、未確定です。 】\n"
+                          "        停電などがあると、この回の学習の記録が失われることがあります。"),
+              std::string::npos)
+        << screen;
+  }
+}
+
 // Regression: the failure message was printed over the second page of the sub menu without
 // clearing its rows, so the ends of the menu lines showed behind it.
 TEST_F(SaveHistory, TheFailureMessageClearsTheMenuRowsItCovers) {

@@ -161,6 +161,26 @@ TEST_F(RecordFileTest, OpenFailureShowsTheMessageAndEndsTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
+// Regression: a folder's UTF-8 name was drawn as CP932 ("蜊倩ｪ槭?菴懈･ｭ" for "単語の作業").
+// The name's characters are shown as they are where CP932 has them, and escaped where not.
+TEST_F(RecordFileTest, TheMessageShowsTheFolderNameAsTheCharactersItHolds) {
+  struct Case {
+    const char* folder;  // UTF-8
+    const char* shown;   // UTF-8 of what the message shows
+  };
+  for (const Case& c : {Case{"単語の作業", "単語の作業"}, Case{"café", "caf\\u00E9"},
+                        Case{"a\x1b[2Jb", "a\\x1B[2Jb"}, Case{"\xff\x82", "\\xFF\\x82"}}) {
+    std::filesystem::create_directory(dir / c.folder);
+    SimMachine machine;
+    Context run{machine, desktop_edition(), dir / c.folder};
+    EXPECT_THROW(RecordFile::open(run, "VANTRO1.$$$", kHeaderRecordSize, 'r'), ProgramExit);
+    const std::string expected = sjis("指定したディレクトリ にファイル  ") + dir.path().string() +
+                                 "/" + sjis(c.shown) + "/VANTRO1.$$$" +
+                                 sjis("  が存在しないか、オープン できません");
+    EXPECT_EQ(machine.parting_message().rfind(expected, 0), 0U) << c.shown;
+  }
+}
+
 TEST(ProgressMarks, PrintsOneMarkEachTimeTheStepMovesOn) {
   struct Case {
     int n;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -222,16 +223,28 @@ TEST(DeckTool, AWriteThatFailsAtAnyStepLeavesTheTargetAsItWas) {
           continue;
         }
         const std::string where = "fault at operation " + std::to_string(nth);
-        // A failed sync of the folder after the rename does not undo a whole write.
+        // A failed sync of the folder after the rename does not undo a whole write, and it
+        // is told.
         if (outcome.status == 0) {
           EXPECT_EQ(read_file(deck).substr(0, 4), "M[2]") << where;
+          const std::string failed = files.log().at(static_cast<std::size_t>(nth - 1));
+          // The folder's open or fsync; a failed close after a done fsync changes nothing.
+          const bool folder = failed.ends_with(" " + dir.path().filename().string()) &&
+                              !failed.starts_with("close ");
+          EXPECT_EQ(outcome.err, folder ? "vantro-deck: " + deck +
+                                              ": written, but its folder could not be synced: a "
+                                              "power cut may yet undo it\n"
+                                        : "")
+              << where << ": " << failed;
           continue;
         }
         EXPECT_EQ(outcome.status, 1) << where;
         // The input is read through the same files, so the first faults fail the reading.
         const bool read = outcome.err.find("cannot be read: ") != std::string::npos;
         const bool written = outcome.err.find("cannot be written: ") != std::string::npos;
-        EXPECT_TRUE(read || written) << outcome.err;
+        // A lock refused for any reason but another holder stops the write too.
+        const bool unlocked = outcome.err.find("cannot be locked here") != std::string::npos;
+        EXPECT_TRUE(read || written || unlocked) << outcome.err;
         failed_writes += written ? 1 : 0;
         if (existing) {
           EXPECT_EQ(read_file(deck), old) << where;
@@ -301,6 +314,84 @@ TEST(DeckTool, StatsWritesTheTextAndThePicture) {
   EXPECT_NE(run_tool(files, {"stats", deck}, "", true).out.find("\x1b[48;5;"), std::string::npos);
   EXPECT_EQ(run_tool(files, {"stats", deck, "--color", "never"}, "", true).out.find('\x1b'),
             std::string::npos);
+}
+
+// Regression: "-o vantro.hst" beside a VANTRO.HST wrote a second deck that the drill, which
+// finds its fixed names in any case, never loads; with a drill holding VANTRO.HST the write
+// even succeeded.
+TEST(DeckTool, TheDrillsFixedNamesAreTheFilesItFindsInAnyCase) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string words = (dir / "words.tsv").string();
+  const std::string held = (dir / "VANTRO.HST").string();
+  write_file(words, "apple\tりんご\n");
+  write_file(held, test::demo_deck());
+  {
+    std::optional<DeckLock> drill;
+    int error = 0;
+    ASSERT_EQ(DeckLock::take(files, held, drill, error), DeckLock::Result::taken);
+    const Outcome refused = run_tool(files, {"import", words, "-o", (dir / "vantro.hst").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(held + ": a drill program"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "Vantro.Hst").string()}).status, 1);
+  EXPECT_EQ(
+      run_tool(files, {"import", words, "-o", (dir / "vantro.hst").string(), "--force"}).status, 0);
+  EXPECT_EQ(read_file(held), test::card_line(test::kNewCard, "", "りんご", "apple"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "vantro.hst"));
+
+  // A new file keeps the name given, and a name the drill does not know is as given.
+  for (const char* name : {"vantro3.hst", "words.hst"}) {
+    EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / name).string()}).status, 0) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  }
+  write_file(dir / "WORDS.HST", "other");
+  EXPECT_EQ(
+      run_tool(files, {"import", words, "-o", (dir / "words.hst").string(), "--force"}).status, 0);
+  EXPECT_EQ(read_file(dir / "WORDS.HST"), "other");
+}
+
+// Regression: a deck on a file system without locks was written over with no word, though
+// nothing kept a drill off it.
+TEST(DeckTool, ADeckThatCannotBeLockedIsWrittenOverOnlyWhenTheUserSaysSo) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  const std::string words = (dir / "words.tsv").string();
+  const std::string deck = (dir / "VANTRO.HST").string();
+  write_file(words, "apple\tりんご\n");
+  write_file(deck, test::demo_deck());
+  SimFiles files;
+  files.fail_file("VANTRO.HST", "lock", ENOLCK);
+  const Outcome refused = run_tool(files, {"import", words, "-o", deck, "--force"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "vantro-deck: " + deck + ": cannot be locked here (" +
+                             std::strerror(ENOLCK) +
+                             "), so a drill program could have it loaded; nothing written "
+                             "(--unlocked writes it all the same)\n");
+  EXPECT_EQ(read_file(deck), test::demo_deck());
+
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", deck, "--force", "--unlocked"}).status, 0);
+  EXPECT_EQ(read_file(deck), test::card_line(test::kNewCard, "", "りんご", "apple"));
+  // A new file has nothing to lock.
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "VANTRO1.HST").string()}).status, 0);
+}
+
+// Regression: a tool killed while it wrote left NAME.tmpPID-N beside its target for good.
+TEST(DeckTool, WhatAKilledToolLeftBesideItsTargetGoesAtTheNextWrite) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string words = (dir / "words.tsv").string();
+  write_file(words, "apple\tりんご\n");
+  const std::filesystem::path dead = dir / "deck.hst.tmp999999999-3";
+  const std::filesystem::path running = dir / "deck.hst.tmp1-7";  // init's: still running
+  const std::filesystem::path other = dir / "other.hst.tmp999999999-3";
+  for (const auto& path : {dead, running, other}) write_file(path, "half");
+  EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "deck.hst").string()}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 // The built program, as a user runs it: the demo deck out to a pipe and back in.

@@ -53,6 +53,9 @@ TEST(CommandLine, VersionAndHelpPrintAndEndWithZero) {
         EXPECT_NE(help.out.find(told), std::string::npos) << name << " " << told;
       }
       EXPECT_EQ(help.out.rfind(name + " - ", 0), 0U);
+      // Regression: "80 x 25 columns", and a mouse that the palmtop edition does not read.
+      EXPECT_NE(help.out.find("at least 80 columns and 25 rows"), std::string::npos);
+      EXPECT_EQ(help.out.find("mouse") != std::string::npos, edition->mouse_option) << name;
       // Every line fits the terminal the program needs.
       std::istringstream lines(help.out);
       for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;

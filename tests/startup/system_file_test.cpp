@@ -47,6 +47,22 @@ TEST(SystemFile, ValuesAreReadAsTheStandardConversionAndForcedIntoRange) {
   }
 }
 
+// Regression: a lead byte at the end of the first line took the CR of its CR LF, so the second
+// line was read as the mode, where the same file with LF endings has no mode.
+TEST(SystemFile, EitherLineEndReadsTheSame) {
+  for (const std::string_view lf : {"3\202\n2\n", "3\n2\n", "\2024\n1\n", "2\n\202\n"}) {
+    std::string cr_lf;
+    for (const char c : lf) cr_lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const int max_mode : {2, 4}) {
+      const SystemFile a = parse_system_file(lf, max_mode);
+      const SystemFile b = parse_system_file(cr_lf, max_mode);
+      EXPECT_EQ(a.machine_type, b.machine_type) << testing::PrintToString(lf);
+      EXPECT_EQ(a.hp100_mode, b.hp100_mode) << testing::PrintToString(lf);
+    }
+  }
+  EXPECT_EQ(parse_system_file("3\202\r\n2\r\n", 4).hp100_mode, 0);
+}
+
 TEST(SystemFile, LongLineIsCutAtTheReaderBufferSize) {
   // 78 blanks leave no room for the digit that follows in the 80-byte buffer.
   const std::string line1 = std::string(78, ' ') + "4\r\n";
