@@ -335,6 +335,8 @@ int run_check(const Arguments& a, ToolIo& io) {
 }
 
 int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
+  // Refused before the text is printed, not after.
+  if (!a.svg.empty() && io.output_taken(a.svg, a.force)) return kProblem;
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
   const DeckStats stats = deck_stats(*deck, env.now);

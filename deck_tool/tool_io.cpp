@@ -135,6 +135,15 @@ std::string as_the_drill_finds(const std::string& path) {
 
 }  // namespace
 
+bool ToolIo::output_taken(const std::string& given, bool force) {
+  if (given == "-" || force) return false;
+  const std::string path = as_the_drill_finds(given);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return false;
+  error(path, 0, "exists; --force replaces it");
+  return true;
+}
+
 bool ToolIo::write_output(const std::string& given, std::string_view bytes, bool force) {
   if (given == "-") return write_standard_output(bytes);
   const std::string path = as_the_drill_finds(given);

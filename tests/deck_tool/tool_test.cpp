@@ -314,6 +314,13 @@ TEST(DeckTool, StatsWritesTheTextAndThePicture) {
   EXPECT_NE(run_tool(files, {"stats", deck}, "", true).out.find("\x1b[48;5;"), std::string::npos);
   EXPECT_EQ(run_tool(files, {"stats", deck, "--color", "never"}, "", true).out.find('\x1b'),
             std::string::npos);
+
+  // Regression: a picture that exists was refused only after the whole text was printed.
+  const Outcome taken = run_tool(files, {"stats", deck, "--svg", svg});
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_EQ(taken.out, "");
+  EXPECT_EQ(taken.err, "vantro-deck: " + svg + ": exists; --force replaces it\n");
+  EXPECT_EQ(run_tool(files, {"stats", deck, "--svg", svg, "--force"}).status, 0);
 }
 
 // Regression: "-o vantro.hst" beside a VANTRO.HST wrote a second deck that the drill, which
