@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "deck_tool/anki_error.h"
 
@@ -153,6 +154,65 @@ std::string Statement::text(int column) const {
   const int size = sqlite3_column_bytes(statement_.get(), column);
   if (data == nullptr || size <= 0) return {};
   return {data, static_cast<std::size_t>(size)};
+}
+
+namespace {
+
+// A path as a file: URI, every byte but the unreserved ones and "/" escaped, so that no "?" or
+// "#" in a file's name can give SQLite a parameter of its own.
+std::string file_uri(const std::string& path) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::string uri = "file:";
+  for (const char c : error ? path : absolute.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kDigits[byte >> 4];
+      uri += kDigits[byte & 15];
+    }
+  }
+  return uri + "?mode=ro";
+}
+
+}  // namespace
+
+Database Database::open_file(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int opened =
+      sqlite3_open_v2(file_uri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Database database(db);
+  if (opened != SQLITE_OK) fail(db, "cannot be opened as a database");
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+  // No busy handler: a database locked for writing is told of at once, not waited for. The one
+  // read transaction keeps every query on the same snapshot.
+  database.execute("BEGIN");
+  const int first =
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  if ((first & 0xFF) == SQLITE_BUSY || (first & 0xFF) == SQLITE_LOCKED) {
+    throw PackageError(
+        "locked: the program that keeps it is writing to it; close that program, then import "
+        "again");
+  }
+  if (first != SQLITE_OK) fail(db, "no database SQLite can read");
+  try {
+    database.execute("PRAGMA cell_size_check = ON");
+    Statement check(database, "PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) != "ok") throw PackageError(check.text(0));
+  } catch (const PackageError& error) {
+    throw PackageError(std::string("the database is damaged (") + error.what() + ")");
+  }
+  return database;
 }
 
 }  // namespace vantro::deck::sqlite
