@@ -165,8 +165,10 @@ bool looks_like_mnemosyne_export(std::string_view text) {
   std::size_t tabs = 0;
   for (const char c : text) tabs += c == '\t' ? 1 : 0;
   if (tabs != lines.size()) return false;
-  const bool each_twice = mnemosyne_cards(text).size() * 2 == lines.size() &&
-                          text.find("<br>") != std::string_view::npos;
+  // A fact with one of its cards inactive is written once: three lines in four in pairs will do.
+  const std::size_t paired = 2 * (lines.size() - mnemosyne_cards(text).size());
+  const bool each_twice =
+      paired * 4 >= lines.size() * 3 && text.find("<br>") != std::string_view::npos;
   const bool our_cards = std::all_of(lines.begin(), lines.end(), [](const Line& line) {
     return std::string_view(line.answer.front()).starts_with(kJapaneseDiv);
   });

@@ -30,7 +30,7 @@ MnemosyneExport export_for_mnemosyne(const HistoryReading& deck);
 std::vector<CardCells> mnemosyne_cards(std::string_view text);
 
 // Whether UTF-8 text is Mnemosyne's export, which a table import would misread: each line a
-// question and its answer, every fact twice, once each way round, with "<br>" in the answers;
+// question and its answer, the facts twice, once each way round, with "<br>" in the answers;
 // or the cards of this tool's Anki package, each answered in its note type's HTML.
 bool looks_like_mnemosyne_export(std::string_view text);
 
