@@ -204,6 +204,12 @@ Database Database::open_file(const std::string& path) {
         "locked: the program that keeps it is writing to it; close that program, then import "
         "again");
   }
+  // A journal left by a program stopped in the middle of a write: only a writer can roll it back.
+  if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
+    throw PackageError(
+        "the program that keeps it stopped in the middle of writing it: open it in that program "
+        "once and close it, then import again");
+  }
   if (first != SQLITE_OK) fail(db, "no database SQLite can read");
   try {
     database.execute("PRAGMA cell_size_check = ON");

@@ -80,8 +80,10 @@ Commands:
   import FILE         a TSV or CSV table, UTF-8, UTF-16 or Shift-JIS, as a new
                       deck (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note
-                      (- skips one); an Anki package (FILE.apkg or .colpkg)
-                      with its progress
+                      (- skips one); an Anki package (FILE.apkg or .colpkg),
+                      a bare Anki collection or Mnemosyne's database
+                      (~/.local/share/mnemosyne/default.db), with its
+                      progress; known by its first bytes, whatever its name
   check DECK.HST      every problem the drill programs would meet loading it
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
