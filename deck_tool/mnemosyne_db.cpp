@@ -155,6 +155,8 @@ struct AnkiType {
   std::optional<std::size_t> data;
 };
 
+// Reads each fact's English, Japanese and note by its card type: Mnemosyne's own types by their
+// keys, the types its Anki importer made by their field names.
 class SideReader {
  public:
   // `facts_of_type`: the facts each card type's cards are of.
