@@ -38,6 +38,12 @@ class Database {
   };
   explicit Database(sqlite3* db) : db_(db) {}
   std::unique_ptr<sqlite3, Close> db_;
+
+ public:
+  // The database file at `path`, opened read-only where it lies (so that a journal or WAL file
+  // of the program that keeps it is honoured) with the defences of from_bytes, and read as one
+  // snapshot: a database another program is writing is refused as locked.
+  static Database open_file(const std::string& path);
 };
 
 class Statement {
