@@ -10,6 +10,7 @@
 #include "deck_tool/anki_schedule.h"
 #include "deck_tool/apkg_fields.h"
 #include "deck_tool/apkg_notes.h"
+#include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
 #include "records/date_stamp.h"
 
@@ -90,7 +91,7 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
   const auto decks = decks_with_cards(collection);
   const auto list_decks = [&] {
     for (const auto& [name, entry] : decks) {
-      errors.push_back("  " + in_quotes(name) + ": " + std::to_string(entry.second) + " cards");
+      errors.push_back("  " + in_quotes(name) + ": " + counted(entry.second, "card"));
     }
   };
   if (decks.empty()) {
@@ -304,28 +305,27 @@ std::optional<std::string> no_deck(const Selection& selection, const Sorting& so
 void tell_changes(const PackageContents& package, int sounds, const Selection& selection,
                   const Sorting& sorted, std::vector<std::string>& notes) {
   if (package.media_files > 0 || sounds > 0) {
-    notes.push_back(std::to_string(package.media_files) + " media files left out, and " +
-                    std::to_string(sounds) +
-                    " sound references dropped from the fields: a deck holds text only");
+    notes.push_back(counted(package.media_files, "media file") + " left out, and " +
+                    counted(sounds, "sound reference") +
+                    " dropped from the fields: a deck holds text only");
   }
   if (sorted.blank > 0) {
-    notes.push_back(std::to_string(sorted.blank) +
-                    " notes with neither English nor Japanese text left out" +
-                    media_of_blank(sorted));
+    notes.push_back(counted(sorted.blank, "note") +
+                    " with neither English nor Japanese text left out" + media_of_blank(sorted));
   }
   if (sorted.lost_side > 0) {
-    notes.push_back(std::to_string(sorted.lost_side) +
-                    " cards have only one side: the other side's field held only sounds or "
-                    "pictures");
+    notes.push_back(counted(sorted.lost_side, "card") + " " +
+                    std::string(has_or_have(sorted.lost_side)) +
+                    " only one side: the other side's field held only sounds or pictures");
   }
   if (sorted.turned > 0) {
-    notes.push_back(std::to_string(sorted.turned) +
-                    " cards turned round: their Japanese is in the field where the other notes "
-                    "of their type hold the English");
+    notes.push_back(counted(sorted.turned, "card") +
+                    " turned round: the Japanese is in the field where the other notes of the "
+                    "type hold the English");
   }
   if (selection.suspended > 0) {
-    notes.push_back(std::to_string(selection.suspended) +
-                    " cards suspended in Anki are in the deck like the others");
+    notes.push_back(counted(selection.suspended, "card") + " suspended in Anki " +
+                    (selection.suspended == 1 ? "is" : "are") + " in the deck like the others");
   }
 }
 

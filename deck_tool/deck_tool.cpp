@@ -20,6 +20,7 @@
 #include "deck_tool/apkg_import.h"
 #include "deck_tool/ascii_text.h"
 #include "deck_tool/columns.h"
+#include "deck_tool/counted.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
 #include "deck_tool/deck_stats.h"
@@ -200,7 +201,8 @@ bool report_import(const std::string& input, const std::vector<ImportMessage>& n
     io.error(input, errors[i].line, errors[i].text);
   }
   if (errors.size() > kErrorsListed) {
-    io.error("and " + std::to_string(errors.size() - kErrorsListed) + " errors more");
+    io.error("and " + counted(static_cast<long long>(errors.size() - kErrorsListed), "error") +
+             " more");
   }
   if (errors.empty()) return true;
   io.error("nothing written");
@@ -224,7 +226,8 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
   }
   if (!io.write_output(output, package, a.force)) return kProblem;
   if (output != "-") {
-    io.out() << ToolIo::shown_name(output) << ": " << deck.headers.size() << " cards in the deck \""
+    io.out() << ToolIo::shown_name(output) << ": "
+             << counted(static_cast<long long>(deck.headers.size()), "card") << " in the deck \""
              << shown(name) << "\"\n";
   }
   return 0;
@@ -266,8 +269,7 @@ int import_collection(const Arguments& a, const PackageContents& package, ToolIo
   const PackageImport result = import_package(package, options);
   return finish_import(
       a, result.notes, result.errors, result.deck,
-      std::to_string(result.cards) + " cards from the deck \"" + shown(result.deck_name) + "\"",
-      io);
+      counted(result.cards, "card") + " from the deck \"" + shown(result.deck_name) + "\"", io);
 }
 
 // `bytes`: standard input, already read whole.
@@ -313,7 +315,7 @@ int run_import_mnemosyne(const Arguments& a, sqlite::Database& db, ToolIo& io) {
     return refuse_input(a, error.what(), io);
   }
   return finish_import(a, result.notes, result.errors, result.deck,
-                       std::to_string(result.cards) + " cards from Mnemosyne's collection", io);
+                       counted(result.cards, "card") + " from Mnemosyne's collection", io);
 }
 
 // Whether the file beside a database that holds what was written to it last, while the program
@@ -374,8 +376,8 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   } else if (a.program == "mnemosyne") {
     MnemosyneExport exported = export_for_mnemosyne(*deck);
     if (exported.left_out > 0) {
-      io.error(std::to_string(exported.left_out) +
-               " cards with no English or no Japanese left out: Mnemosyne refuses a whole file "
+      io.error(counted(exported.left_out, "card") +
+               " with no English or no Japanese left out: Mnemosyne refuses a whole file "
                "that holds one");
     }
     bytes = std::move(exported.text);
@@ -391,7 +393,8 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
     bytes = export_deck(*deck, format, a.formula_guard);
   }
   if (!io.write_output(output, bytes, a.force)) return kProblem;
-  if (output != "-") io.out() << ToolIo::shown_name(output) << ": " << cards << " cards\n";
+  if (output != "-")
+    io.out() << ToolIo::shown_name(output) << ": " << counted(cards, "card") << "\n";
   return 0;
 }
 
@@ -422,7 +425,7 @@ int run_import(const Arguments& a, const std::vector<Column>* columns,
   if (!report_import(a.input, result.notes, result.errors, io)) return kProblem;
   if (!io.write_output(a.output, result.deck, a.force)) return kProblem;
   // A deck on standard output is told of beside it, not in it.
-  const std::string summary = std::to_string(result.cards) + " cards";
+  const std::string summary = counted(result.cards, "card");
   if (a.output == "-") {
     io.error("standard output: " + summary);
   } else {
@@ -443,7 +446,8 @@ int run_check(const Arguments& a, ToolIo& io) {
     io.out() << ": " << shown(message.text) << "\n";
   }
   if (!messages.empty()) return kProblem;
-  io.out() << name << ": " << reading.headers.size() << " cards, no problems\n";
+  io.out() << name << ": " << counted(static_cast<long long>(reading.headers.size()), "card")
+           << ", no problems\n";
   return 0;
 }
 

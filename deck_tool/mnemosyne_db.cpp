@@ -12,6 +12,7 @@
 #include "deck_tool/anki_sqlite.h"
 #include "deck_tool/apkg_fields.h"
 #include "deck_tool/ascii_text.h"
+#include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
 #include "deck_tool/python_literal.h"
 #include "deck_tool/review_time.h"
@@ -350,17 +351,16 @@ MnemosyneImport import_mnemosyne(Database& db, const MnemosyneImportOptions& opt
   }
   if (!result.errors.empty()) return result;
   if (other_types > 0) {
-    result.notes.push_back(std::to_string(other_types) +
-                           " facts of card types with no English and Japanese side (cloze, "
+    result.notes.push_back(counted(other_types, "fact") +
+                           " of card types with no English and Japanese side (cloze, "
                            "map, ...) left out");
   }
   if (one_sided > 0) {
-    result.notes.push_back(std::to_string(one_sided) +
-                           " facts with no English or no Japanese left out");
+    result.notes.push_back(counted(one_sided, "fact") + " with no English or no Japanese left out");
   }
   if (sounds > 0) {
-    result.notes.push_back(std::to_string(sounds) +
-                           " sound references dropped from the fields: a deck holds text only");
+    result.notes.push_back(counted(sounds, "sound reference") +
+                           " dropped from the fields: a deck holds text only");
   }
   result.deck = std::move(lines);
   result.cards = n;

@@ -119,7 +119,7 @@ TEST(PackageTool, APackageThatCannotBeImportedWritesNothingAndSaysWhy) {
   EXPECT_EQ(several.status, 1);
   const std::string name = "vantro-deck: " + (dir / "two.apkg").string() + ": ";
   EXPECT_EQ(several.err, name + "the package holds 2 decks; --deck NAME says which to import:\n" +
-                             name + "  \"Nouns\": 1 cards\n" + name + "  \"Verbs\": 1 cards\n" +
+                             name + "  \"Nouns\": 1 card\n" + name + "  \"Verbs\": 1 card\n" +
                              "vantro-deck: nothing written\n");
   const Outcome chosen =
       run_tool(files, {"import", (dir / "two.apkg").string(), "-o", deck, "--deck", "nouns"});

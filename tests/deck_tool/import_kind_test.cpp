@@ -61,7 +61,7 @@ TEST(ImportKind, ABareCollectionIsReadAsAPackageHoldsIt) {
     const Outcome outcome =
         run_tool(files, {"import", input, "-o", deck}, c.from_standard_input ? c.bytes : "");
     EXPECT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
-    EXPECT_EQ(outcome.out, deck + ": 1 cards from the deck \"Default\"\n") << c.name;
+    EXPECT_EQ(outcome.out, deck + ": 1 card from the deck \"Default\"\n") << c.name;
     EXPECT_EQ(read_file(deck), card_line(kNewCard, "", "犬", "dog")) << c.name;
     std::filesystem::remove(deck);
   }

@@ -226,7 +226,7 @@ TEST(MnemosyneDatabase, TheToolTellsWhatADatabaseIsAndReadsNoneItCannot) {
            {"default.db", {}}, {"words.txt", {}}, {"default.db", {"--from", "mnemosyne"}}}) {
     const Outcome read = import(name, more);
     EXPECT_EQ(read.status, 0) << read.err;
-    EXPECT_EQ(read.out, deck + ": 1 cards from Mnemosyne's collection\n");
+    EXPECT_EQ(read.out, deck + ": 1 card from Mnemosyne's collection\n");
     EXPECT_EQ(read_file(deck), card_line(kNewCard, "", "走る", "run"));
     std::filesystem::remove(deck);
   }

@@ -106,7 +106,7 @@ TEST(DeckTool, AFileThatExistsIsReplacedOnlyWhenForced) {
 
   const Outcome forced = run_tool(files, {"import", words, "-o", deck, "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(forced.out, deck + ": 1 cards\n");
+  EXPECT_EQ(forced.out, deck + ": 1 card\n");
   EXPECT_EQ(read_file(deck), "M[2]T[  1]L[1]D[ 8000][][" + test::cp932("りんご") + "][apple]\r\n");
 
   // Export and the picture of the stats keep to the same rule.
@@ -455,9 +455,9 @@ TEST(DeckTool, TheCommandLineTellsOfProblemsOnStandardErrorAndReadsAndWritesDash
       {"$D stats DECK.HST --svg - | head -c 5", 0, "<?xml", ""},
       {"cat DECK.HST | $D check -", 0, "standard input: 431 cards, no problems\n", ""},
       {"cat words.tsv | $D import - -o - | head -c 6", 0, "M[2]T[",
-       "vantro-deck: standard output: 1 cards\n"},
+       "vantro-deck: standard output: 1 card\n"},
       {"$D export HALF.HST --for mnemosyne", 0, "word\t\t語\t\n",
-       "vantro-deck: 1 cards with no English or no Japanese left out..."},
+       "vantro-deck: 1 card with no English or no Japanese left out..."},
       {"$D export DECK.HST -o deck.xlsx && head -c 2 deck.xlsx", 0, "deck.xlsx: 431 cards\nPK", ""},
       // Every write that fails fails the command, standard output's included.
       {"$D export DECK.HST -o /dev/full", 1, "",
