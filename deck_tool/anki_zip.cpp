@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "deck_tool/anki_error.h"
+#include "deck_tool/bounded_bytes.h"
 #include "platform/file_system.h"
 
 namespace vantro::deck {
@@ -215,6 +217,8 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
   if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
     throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
   }
+  const std::optional<std::size_t> declared =
+      (stat.valid & ZIP_STAT_SIZE) != 0 ? std::optional<std::size_t>(stat.size) : std::nullopt;
   zip_file_t* file = zip_fopen(archive_, wanted.c_str(), ZIP_FL_ENC_RAW);
   if (file == nullptr) fail_archive(archive_, wanted + " cannot be read");
   std::string bytes;
@@ -227,8 +231,15 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
       throw PackageError(text);
     }
     if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-    if (bytes.size() > limit) {
+    const auto size = static_cast<std::size_t>(got);
+    // An entry that inflates past the size the archive's directory gives it is damaged: it is
+    // not read on to the limit.
+    if (declared && bytes.size() + size > *declared) {
+      zip_fclose(file);
+      throw PackageError(wanted + " is damaged: it holds more than the archive says (" +
+                         std::to_string(*declared) + " bytes)");
+    }
+    if (!append_within(bytes, chunk, size, limit)) {
       zip_fclose(file);
       throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
     }

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -678,7 +679,13 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
 int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                   const ToolEnvironment& env) {
   ToolIo io(env, out, err);
-  const int status = run_command(argc, argv, env, io);
+  int status = kProblem;
+  try {
+    status = run_command(argc, argv, env, io);
+  } catch (const std::bad_alloc&) {
+    // Every input is read within a limit; what still does not fit ends the command in a line.
+    io.error("out of memory: nothing written");
+  }
   // Whatever went to standard output must have arrived: a full disk or a closed pipe there
   // fails the command too.
   if (!io.finish_standard_output()) return status == 0 ? kProblem : status;

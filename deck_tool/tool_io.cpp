@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "deck_tool/bounded_bytes.h"
 #include "deck_tool/history_check.h"
 #include "deck_tool/shown_text.h"
 #include "platform/file_system.h"
@@ -35,14 +36,15 @@ std::optional<std::string> ToolIo::read_input(const std::string& path, std::size
     }
     std::string bytes;
     char buffer[65536];
-    while (bytes.size() <= limit && env_.input->read(buffer, sizeof buffer).gcount() > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(env_.input->gcount()));
+    bool within = true;
+    while (within && env_.input->read(buffer, sizeof buffer).gcount() > 0) {
+      within = append_within(bytes, buffer, static_cast<std::size_t>(env_.input->gcount()), limit);
     }
     if (env_.input->bad()) {
       error(path, 0, "cannot be read");
       return std::nullopt;
     }
-    if (bytes.size() > limit) {
+    if (!within) {
       error(path, 0, "larger than " + std::to_string(limit / 1024) + " K bytes");
       return std::nullopt;
     }
