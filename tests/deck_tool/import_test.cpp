@@ -175,6 +175,23 @@ TEST(ImportDeck, TableOfInputs) {
        replace,
        "",
        {{0, "the deck's Shift-JIS text would also read as UTF-8"}}},
+      // Regression: rows of neither English nor Japanese made blank cards with status 0.
+      {"rows of neither English nor Japanese are left out",
+       "English\tJapanese\tnote\napple\tりんご\t\n\t\tnoun\n \t \tverb\n",
+       {},
+       card(kNew, "", "りんご", "apple"),
+       {}},
+      {"a table of nothing but such rows is no deck",
+       "\t\tnoun\n\t\tverb\n",
+       english_japanese_skip_note,
+       "",
+       {{0, "no cards: no row has English or Japanese text"}}},
+      {"a blank card of an exported deck comes back",
+       "#separator:tab\n#html:false\n#columns:English\tJapanese\tnote\tlevel\treviews\tlast "
+       "review\tmarked\n\t\t\t2\t3\t2025-12-08T09:00+09:00\t\n",
+       {},
+       card("M[2]T[  3]L[2]D[315000]", "", "", ""),
+       {}},
       {"5000 cards", many_rows(5000), {}, rows_as_deck(5000), {}},
       {"5001 cards", many_rows(5001), {}, "", {{5001, "card 5001: a deck holds at most 5000"}}},
   };
