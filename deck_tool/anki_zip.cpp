@@ -152,6 +152,11 @@ zip* open_archive(zip_source_t* source) {
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
     zip_source_free(source);
+    // Two entries of one name: which of them a program reads is anybody's guess.
+    if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+      zip_error_fini(&error);
+      throw PackageError("the archive holds two entries of the same name: it is damaged");
+    }
     throw PackageError("no zip archive: " + zip_message(error));
   }
   zip_error_fini(&error);

@@ -162,6 +162,10 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
     }
     deck += line;
   }
+  // Errors that name bytes no Shift-JIS holds are told their cause first.
+  if (!result.errors.empty() && decoded.mixed) {
+    result.errors.insert(result.errors.begin(), {0, *decoded.mixed});
+  }
   if (blank > 0) {
     result.notes.push_back(
         {0, counted(blank, "row") + " with neither English nor Japanese left out"});

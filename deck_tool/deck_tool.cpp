@@ -35,6 +35,7 @@
 #include "deck_tool/tool_io.h"
 #include "deck_tool/tsv_anki.h"
 #include "deck_tool/tsv_mnemosyne.h"
+#include "deck_tool/usage_wording.h"
 #include "deck_tool/xlsx_export.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -633,7 +634,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return usage_error(error.what());
+    return usage_error(usage_wording(error.what()));
   }
   io.allow_unlocked(a.unlocked);
   if (a.help) {

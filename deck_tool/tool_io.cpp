@@ -94,14 +94,23 @@ std::optional<HistoryReading> ToolIo::read_deck(const std::string& path) {
 }
 
 bool ToolIo::write_standard_output(std::string_view bytes) {
+  errno = 0;
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return finish_standard_output();
 }
 
 bool ToolIo::finish_standard_output() {
-  out_.flush();
-  if (out_) return true;
-  if (!told_of_standard_output_) error("standard output cannot be written");
+  if (out_) {
+    errno = 0;
+    out_.flush();
+    if (out_) return true;
+  }
+  // The stream keeps no reason of its own; the failed write left it in errno.
+  const int failure = errno;
+  if (!told_of_standard_output_) {
+    error(std::string("standard output cannot be written") +
+          (failure != 0 ? std::string(": ") + std::strerror(failure) : std::string()));
+  }
   told_of_standard_output_ = true;
   return false;
 }

@@ -138,6 +138,26 @@ TEST(PackageTool, APackageThatCannotBeImportedWritesNothingAndSaysWhy) {
   }
 }
 
+// Regression: a package of two entries of one name was refused as "File already exists".
+TEST(PackageTool, TwoEntriesOfOneNameAreADamagedArchive) {
+  TempDir dir;
+  PosixFileSystem files;
+  const ZipEntry entries[] = {{"collection.anki2", "first"}, {"collection.anki3", "second"}};
+  std::string zip = write_zip(entries, test::kNow);
+  // The second name made the first, in its local header and in the central directory.
+  for (std::size_t at = zip.find("collection.anki3"); at != std::string::npos;
+       at = zip.find("collection.anki3", at)) {
+    zip[at + 15] = '2';
+  }
+  write_file(dir / "twice.apkg", zip);
+  const Outcome outcome =
+      run_tool(files, {"import", (dir / "twice.apkg").string(), "-o", (dir / "OUT.HST").string()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("the archive holds two entries of the same name: it is damaged"),
+            std::string::npos)
+      << outcome.err;
+}
+
 // Every file operation of the import failed in turn: a read of the package that fails at any
 // step is an error, and nothing is written.
 TEST(PackageTool, AReadThatFailsAtAnyStepWritesNothing) {

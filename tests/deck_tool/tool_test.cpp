@@ -384,6 +384,27 @@ TEST(DeckTool, ADeckThatCannotBeLockedIsWrittenOverOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "VANTRO1.HST").string()}).status, 0);
 }
 
+// Regression: a wrong command line was told in the parser's words ("At Most 1 required but
+// received 2", "The following argument was not expected").
+TEST(DeckTool, AWrongCommandLineIsToldInTheToolsOwnWords) {
+  PosixFileSystem files;
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"import", "a", "b", "c", "-o", "x"}, "unexpected arguments: b c"},
+      {{"check", "a", "b"}, "unexpected argument: b"},
+      {{"import", "-o", "a", "-o", "b", "x"}, "-o is given more than once"},
+      {{"import", "x", "-o"}, "-o needs a value"},
+      {{"import", "--format", "bogus", "x", "-o", "y"},
+       "--format takes one of tsv, csv, xlsx, apkg, not bogus"},
+      {{"stats", "a", "--color", "sometimes"},
+       "--color takes one of auto, always, never, not sometimes"},
+  };
+  for (const auto& [arguments, told] : cases) {
+    const Outcome outcome = run_tool(files, arguments);
+    EXPECT_EQ(outcome.status, 2) << told;
+    EXPECT_EQ(outcome.err, "vantro-deck: " + told + " (see vantro-deck --help)\n");
+  }
+}
+
 // Regression: a tool killed while it wrote left NAME.tmpPID-N beside its target for good.
 TEST(DeckTool, WhatAKilledToolLeftBesideItsTargetGoesAtTheNextWrite) {
   ScopedTimeZone zone("JST-9");
@@ -462,14 +483,18 @@ TEST(DeckTool, TheCommandLineTellsOfProblemsOnStandardErrorAndReadsAndWritesDash
       // Every write that fails fails the command, standard output's included.
       {"$D export DECK.HST -o /dev/full", 1, "",
        "vantro-deck: /dev/full: cannot be written: No space left on device\n"},
-      {"$D export DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
-      {"$D check DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
-      {"$D --help > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
-      {"$D stats DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
+      {"$D export DECK.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
+      {"$D check DECK.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
+      {"$D --help > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
+      {"$D stats DECK.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
       {"$D stats DECK.HST --svg /dev/full > /dev/null", 1, "",
        "vantro-deck: /dev/full: cannot be written: No space left on device\n"},
       {"$D import words.tsv -o NEW.HST > /dev/full", 1, "",
-       "vantro-deck: standard output cannot be written\n"},
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
   };
   for (const Case& c : cases) {
     const ShellOutcome outcome = run_shell(dir, c.command);
