@@ -203,6 +203,10 @@ std::int64_t Statement::integer(int column) const {
   return sqlite3_column_int64(statement_.get(), column);
 }
 
+bool Statement::is_null(int column) const {
+  return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+}
+
 std::string Statement::text(int column) const {
   // The pointer first, then its size, as SQLite's manual orders the two calls.
   const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));

@@ -60,6 +60,7 @@ class Statement {
   std::int64_t integer(int column) const;
   // Text as stored; a blob's bytes, and nothing for NULL.
   std::string text(int column) const;
+  bool is_null(int column) const;
 
  private:
   struct Finalize {

@@ -291,6 +291,10 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
 std::optional<std::string> no_deck(const Selection& selection, const Sorting& sorted) {
   if (selection.notes.empty()) return "no cards: the drill programs load no empty deck";
   if (sorted.cards.empty()) {
+    if (sorted.missing == static_cast<int>(selection.notes.size())) {
+      return "no cards: the collection does not hold the fields of the deck's notes (they read "
+             "as NULL)";
+    }
     return "no cards: none of the deck's " + std::to_string(selection.notes.size()) +
            " notes has English or Japanese text" + media_of_blank(sorted);
   }
@@ -308,6 +312,10 @@ void tell_changes(const PackageContents& package, int sounds, const Selection& s
     notes.push_back(counted(package.media_files, "media file") + " left out, and " +
                     counted(sounds, "sound reference") +
                     " dropped from the fields: a deck holds text only");
+  }
+  if (sorted.missing > 0) {
+    notes.push_back(counted(sorted.missing, "note") +
+                    " left out: the collection does not hold the fields (they read as NULL)");
   }
   if (sorted.blank > 0) {
     notes.push_back(counted(sorted.blank, "note") +

@@ -87,6 +87,21 @@ CollectionRows exported_deck() {
   return rows;
 }
 
+// Notes whose fields read as NULL, as a column a collection's schema computes can give: the
+// notes table of another writer, without Anki's NOT NULL.
+CollectionRows with_null_fields(CollectionRows rows, const char* which) {
+  rows.after = std::string(R"(
+CREATE TABLE computed (id integer PRIMARY KEY, guid text, mid integer, mod integer, usn integer,
+  tags text, flds text, sfld integer, csum integer, flags integer, data text);
+INSERT INTO computed SELECT * FROM notes;
+UPDATE computed SET flds = NULL WHERE )") +
+               which + R"(;
+DROP TABLE notes;
+ALTER TABLE computed RENAME TO notes;
+)";
+  return rows;
+}
+
 struct Case {
   const char* name;
   CollectionRows rows;
@@ -145,6 +160,15 @@ std::vector<Case> cases() {
        "  \"Default\": 1 card\n"
        "  \"Verbs\": 1 card\n"
        "  \"Verbs::Irregular\": 1 card\n"},
+      // Regression: fields that read as NULL made a blank card, imported with status 0.
+      {"a note whose fields read as NULL is left out as such",
+       with_null_fields(basic_deck({{"apple", "りんご"}, {"dog", "犬"}}), "id = 2"), 0,
+       deck_of({"[][りんご][apple]"}),
+       "1 note left out: the collection does not hold the fields (they read as NULL)\n"},
+      {"a package of only such notes is refused",
+       with_null_fields(basic_deck({{"apple", "りんご"}}), "1"), 1, "",
+       "no cards: the collection does not hold the fields of the deck's notes (they read as "
+       "NULL)\n"},
       {"a package of blank notes is refused",
        basic_deck({{"", ""}, {"[sound:a.mp3]", picture}, {"<br>", ""}}), 1, "",
        "no cards: none of the deck's 3 notes has English or Japanese text (1 held only sounds "
