@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
+#include <limits>
 #include <string>
 
 #include "deck_tool/anki_error.h"
@@ -222,8 +222,10 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
   if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
     throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
   }
-  const std::optional<std::size_t> declared =
-      (stat.valid & ZIP_STAT_SIZE) != 0 ? std::optional<std::size_t>(stat.size) : std::nullopt;
+  // The size the archive's directory gives the entry; none is no bound of its own.
+  const std::size_t declared = (stat.valid & ZIP_STAT_SIZE) != 0
+                                   ? static_cast<std::size_t>(stat.size)
+                                   : std::numeric_limits<std::size_t>::max();
   zip_file_t* file = zip_fopen(archive_, wanted.c_str(), ZIP_FL_ENC_RAW);
   if (file == nullptr) fail_archive(archive_, wanted + " cannot be read");
   std::string bytes;
@@ -239,10 +241,10 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
     const auto size = static_cast<std::size_t>(got);
     // An entry that inflates past the size the archive's directory gives it is damaged: it is
     // not read on to the limit.
-    if (declared && bytes.size() + size > *declared) {
+    if (size > declared - bytes.size()) {
       zip_fclose(file);
       throw PackageError(wanted + " is damaged: it holds more than the archive says (" +
-                         std::to_string(*declared) + " bytes)");
+                         std::to_string(declared) + " bytes)");
     }
     if (!append_within(bytes, chunk, size, limit)) {
       zip_fclose(file);

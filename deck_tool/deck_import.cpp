@@ -1,6 +1,7 @@
 #include "deck_tool/deck_import.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
@@ -164,7 +165,11 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
   }
   // Errors that name bytes no Shift-JIS holds are told their cause first.
   if (!result.errors.empty() && decoded.mixed) {
-    result.errors.insert(result.errors.begin(), {0, *decoded.mixed});
+    std::vector<ImportMessage> told;
+    told.reserve(result.errors.size() + 1);
+    told.push_back(ImportMessage{0, *decoded.mixed});
+    std::move(result.errors.begin(), result.errors.end(), std::back_inserter(told));
+    result.errors = std::move(told);
   }
   if (blank > 0) {
     result.notes.push_back(

@@ -84,8 +84,8 @@ InputText input_text(std::string_view bytes) {
     input.utf8 = true;
     return input;
   }
-  if (const std::optional<bool> little = utf16_without_mark(bytes)) {
-    input.error = std::string("is UTF-16 (") + (*little ? "little" : "big") +
+  if (const std::optional<bool> unmarked = utf16_without_mark(bytes)) {
+    input.error = std::string("is UTF-16 (") + (*unmarked ? "little" : "big") +
                   "-endian) without a byte order mark: save it as UTF-8, or as UTF-16 with its "
                   "mark";
     return input;
