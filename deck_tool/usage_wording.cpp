@@ -28,7 +28,7 @@ struct Rule {
 };
 
 // The messages of the command-line parser for what a user can get wrong, in our words.
-const Rule kRules[] = {
+constexpr Rule kRules[] = {
     {"The following argument was not expected: (.*)",
      [](const std::smatch& m) { return "unexpected argument: " + m.str(1); }},
     {"The following arguments were not expected: (.*)",
