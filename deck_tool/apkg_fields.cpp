@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "deck_tool/shown_text.h"
+
 namespace vantro::deck {
 
 namespace {
@@ -68,8 +70,6 @@ std::optional<Role> role_of(const std::string& field) {
   }
   return std::nullopt;
 }
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string field_list(const AnkiNotetype& notetype) {
   std::string out;

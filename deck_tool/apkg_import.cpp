@@ -12,6 +12,7 @@
 #include "deck_tool/apkg_notes.h"
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/shown_text.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -24,18 +25,6 @@ std::string folded(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
   return out;
-}
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// The first 40 bytes of UTF-8 text, or fewer so as not to cut a character.
-std::string beginning(std::string text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() <= kShown) return text;
-  std::size_t end = kShown;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
-  return text;
 }
 
 // The deck `name`, and the decks below it.

@@ -16,6 +16,7 @@
 #include "deck_tool/deck_import.h"
 #include "deck_tool/python_literal.h"
 #include "deck_tool/review_time.h"
+#include "deck_tool/shown_text.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -243,16 +244,6 @@ class SideReader {
   std::map<std::string, std::set<std::int64_t>> facts_of_type_;
   std::map<std::string, std::optional<AnkiType>> anki_types_;
 };
-
-// The first 40 bytes of UTF-8 text, or fewer so as not to cut a character.
-std::string beginning(std::string text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() <= kShown) return text;
-  std::size_t end = kShown;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
-  return text;
-}
 
 }  // namespace
 
