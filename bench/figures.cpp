@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/callgrind_run.h"
 #include "bench/pass_floors.h"
 #include "bench/proc_counters.h"
 #include "bench/pty_echo.h"
@@ -173,6 +174,123 @@ void key_to_screen(Table& rows) {
       {"key to screen, drill next card",
        text("%+.0f us (p50 %.0f, own CPU %.0f)", next, median(drill.next), median(drill.next_cpu)),
        text("pty echo %.0f us", echo), "<= +60 us", next <= 60});
+}
+
+// --- Instructions per key, counted by callgrind over a fixed key script.
+
+constexpr int kCountedKeys = 100;
+
+// Instructions of the run of `binary` that `script` types, from the start to the end by `quit`.
+long long total_instructions(const char* binary, const std::vector<std::string>& arguments,
+                             const std::function<void(test::TempDir&)>& prepare,
+                             const std::function<bool(CallgrindRun&)>& script,
+                             std::string_view quit) {
+  test::TempDir dir;
+  prepare(dir);
+  CallgrindRun run(VANTRO_VALGRIND, binary, arguments, dir.path());
+  if (!script(run)) {
+    std::fputs(run.program().screen_text().c_str(), stderr);
+    fail("a key script under callgrind did not run through");
+  }
+  const std::vector<long long> dumps = run.finish(quit);
+  if (dumps.size() != 1 || dumps[0] <= 0) fail("callgrind counted nothing");
+  return dumps[0];
+}
+
+// The instructions of one `key`: the run typing it kCountedKeys times after `reach`, less the
+// same run without it.
+double instructions_per_key(const char* binary, const std::vector<std::string>& arguments,
+                            const std::function<void(test::TempDir&)>& prepare,
+                            const std::function<bool(CallgrindRun&)>& reach, std::string_view key,
+                            std::string_view quit) {
+  const long long without = total_instructions(binary, arguments, prepare, reach, quit);
+  const long long with = total_instructions(
+      binary, arguments, prepare,
+      [&](CallgrindRun& run) {
+        if (!reach(run)) return false;
+        for (int i = 0; i < kCountedKeys; ++i) {
+          if (!run.type(key)) return false;
+        }
+        return true;
+      },
+      quit);
+  return static_cast<double>(with - without) / kCountedKeys;
+}
+
+// The pager and the editor on a text of 5000 lines.
+void text_file(test::TempDir& dir) {
+  std::string lines;
+  for (int i = 1; i <= 5000; ++i)
+    lines += "line " + std::to_string(i) + " of a text to page through\n";
+  test::write_file(dir / "lines.txt", lines);
+}
+
+struct DrillKeys {
+  std::vector<double> reveal;
+  std::vector<double> next;
+};
+
+// The drill's keys counted one by one: callgrind writes what it counted each time the machine
+// reads input, so each part holds one key's work, from its read to the frame that shows it.
+DrillKeys drill_instructions() {
+  test::TempDir dir;
+  deck_folder(dir, sample_history(kDeckSize));
+  CallgrindRun run(VANTRO_VALGRIND, VANTRO_BINARY, {}, dir.path(),
+                   "vantro::HostMachine::read_input()");
+  PtyProgram& program = run.program();
+  // The keys to the drill: four to the main menu and five more.
+  constexpr int kKeysToDrill = 9;
+  if (!to_main_menu(program, "\r") || !to_drill(program) || !run.settle()) {
+    std::fputs(program.screen_text().c_str(), stderr);
+    fail("the drill did not show under callgrind");
+  }
+  for (int i = 0; i < kCountedKeys; ++i) {
+    if (!run.type(" ") || !run.type("\r")) fail("the drill under callgrind did not take a key");
+  }
+  // Another card shown, ESC leaves the drill for the menus, where Ctrl-C ends the program.
+  if (!run.type(" ") || !run.type("\x1b") || !program.wait_for_key_wait()) {
+    fail("the drill under callgrind did not end");
+  }
+  const std::vector<long long> dumps = run.finish("\x03");
+  // A part up to each read of input and the last from Ctrl-C to the end: the counted keys are
+  // before the last three.
+  constexpr std::size_t kAfter = 3;
+  if (dumps.size() < kKeysToDrill + 2 * kCountedKeys + kAfter + 1) {
+    fail("callgrind did not write a part for each key of the drill");
+  }
+  DrillKeys keys;
+  const std::size_t first = dumps.size() - kAfter - 2 * kCountedKeys;
+  for (int i = 0; i < kCountedKeys; ++i) {
+    keys.reveal.push_back(static_cast<double>(dumps[first + 2 * i]));
+    keys.next.push_back(static_cast<double>(dumps[first + 2 * i + 1]));
+  }
+  return keys;
+}
+
+std::string kilo(double instructions) { return text("%.1f k", instructions / 1000); }
+
+void instructions(Table& rows) {
+  const auto settle = [](CallgrindRun& run) { return run.settle(); };
+  const std::vector<std::string> vim_arguments = {"-u", "NONE", "-N",       "-n",
+                                                  "-i", "NONE", "lines.txt"};
+  const double line = instructions_per_key(VANTRO_LESS, {"lines.txt"}, text_file, settle, "j", "q");
+  const double page = instructions_per_key(VANTRO_LESS, {"lines.txt"}, text_file, settle, " ", "q");
+  const double vim_j =
+      instructions_per_key(VANTRO_VIM, vim_arguments, text_file, settle, "j", ":q!\r");
+  const auto menu_folder = [](test::TempDir& dir) { deck_folder(dir, sample_history(kDeckSize)); };
+  const auto to_menu = [](CallgrindRun& run) {
+    return to_main_menu(run.program(), "\r") && run.settle();
+  };
+  // Space goes from the main menu to the sub menu and back; an even count ends where it began.
+  const double menu = instructions_per_key(VANTRO_BINARY, {}, menu_folder, to_menu, " ", "\x03");
+  const DrillKeys drill = drill_instructions();
+  const std::string peers = text("less j %s, vim j %s", kilo(line).c_str(), kilo(vim_j).c_str());
+  rows.add({"instructions a key, drill reveal", kilo(median(drill.reveal)), peers,
+            "<= less's next line", median(drill.reveal) <= line});
+  rows.add({"instructions a key, drill next card", kilo(median(drill.next)), peers,
+            "<= less's next line", median(drill.next) <= line});
+  rows.add({"instructions a key, menu move", kilo(menu), text("less SPC %s", kilo(page).c_str()),
+            "<= less's next page", menu <= page});
 }
 
 // --- The passes over the deck, on the real machine with a terminal on a pseudo-terminal.
@@ -359,10 +477,8 @@ int main(int argc, char** argv) {
     void (*measure)(Table&);
   };
   constexpr Part kParts[] = {
-      {"latency", key_to_screen},
-      {"passes", passes},
-      {"start-up", start_up},
-      {"wake-ups", wake_ups},
+      {"latency", key_to_screen}, {"instructions", instructions}, {"passes", passes},
+      {"start-up", start_up},     {"wake-ups", wake_ups},
   };
   const std::vector<std::string> named(argv + 1, argv + argc);
   Table table;

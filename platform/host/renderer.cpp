@@ -57,11 +57,14 @@ bool same_row(const Grid& a, const Grid& b, int row) {
   return std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * kScreenColumns) == 0;
 }
 
+// The grid of a terminal just cleared, its cursor at home: made once, not on every frame.
+const Grid& blank_grid() {
+  static const Grid blank;
+  return blank;
+}
+
 bool all_blank(const Grid& grid) {
-  for (const Cell& cell : grid.cells) {
-    if (!is_blank(cell)) return false;
-  }
-  return true;
+  return std::memcmp(grid.cells.data(), blank_grid().cells.data(), sizeof grid.cells) == 0;
 }
 
 // The first column from which the row is blank to its end (81 when its last cell is not).
@@ -149,11 +152,10 @@ class Painter {
 // Paints every character of `wanted` that differs from `shown`, then puts the cursor in place.
 void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
   Painter painter(out, wanted, shown.cursor_row, shown.cursor_column);
-  const Grid cleared;
   const Grid* before = &shown;
   if (all_blank(wanted) && !all_blank(shown)) {
     painter.erase_screen();
-    before = &cleared;
+    before = &blank_grid();
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     if (same_row(*before, wanted, row)) continue;
@@ -208,8 +210,7 @@ std::string render_full(const Grid& wanted) {
   out += "\033[H";
   out += kEraseScreen;
   // A terminal just cleared holds the blank grid with its cursor at home.
-  const Grid blank;
-  paint_changes(out, blank, wanted);
+  paint_changes(out, blank_grid(), wanted);
   if (wanted.cursor_visible) out += kShowCursor;
   return out;
 }

@@ -115,10 +115,28 @@ constexpr bool is_sequence_byte(Action action) {
 // Parameters beyond any screen size are all the same once clamped; this keeps them in range.
 constexpr int kParameterCeiling = 9999;
 
+// The length of the run of printable ASCII at the start of `bytes`: in the ground state each of
+// them is a cell of its own, whatever its class.
+std::size_t printable_run(std::string_view bytes) {
+  std::size_t length = 0;
+  while (length < bytes.size() && bytes[length] >= 0x20 && bytes[length] < 0x7F) ++length;
+  return length;
+}
+
 }  // namespace
 
 void StreamParser::feed(std::string_view bytes, StreamListener& listener) {
-  for (const char c : bytes) consume(static_cast<std::uint8_t>(c), listener);
+  while (!bytes.empty()) {
+    if (state_ == State::ground) {
+      if (const std::size_t run = printable_run(bytes); run > 0) {
+        listener.print_text(bytes.substr(0, run));
+        bytes.remove_prefix(run);
+        continue;
+      }
+    }
+    consume(static_cast<std::uint8_t>(bytes.front()), listener);
+    bytes.remove_prefix(1);
+  }
 }
 
 void StreamParser::consume(std::uint8_t byte, StreamListener& listener) {

@@ -119,6 +119,34 @@ TEST(ScreenWide, SingleCellHighBytes) {
   }
 }
 
+// A run of text is stored in one go; it must leave the grid as writing its bytes one by one
+// does, wherever it starts and ends: on either half of a wide character, across the right edge,
+// on the last row where it scrolls, over tinted cells.
+TEST(ScreenWide, ARunOfTextEqualsItsBytesWrittenOneByOne) {
+  Screen background;
+  background.feed(sj("あいうえお") + "ab" + sj("漢") + "\033[1;75H" + sj("かきく") + "\033[25;75H" +
+                  sj("字字"));
+  background.set_tint(Tint::blue);
+  const Grid start = background.grid();
+  ASSERT_EQ(start.at(1, 3).kind, CellKind::lead);
+  ASSERT_EQ(start.at(25, 78).kind, CellKind::trail);
+  const std::string texts[] = {"X", "XY", "XYZ", std::string(9, 'q'), std::string(170, 'r')};
+  for (const int row : {1, 25}) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      for (const std::string& text : texts) {
+        Grid run = start;
+        run.cursor_row = row;
+        run.cursor_column = column;
+        Grid bytes = run;
+        write_singles(run, text);
+        for (const char c : text) write_single(bytes, static_cast<std::uint8_t>(c));
+        ASSERT_EQ(run, bytes) << row << ";" << column << " " << text.size();
+        ASSERT_TRUE(wide_characters_intact(run));
+      }
+    }
+  }
+}
+
 // Whatever arrives, in whatever pieces, the grid keeps every double-width character whole
 // and the cursor on the screen; and the pieces do not change the result.
 TEST(ScreenWide, RandomStreamsInRandomPiecesKeepTheGridSound) {
