@@ -44,8 +44,8 @@ void write_singles(Grid& grid, std::string_view bytes) {
   while (!bytes.empty()) {
     const int row = grid.cursor_row;
     const int column = grid.cursor_column;
-    const std::size_t room = static_cast<std::size_t>(kScreenColumns - column + 1);
-    const int count = static_cast<int>(std::min(bytes.size(), room));
+    const int room = kScreenColumns - column + 1;
+    const int count = static_cast<int>(std::min(bytes.size(), static_cast<std::size_t>(room)));
     // Inside the run every cell is overwritten: only a character cut at either end of it
     // leaves a half behind.
     release_partner(grid, row, column);

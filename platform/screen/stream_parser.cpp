@@ -123,6 +123,15 @@ std::size_t printable_run(std::string_view bytes) {
   return length;
 }
 
+// Whether `lead` and `trail` make a two-byte character, as the ground and lead states take them.
+bool pairs(char lead, char trail) {
+  const auto first = static_cast<std::uint8_t>(lead);
+  const auto second = static_cast<std::uint8_t>(trail);
+  return kClassOf[first] == ByteClass::lead &&
+         kTransitions[static_cast<int>(State::lead)][static_cast<int>(kClassOf[second])].action ==
+             Action::print_pair;
+}
+
 }  // namespace
 
 void StreamParser::feed(std::string_view bytes, StreamListener& listener) {
@@ -131,6 +140,12 @@ void StreamParser::feed(std::string_view bytes, StreamListener& listener) {
       if (const std::size_t run = printable_run(bytes); run > 0) {
         listener.print_text(bytes.substr(0, run));
         bytes.remove_prefix(run);
+        continue;
+      }
+      if (bytes.size() >= 2 && pairs(bytes[0], bytes[1])) {
+        listener.print_pair(static_cast<std::uint8_t>(bytes[0]),
+                            static_cast<std::uint8_t>(bytes[1]));
+        bytes.remove_prefix(2);
         continue;
       }
     }
