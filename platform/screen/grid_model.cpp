@@ -90,8 +90,11 @@ void scroll_up(Grid& grid) {
 }
 
 void erase_to_end_of_line(Grid& grid) {
+  // Every cell to the end is blanked: only a character cut at the cursor leaves a half behind.
+  release_partner(grid, grid.cursor_row, grid.cursor_column);
   for (int column = grid.cursor_column; column <= kScreenColumns; ++column) {
-    store(grid, grid.cursor_row, column, kBlank);
+    Cell& cell = grid.at(grid.cursor_row, column);
+    cell = Cell{kBlank.first, kBlank.second, kBlank.kind, cell.tint};
   }
 }
 
