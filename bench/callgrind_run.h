@@ -3,6 +3,7 @@
 // once the program has read the one before and sleeps waiting for the next: the instructions
 // it executed, a figure the machine's load cannot move.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +60,18 @@ class CallgrindRun {
   // order callgrind wrote them, the last one at the end; empty when the program did not end.
   std::vector<long long> finish(std::string_view quit) {
     program_.type(quit);
+    return counts_at_end();
+  }
+
+  // Ends the program by `signal` (callgrind writes its counts at a fatal signal too) and gives
+  // the counts as finish does.
+  std::vector<long long> end_by(int signal) {
+    ::kill(program_.pid(), signal);
+    return counts_at_end();
+  }
+
+ private:
+  std::vector<long long> counts_at_end() {
     if (!program_.wait_end()) {
       std::fputs("callgrind run: the program did not end\n", stderr);
       std::fputs(program_.screen_text().c_str(), stderr);
@@ -79,7 +92,6 @@ class CallgrindRun {
     return counts;
   }
 
- private:
   static test::PtyOptions options(const std::string& binary,
                                   const std::vector<std::string>& arguments,
                                   const std::string& dump_before) {

@@ -421,49 +421,97 @@ void wake_ups(Table& rows) {
 
 // --- Start-up.
 
-// From the start of `binary` in a folder made by `prepare` to the last output of its first
-// full screen, in milliseconds; `first_output` receives what it wrote.
-std::vector<double> start_ups(const char* binary,
-                              const std::function<void(test::TempDir&)>& prepare, int runs,
-                              std::string* first_output) {
-  std::vector<double> samples;
-  for (int i = 0; i < runs; ++i) {
-    test::TempDir dir;
-    prepare(dir);
-    const auto started = Clock::now();
-    PtyProgram program(binary, dir.path());
-    if (!program.pump_until([&] {
-          return program.screen_text().find(kTitleMark) != std::string::npos &&
-                 program.output().ends_with("\033[?2026l");
-        })) {
-      fail("the first screen did not show");
-    }
-    samples.push_back(micros(program.last_output_at() - started) / 1000);
-    if (first_output != nullptr) *first_output = program.output();
+// A program started for its first screen: how it is started and when that screen is whole.
+struct Starting {
+  const char* binary;
+  std::vector<std::string> arguments;
+  std::function<void(test::TempDir&)> prepare;
+  std::function<bool(PtyProgram&)> shown;
+};
+
+bool shows_title(PtyProgram& program) {
+  return program.screen_text().find(kTitleMark) != std::string::npos &&
+         program.output().ends_with("\033[?2026l");
+}
+
+// From the start of the program to the last output of its first full screen, in milliseconds;
+// `first_output` receives what it wrote.
+double start_up_ms(const Starting& starting, std::string* first_output = nullptr) {
+  test::TempDir dir;
+  starting.prepare(dir);
+  test::PtyOptions options;
+  options.arguments = starting.arguments;
+  options.environment = {{"LESS", ""}, {"LESSHISTFILE", "-"}};
+  const auto started = Clock::now();
+  PtyProgram program(starting.binary, dir.path(), options);
+  if (!program.pump_until([&] { return starting.shown(program); })) {
+    fail("the first screen did not show");
   }
-  return samples;
+  if (first_output != nullptr) *first_output = program.output();
+  return micros(program.last_output_at() - started) / 1000;
+}
+
+// The instructions from the start of the program to its first full screen, by callgrind: the
+// floor is ended by SIGTERM once it has printed, the drill counted up to its first read of a key.
+long long start_up_instructions(const Starting& starting, bool to_first_key) {
+  test::TempDir dir;
+  starting.prepare(dir);
+  CallgrindRun run(VANTRO_VALGRIND, starting.binary, starting.arguments, dir.path(),
+                   to_first_key ? "vantro::HostMachine::read_input()" : "");
+  if (!run.program().pump_until([&] { return starting.shown(run.program()); })) {
+    fail("the first screen did not show under callgrind");
+  }
+  if (to_first_key) {
+    if (!run.settle()) fail("the first screen did not wait for a key under callgrind");
+    const std::vector<long long> dumps = run.finish("\x03");
+    if (dumps.size() < 2) fail("callgrind wrote no part up to the first key");
+    return dumps.front();
+  }
+  const std::vector<long long> dumps = run.end_by(SIGTERM);
+  if (dumps.size() != 1) fail("callgrind counted nothing for the floor");
+  return dumps.front();
 }
 
 void start_up(Table& rows) {
   constexpr int kRuns = 41;
-  std::string screen;
   const auto plain = [](test::TempDir&) {};
-  start_ups(VANTRO_BINARY, plain, 1, &screen);
+  std::string screen;
+  start_up_ms({VANTRO_BINARY, {}, plain, shows_title}, &screen);
   const auto with_screen = [&](test::TempDir& dir) { test::write_file(dir / "SCREEN", screen); };
+  const auto printed = [&](PtyProgram& program) {
+    return program.output().size() >= screen.size();
+  };
+  const Starting program{VANTRO_BINARY, {}, plain, shows_title};
+  // The honest floor is a program that prints the same screen on the same shared C++ runtime:
+  // the dynamic loader's relocations of that runtime are most of any such start.
+  const Starting floors[] = {
+      {VANTRO_PRINT_SCREEN_CXX, {}, with_screen, printed},
+      {VANTRO_PRINT_SCREEN, {}, with_screen, printed},
+      {VANTRO_LESS,
+       {"lines.txt"},
+       text_file,
+       [](PtyProgram& p) { return p.row_text(25).find("lines.txt") != std::string::npos; }},
+  };
   std::vector<double> program_ms;
-  std::vector<double> floor_ms;
-  std::vector<double> above_ms;
-  // Turn about, and the difference of each pair: whatever else the machine does falls on both
-  // alike.
+  std::vector<std::vector<double>> floor_ms(std::size(floors));
+  // Taken in turn, so that whatever else the machine does falls on all alike.
   for (int i = 0; i < kRuns; ++i) {
-    program_ms.push_back(start_ups(VANTRO_BINARY, plain, 1, nullptr)[0]);
-    floor_ms.push_back(start_ups(VANTRO_PRINT_SCREEN, with_screen, 1, nullptr)[0]);
-    above_ms.push_back(program_ms.back() - floor_ms.back());
+    program_ms.push_back(start_up_ms(program));
+    for (std::size_t f = 0; f < std::size(floors); ++f)
+      floor_ms[f].push_back(start_up_ms(floors[f]));
   }
-  const double above = median(above_ms);
+  const double ms = median(program_ms);
+  const double cxx_floor = median(floor_ms[0]);
   rows.add({"start-up to the first full screen",
-            text("%.1f ms (%.1f above the floor)", median(program_ms), above),
-            text("%.1f ms", median(floor_ms)), "<= floor + 1.1 ms", above <= 1.1});
+            text("%.2f ms, %.2fx floor, %.2fx less", ms, ms / cxx_floor, ms / median(floor_ms[2])),
+            text("%.2f ms (C %.2f)", cxx_floor, median(floor_ms[1])), "<= 1.1x floor",
+            ms <= 1.1 * cxx_floor});
+  const long long ours = start_up_instructions(program, true);
+  const long long floor = start_up_instructions(floors[0], false);
+  rows.add({"instructions to the first screen",
+            text("%s (%s above the floor)", kilo(static_cast<double>(ours)).c_str(),
+                 kilo(static_cast<double>(ours - floor)).c_str()),
+            kilo(static_cast<double>(floor)), "<= 1.1x floor", ours <= floor + floor / 10});
 }
 
 }  // namespace
