@@ -1,6 +1,7 @@
 #include "platform/host/renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -85,11 +86,12 @@ class Painter {
   void move_to(int row, int column) {
     if (row_ == row && column_ == column) return;
     if (row_ == row && column_ < column && bridge(column)) return;
-    out_ += "\033[";
-    out_ += std::to_string(row);
-    out_ += ';';
-    out_ += std::to_string(column);
-    out_ += 'H';
+    char sequence[16] = "\033[";
+    char* end = std::to_chars(sequence + 2, sequence + 7, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, sequence + 14, column).ptr;
+    *end++ = 'H';
+    out_.append(sequence, end);
     row_ = row;
     column_ = column;
   }

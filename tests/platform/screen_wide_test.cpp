@@ -147,6 +147,23 @@ TEST(ScreenWide, ARunOfTextEqualsItsBytesWrittenOneByOne) {
   }
 }
 
+// Text is looked at eight bytes at a time: every byte that is no text must end the run where it
+// stands, whichever of the eight it is.
+TEST(ScreenWide, ARunOfTextEndsAtTheFirstByteThatIsNoText) {
+  for (int byte = 0; byte < 0x100; ++byte) {
+    for (std::size_t at = 0; at < 16; ++at) {
+      std::string stream(17, 'a');
+      stream[at] = static_cast<char>(byte);
+      stream += "\x82\xA0";
+      Screen whole;
+      whole.feed(stream);
+      Screen bytes;
+      for (const char c : stream) bytes.feed(std::string_view(&c, 1));
+      ASSERT_EQ(whole.grid(), bytes.grid()) << byte << " at " << at;
+    }
+  }
+}
+
 // Whatever arrives, in whatever pieces, the grid keeps every double-width character whole
 // and the cursor on the screen; and the pieces do not change the result.
 TEST(ScreenWide, RandomStreamsInRandomPiecesKeepTheGridSound) {
