@@ -1,10 +1,13 @@
 // The figures of how close the program runs to the floor, each beside its floor, in one run:
-// key to screen in the drill beside a pseudo-terminal's echo, the passes over a deck of 5000
-// cards on the real terminal machine beside the same work in memory (with the frames each
-// sends), the wake-ups of the screens that wait with their clock, and the start-up beside a
-// program that only prints a screen. Build with -DCMAKE_BUILD_TYPE=Release for the figures.
+// key to screen in the drill beside a pseudo-terminal's echo; the instructions a key of the
+// drill and the menus beside the pager's and the editor's, counted by callgrind; the passes over
+// a deck of 5000 cards on the real terminal machine beside the same work in memory (with the
+// frames each sends); the wake-ups of the screens that wait with their clock; and the start-up
+// beside a program that only prints the same screen on the same shared C++ runtime, and beside
+// the pager. Build with -DCMAKE_BUILD_TYPE=Release for the figures; the instructions need
+// valgrind, less and vim.
 //
-//   build-rel/bench/bench_figures [latency] [passes] [start-up] [wake-ups]
+//   build-rel/bench/bench_figures [latency] [instructions] [passes] [start-up] [wake-ups]
 
 #include <algorithm>
 #include <chrono>
