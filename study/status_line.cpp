@@ -20,21 +20,23 @@ std::string with_numbers(std::string_view format, std::initializer_list<int> val
   std::string out;
   out.reserve(format.size() + 8);
   const int* value = values.begin();
-  for (std::size_t at = 0; at < format.size(); ++at) {
-    const bool field = format[at] == '%' && at + 2 < format.size() && format[at + 2] == 'd' &&
-                       format[at + 1] >= '1' && format[at + 1] <= '9' && value != values.end();
-    if (!field) {
-      out += format[at];
-      continue;
-    }
+  std::size_t at = 0;
+  for (std::size_t field = format.find('%'); field != std::string_view::npos;
+       field = format.find('%', field + 1)) {
+    const bool number = field + 2 < format.size() && format[field + 2] == 'd' &&
+                        format[field + 1] >= '1' && format[field + 1] <= '9' &&
+                        value != values.end();
+    if (!number) continue;
+    out.append(format, at, field - at);
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, *value++).ptr;
     const auto length = static_cast<std::size_t>(end - digits);
-    const auto width = static_cast<std::size_t>(format[at + 1] - '0');
+    const auto width = static_cast<std::size_t>(format[field + 1] - '0');
     if (length < width) out.append(width - length, ' ');
     out.append(digits, length);
-    at += 2;
+    at = field + 3;
   }
+  out.append(format, at);
   return out;
 }
 
