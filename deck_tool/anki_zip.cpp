@@ -55,7 +55,10 @@ std::string write_zip(std::span<const ZipEntry> entries, std::int64_t mtime) {
       abandon("the package cannot be made");
     }
     zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), static_cast<time_t>(mtime), 0);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    // zlib's default level (libzip's own is 9, which takes twice the time for 2 % less size).
+    constexpr zip_uint32_t kDeflateLevel = 6;
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                             kDeflateLevel);
   }
   if (zip_close(archive) != 0) abandon("the package cannot be made");
 

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/sjis.h"
 
 namespace vantro {
 namespace {
@@ -132,6 +135,50 @@ TEST(ReadWholeLine, KeepsLongLinesWholeAndNeverJoinsLines) {
     std::size_t at = 0;
     while (read_whole_line(c.input, at, line)) lines.push_back(line);
     EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+// The line as reading it a byte at a time gives it, by the rules read_whole_line states.
+std::string byte_by_byte_line(std::string_view bytes, std::size_t& at) {
+  std::string line;
+  while (at < bytes.size()) {
+    const char c = bytes[at++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (at < bytes.size() && bytes[at] == '\n') ++at;
+      break;
+    }
+    if (is_sjis_lead_byte(c)) {
+      if (at >= bytes.size() || bytes[at] == '\n') continue;
+      line += c;
+      line += bytes[at++];
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// Whole lines are taken a range at a time; any mix of text, lead bytes, control characters and
+// line ends must read as it does byte by byte.
+TEST(ReadWholeLine, RangesReadAsBytesOneByOne) {
+  const std::string alphabet =
+      std::string("ab \r\n\t\x1b\x7f\x82\xa0\x9f\xe0\xfc\x80\xff", 15) + std::string(1, '\0');
+  std::mt19937 random(37);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    const int length = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < length; ++i) {
+      bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    std::size_t at = 0;
+    std::size_t expected_at = 0;
+    std::string line;
+    while (read_whole_line(bytes, at, line)) {
+      ASSERT_EQ(line, byte_by_byte_line(bytes, expected_at)) << round;
+      ASSERT_EQ(at, expected_at) << round;
+    }
+    ASSERT_EQ(expected_at, bytes.size()) << round;
   }
 }
 

@@ -212,6 +212,23 @@ TEST(ImportDeck, TableOfInputs) {
         {1, "Japanese holds byte"}}},
       {"5000 cards", many_rows(5000), {}, rows_as_deck(5000), {}},
       {"5001 cards", many_rows(5001), {}, "", {{5001, "card 5001: a deck holds at most 5000"}}},
+      // The table is read only up to the card after the last a deck can hold; rows of blank
+      // fields and a header row are no cards and do not bring that end nearer.
+      {"a header, blank rows and 5000 cards",
+       "English\tJapanese\n\t\n \t \n" + many_rows(5000),
+       {},
+       rows_as_deck(5000),
+       {}},
+      {"a header and 5001 cards",
+       "English\tJapanese\n" + many_rows(5001),
+       {},
+       "",
+       {{5002, "card 5001: a deck holds at most 5000"}}},
+      {"5001 cards and a broken field long after them",
+       many_rows(5001) + many_rows(3) + "\"never closed\n",
+       {},
+       "",
+       {{5001, "card 5001: a deck holds at most 5000"}}},
   };
   for (const Case& c : cases) {
     const ImportResult result = import_deck(c.input, c.options);
