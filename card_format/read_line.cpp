@@ -69,8 +69,9 @@ bool read_whole_line(std::string_view bytes, std::size_t& at, std::string& line)
   while (at < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[at]);
     if (is_sjis_lead_byte(c)) {
-      // The second byte belongs to the character whatever it is, but a line feed.
-      if (at + 1 < bytes.size() && bytes[at + 1] != '\n') {
+      // The second byte belongs to the character whatever it is, but a line end: a line feed,
+      // or the CR of CR LF or of a Macintosh line, so that either ending reads the same line.
+      if (at + 1 < bytes.size() && bytes[at + 1] != '\n' && bytes[at + 1] != '\r') {
         at += 2;
         continue;
       }
