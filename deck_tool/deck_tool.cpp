@@ -20,6 +20,7 @@
 #include "deck_tool/deck_stats.h"
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
+#include "deck_tool/make_command.h"
 #include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
@@ -49,6 +50,8 @@ constexpr std::string_view kSynopsis =
     "                          [--from anki|mnemosyne] [--columns LIST]\n"
     "                          [--fields LIST] [--deck NAME] [--formula-guard]\n"
     "                          [--replace] [--clip] [--force]\n"
+    "       vantro-deck make WORDS|--from-text FILE -o DECK.HST [--skip DECK]...\n"
+    "                          [--reading] [--dictionary FILE] [--force]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n";
 
@@ -74,6 +77,9 @@ Commands:
                       --columns, e.g. --columns English,Japanese,-,note
                       (- skips one); an Anki package (FILE.apkg or .colpkg)
                       with its progress
+  make WORDS          a deck of new cards from English words, one a line (or
+                      the words of a text, --from-text FILE), the Japanese
+                      chosen from a Japanese-English dictionary (edict)
   check DECK.HST      every problem the drill programs would meet loading it
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
@@ -101,6 +107,11 @@ Options:
   --clip              import: an item longer than its field (note 30,
                       Japanese 40, English 50 bytes) is clipped
   --force             replace a file that exists
+  --skip DECK         make: leave out the words already in DECK (repeatable)
+  --from-text FILE    make: the words of a text, the commonest left out
+  --reading           make: the note is the reading, not the part of speech
+  --dictionary FILE   make: a dictionary in EDICT's format (by default
+                      /usr/share/edict/edict, of the package edict)
   --color WHEN        stats: auto (a 256-colour terminal), always or never
   -h, --help          show this text and exit
   --version           show the program's name and version and exit
@@ -414,9 +425,11 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
 
   CLI::App* export_command = app.add_subcommand("export");
   CLI::App* import_command = app.add_subcommand("import");
+  CLI::App* make_command = app.add_subcommand("make");
   CLI::App* check_command = app.add_subcommand("check");
   CLI::App* stats_command = app.add_subcommand("stats");
-  for (CLI::App* command : {export_command, import_command, check_command, stats_command}) {
+  for (CLI::App* command :
+       {export_command, import_command, make_command, check_command, stats_command}) {
     command->set_help_flag();
     command->add_flag("-h,--help", a.help);
   }
@@ -440,6 +453,14 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   import_command->add_flag("--replace", a.replace);
   import_command->add_flag("--clip", a.clip);
   import_command->add_flag("--force", a.force);
+  MakeArguments made;
+  make_command->add_option("words", made.words);
+  make_command->add_option("-o", made.output);
+  make_command->add_option("--from-text", made.from_text);
+  make_command->add_option("--skip", made.skip);
+  make_command->add_option("--dictionary", made.dictionary);
+  make_command->add_flag("--reading", made.reading);
+  make_command->add_flag("--force", made.force);
   check_command->add_option("deck", a.deck);
   stats_command->add_option("deck", a.deck);
   stats_command->add_option("--svg", a.svg);
@@ -484,6 +505,10 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     if (is_package(a.input, a.format)) return run_import_package(a, env, io);
     return run_import(a, given, io);
   }
+  if (make_command->parsed()) {
+    if (const std::string why = make_usage_problem(made); !why.empty()) return usage_error(why);
+    return run_make(made, env, io);
+  }
   if (check_command->parsed()) {
     if (a.deck.empty()) return usage_error("check needs the deck to check");
     return run_check(a, io);
@@ -492,7 +517,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     if (a.deck.empty()) return usage_error("stats needs the deck to show");
     return run_stats(a, env, io);
   }
-  return usage_error("a command is needed: export, import, check or stats");
+  return usage_error("a command is needed: export, import, make, check or stats");
 }
 
 }  // namespace
