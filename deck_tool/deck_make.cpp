@@ -27,7 +27,7 @@ bool goes_with(const RankedWord& first, const RankedWord& other) {
   const RankKey& b = other.key;
   return b.tier == 0 && !b.affix && !b.marked && (a.uncommon || !b.uncommon) &&
          (a.later || !b.later) && (a.qualified || !b.qualified) && (a.kana_only || !b.kana_only) &&
-         other.word_class == first.word_class;
+         (a.part || !b.part) && other.word_class == first.word_class;
 }
 
 struct Japanese {
@@ -104,6 +104,8 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
   const std::string own = gloss_key(word.english, &verb_form);
   std::optional<WordClass> wanted = word.word_class;
   if (!wanted && verb_form) wanted = WordClass::verb;
+  // "quickly", "usually": the senses that are adverbs first, where the list says nothing.
+  if (!wanted && own.size() > 4 && own.ends_with("ly")) wanted = WordClass::adverb;
   for (const std::string& key : lookup_keys(word)) {
     const auto found = index.find(key);
     if (found == index.end()) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "deck_tool/edict_tags.h"
 
@@ -111,6 +112,10 @@ std::size_t characters(std::string_view euc) {
   return count;
 }
 
+std::string_view words_reading(const EdictEntry& entry) {
+  return entry.reading.empty() ? entry.headword : entry.reading;
+}
+
 RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
                   std::string_view english, const CompoundCounts& compounds) {
   const EdictEntry& entry = match.entry;
@@ -125,11 +130,14 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.key.marked = k[TagKind::marked];
   word.key.uncommon = !entry.common;
   word.key.later = match.sense != 0 || match.gloss != 0;
+  word.key.sense = match.sense;
   word.key.qualified = match.qualified;
-  word.key.kana_only = entry.reading.empty();
+  word.key.kana_only = entry.reading.empty() || k[TagKind::kana];
   word.key.bound = k[TagKind::affix];
   if (const auto found = compounds.find(entry.headword); found != compounds.end()) {
-    word.key.fewer_compounds = -found->second;
+    for (const ReadingCount& reading : found->second) {
+      if (reading.reading == entry.reading) word.key.fewer_compounds = -reading.count;
+    }
   }
   word.key.length = characters(entry.headword);
   word.key.line = entry.line;
@@ -156,6 +164,22 @@ std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
   for (const GlossMatch& match : matches) {
     words.push_back(ranked(match, wanted, english, compounds));
   }
+  // A match that is part of another as good, read so, is most often the other's stem.
+  const auto as_good = [](const RankKey& a, const RankKey& b) {
+    return std::tie(a.tier, a.affix, a.marked, a.uncommon, a.later) <=
+           std::tie(b.tier, b.affix, b.marked, b.uncommon, b.later);
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const EdictEntry& part = matches[i].entry;
+    for (std::size_t j = 0; j < words.size() && !words[i].key.part; ++j) {
+      const EdictEntry& whole = matches[j].entry;
+      words[i].key.part = as_good(words[j].key, words[i].key) &&
+                          words[j].word_class == words[i].word_class &&
+                          whole.headword.size() > part.headword.size() &&
+                          whole.headword.find(part.headword) != std::string_view::npos &&
+                          words_reading(whole).find(words_reading(part)) != std::string_view::npos;
+    }
+  }
   std::stable_sort(words.begin(), words.end(),
                    [](const RankedWord& a, const RankedWord& b) { return a.key < b.key; });
   return words;
@@ -166,11 +190,16 @@ CompoundCounts count_compounds(std::string_view dictionary, const GlossIndex& in
   std::size_t longest = 0;
   for (const auto& [key, matches] : index) {
     for (const GlossMatch& match : matches) {
-      counts.try_emplace(match.entry.headword, 0);
+      std::vector<ReadingCount>& readings = counts[match.entry.headword];
+      const auto same = [&](const ReadingCount& r) { return r.reading == match.entry.reading; };
+      if (std::none_of(readings.begin(), readings.end(), same)) {
+        readings.push_back({match.entry.reading, 0});
+      }
       longest = std::max(longest, characters(match.entry.headword));
     }
   }
-  // Each headword once: every run of its characters that is a headword asked about is counted.
+  // Every run of a headword's characters that is a headword asked about counts where the line's
+  // reading holds that headword's reading: 間 [ま] in 間違い [まちがい], not in 時間 [じかん].
   std::vector<std::size_t> starts;
   std::string_view previous;
   for (std::size_t at = 0; at < dictionary.size();) {
@@ -178,9 +207,17 @@ CompoundCounts count_compounds(std::string_view dictionary, const GlossIndex& in
     if (end == std::string_view::npos) end = dictionary.size();
     const std::string_view line = dictionary.substr(at, end - at);
     at = end + 1;
-    const std::string_view headword = line.substr(0, line.find(' '));
-    if (headword == previous) continue;  // the same headword with another reading
-    previous = headword;
+    const std::size_t space = line.find(' ');
+    const std::string_view headword = line.substr(0, space);
+    std::string_view reading = headword;
+    if (space != std::string_view::npos && line.substr(space + 1).starts_with('[')) {
+      const std::size_t close = line.find(']', space);
+      if (close != std::string_view::npos) reading = line.substr(space + 2, close - space - 2);
+    }
+    // One word of several parts of speech has a line for each.
+    const std::string_view word = line.substr(0, line.find(" /"));
+    if (word == previous) continue;
+    previous = word;
     starts.clear();
     for (std::size_t i = 0; i < headword.size();) {
       starts.push_back(i);
@@ -191,7 +228,11 @@ CompoundCounts count_compounds(std::string_view dictionary, const GlossIndex& in
     for (std::size_t from = 0; from + 1 < starts.size(); ++from) {
       for (std::size_t to = from + 1; to < starts.size() && to - from <= longest; ++to) {
         const auto found = counts.find(headword.substr(starts[from], starts[to] - starts[from]));
-        if (found != counts.end()) ++found->second;
+        if (found == counts.end()) continue;
+        for (ReadingCount& r : found->second) {
+          const std::string_view part = r.reading.empty() ? found->first : r.reading;
+          if (reading.find(part) != std::string_view::npos) ++r.count;
+        }
       }
     }
   }

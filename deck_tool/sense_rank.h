@@ -38,10 +38,12 @@ struct RankKey {
   bool marked = false;    // colloquial, honorific, poetic, a field's jargon and the like
   bool uncommon = false;  // the entry is not marked common
   bool later = false;     // not the first gloss of the first sense
+  std::size_t sense = 0;  // the matched sense's place among the entry's senses
   bool kana_only = false;
   bool bound =
       false;  // the sense is also a suffix or a prefix: 語, 史 are most often parts of words
-  int fewer_compounds = 0;  // minus the headwords the headword is part of: a basic word is in many
+  bool part = false;  // part of another match, read so: 答 of 答え, 寝 [ね] of 寝る [ねる]
+  int fewer_compounds = 0;  // minus the headwords it is part of, read so: a basic word is in many
   std::size_t length = 0;   // of the headword, in characters
   bool qualified = false;   // the gloss explains itself in parentheses: "run (a business)"
   std::size_t line = 0;     // the dictionary's order
@@ -59,8 +61,13 @@ struct RankedWord {
 
 // The matches of `english` ranked, best first. With `wanted`, the part of speech the word list
 // gives, senses of another come after those of it.
-// `compounds` counts, for a headword, the headwords of the dictionary it is part of.
-using CompoundCounts = std::unordered_map<std::string_view, int>;
+// For a headword, each of its readings with the count of the dictionary's headwords it is part
+// of, read so.
+struct ReadingCount {
+  std::string_view reading;
+  int count = 0;
+};
+using CompoundCounts = std::unordered_map<std::string_view, std::vector<ReadingCount>>;
 std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
                                      const CompoundCounts& compounds = {});

@@ -165,6 +165,9 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       {"study (v)", "（動）", "勉強する、勉学する"},
       {"study (n)", "（名）", "勉強、勉学"},
       {"to study", "（動）", "勉強する、勉学する"},
+      // A part of another match read the same is its stem: 答 of 答え.
+      {"answer", "（名）", "答え"},
+      {"answer (v)", "（動）", "答える"},
       // Honorific ご本 never stands beside 本; polite お金 comes after 金.
       {"money", "（名）", "金"},
       // Slang and obscure only: still the word, as nothing else matches.
@@ -365,7 +368,7 @@ TEST_F(MakeCommand, SchoolWordsOnTheSystemDictionary) {
     }
   }
   // What the ranking reaches now; a change to it must not make it worse.
-  EXPECT_GE(right, 75) << "wrong:" << wrong;
+  EXPECT_GE(right, 85) << "wrong:" << wrong;
   RecordProperty("right", right);
 }
 
