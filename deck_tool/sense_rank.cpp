@@ -126,7 +126,9 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.key.tier = k[TagKind::shunned] || k[TagKind::bad_form]      ? 2
                   : wanted && !admits(k, match.verb_form, *wanted) ? 1
                                                                    : 0;
-  word.key.affix = affix_only(k);
+  // An expression ("身につける") is no more a word on its own for a single English word.
+  word.key.affix =
+      affix_only(k) || (k[TagKind::expression] && english.find(' ') == std::string_view::npos);
   word.key.marked = k[TagKind::marked];
   word.key.uncommon = !entry.common;
   word.key.later = match.sense != 0 || match.gloss != 0;

@@ -368,7 +368,7 @@ TEST_F(MakeCommand, SchoolWordsOnTheSystemDictionary) {
     }
   }
   // What the ranking reaches now; a change to it must not make it worse.
-  EXPECT_GE(right, 85) << "wrong:" << wrong;
+  EXPECT_GE(right, 86) << "wrong:" << wrong;
   RecordProperty("right", right);
 }
 
