@@ -81,7 +81,7 @@ std::optional<std::unordered_set<std::string>> skipped_words(const MakeArguments
 
 std::optional<std::string> read_dictionary(const MakeArguments& a, const ToolEnvironment& env,
                                            ToolIo& io) {
-  const std::string path = a.dictionary.empty() ? std::string(kDefaultDictionary) : a.dictionary;
+  const std::string& path = a.dictionary.empty() ? a.default_dictionary : a.dictionary;
   DataFile file = read_data_file(env.files, path, kDictionaryLimit);
   if (file.status == DataFile::Status::missing && a.dictionary.empty()) {
     io.error("no dictionary at " + path + ": install the package edict (or name one with " +

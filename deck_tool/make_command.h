@@ -17,8 +17,9 @@ struct MakeArguments {
   std::string from_text;
   std::string output;
   std::vector<std::string> skip;  // decks whose words are left out
-  std::string dictionary;         // kDefaultDictionary when empty
-  bool reading = false;           // the note is the reading, not the part of speech
+  std::string dictionary;         // the default one when empty
+  std::string default_dictionary{kDefaultDictionary};
+  bool reading = false;  // the note is the reading, not the part of speech
   bool force = false;
 };
 

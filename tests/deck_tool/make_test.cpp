@@ -12,6 +12,7 @@
 #include "deck_tool/deck_make.h"
 #include "deck_tool/edict_dictionary.h"
 #include "deck_tool/item_text.h"
+#include "deck_tool/make_command.h"
 #include "deck_tool/plain_forms.h"
 #include "deck_tool/sense_rank.h"
 #include "deck_tool/word_list.h"
@@ -317,6 +318,22 @@ TEST_F(MakeCommand, Failures) {
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "D.HST"));
+}
+
+TEST_F(MakeCommand, NoDictionaryNamesThePackage) {
+  MakeArguments a;
+  a.words = "-";
+  a.output = at("D.HST");
+  a.default_dictionary = at("edict");
+  std::istringstream in("book\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  const ToolEnvironment env{files_, test::kNow, false, nullptr, nullptr, nullptr, &in};
+  ToolIo io(env, out, err);
+  EXPECT_EQ(run_make(a, env, io), 1);
+  EXPECT_EQ(err.str(), "vantro-deck: no dictionary at " + at("edict") +
+                           ": install the package edict (or name one with --dictionary FILE)\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "D.HST"));
 }
 
