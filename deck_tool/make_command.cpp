@@ -114,6 +114,34 @@ std::vector<ListedWord> new_words(std::vector<ListedWord> words,
   return words;
 }
 
+// The cards of the words, each once, where it first comes, and not where a deck has it
+// already (`known`): a plain form stands for the word on its card.
+struct Cards {
+  std::vector<MadeCard> cards;
+  std::vector<const ListedWord*> missing;  // in no entry of the dictionary
+};
+
+Cards cards_of(const std::vector<ListedWord>& words, std::string_view dictionary, bool reading,
+               std::unordered_set<std::string>& known) {
+  std::unordered_set<std::string> keys;
+  for (const ListedWord& word : words) {
+    for (std::string& key : lookup_keys(word)) keys.insert(std::move(key));
+  }
+  const GlossIndex index = find_glosses(dictionary, keys);
+  const CompoundCounts compounds = count_compounds(dictionary, index);
+  EucText euc;
+  Cards out;
+  for (const ListedWord& word : words) {
+    std::optional<MadeCard> card = make_card(word, index, compounds, reading, euc);
+    if (!card) {
+      out.missing.push_back(&word);
+    } else if (known.insert(compared(card->english)).second) {
+      out.cards.push_back(std::move(*card));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string make_usage_problem(const MakeArguments& a) {
@@ -139,25 +167,7 @@ int run_make(const MakeArguments& a, const ToolEnvironment& env, ToolIo& io) {
   const std::optional<std::string> dictionary = read_dictionary(a, env, io);
   if (!dictionary) return kProblem;
 
-  std::unordered_set<std::string> keys;
-  for (const ListedWord& word : words) {
-    for (std::string& key : lookup_keys(word)) keys.insert(std::move(key));
-  }
-  const GlossIndex index = find_glosses(*dictionary, keys);
-  const CompoundCounts compounds = count_compounds(*dictionary, index);
-  EucText euc;
-  std::vector<MadeCard> cards;
-  std::vector<const ListedWord*> missing;
-  for (const ListedWord& word : words) {
-    std::optional<MadeCard> card = make_card(word, index, compounds, a.reading, euc);
-    if (!card) {
-      missing.push_back(&word);
-    } else if (known->insert(compared(card->english)).second) {
-      // Each word once, where it first comes, and not where a deck has it already: a plain
-      // form stands for the word on the card.
-      cards.push_back(std::move(*card));
-    }
-  }
+  auto [cards, missing] = cards_of(words, *dictionary, a.reading, *known);
   if (cards.size() > static_cast<std::size_t>(kMaxCards)) {
     io.error(std::to_string(cards.size()) + " cards: a deck holds at most " +
              std::to_string(kMaxCards) + "; nothing written");
