@@ -104,12 +104,15 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
   const std::string own = gloss_key(word.english, &verb_form);
   std::optional<WordClass> wanted = word.word_class;
   if (!wanted && verb_form) wanted = WordClass::verb;
-  // "quickly", "usually": the senses that are adverbs first, where the list says nothing.
-  if (!wanted && own.size() > 4 && own.ends_with("ly")) wanted = WordClass::adverb;
+  // "quickly", "usually": the senses that are adverbs first, where the list says nothing; the
+  // plain form of "heavily" is the adjective.
+  const bool adverb = !wanted && own.size() > 4 && own.ends_with("ly");
   for (const std::string& key : lookup_keys(word)) {
     const auto found = index.find(key);
     if (found == index.end()) continue;
-    const std::vector<RankedWord> ranked = rank_matches(found->second, wanted, key, compounds);
+    const std::vector<RankedWord> ranked = rank_matches(
+        found->second, adverb && key == own ? std::optional(WordClass::adverb) : wanted, key,
+        compounds);
     const Japanese japanese = japanese_of(ranked, euc);
     if (japanese.first == nullptr) continue;
     MadeCard card;

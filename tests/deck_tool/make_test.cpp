@@ -282,13 +282,14 @@ TEST_F(MakeCommand, SkipLeavesOutTheWordsOfOtherDecks) {
 }
 
 TEST_F(MakeCommand, FromText) {
-  write_file(dir_ / "text.txt", "The dog ran to the book. Dogs run; water, water!\n");
+  write_file(dir_ / "text.txt", "The dog ran quickly to the book. Dogs run; water, water!\n");
   const test::Outcome o =
       make({"--from-text", at("text.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt});
   EXPECT_EQ(o.status, 0) << o.err;
-  // "ran" stands as "run" where it first comes.
+  // "ran" stands as "run" where it first comes; "quickly" as the adjective "quick".
   EXPECT_EQ(read_file(dir_ / "D.HST"), card(kNew, "（名）", "犬", "dog") +
                                            card(kNew, "（動）", "走る、駆ける", "run") +
+                                           card(kNew, "（形）", "速い", "quick") +
                                            card(kNew, "（名）", "本、冊子、書籍", "book") +
                                            card(kNew, "（名）", "水、水分", "water"));
 }
@@ -396,7 +397,7 @@ TEST_F(MakeCommand, FromTextAndSkipOnTheSystemDictionary) {
   write_file(dir_ / "OLD.HST", card(kNew, "", "犬", "dog"));
   write_file(dir_ / "text.txt",
              "My dog and I walked to the library. The books there were old, and the dog "
-             "slept under a table while I studied.\n");
+             "slept under a table while I studied. It rained heavily.\n");
   const test::Outcome o =
       make({"--from-text", at("text.txt"), "-o", at("D.HST"), "--skip", at("OLD.HST")});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -406,7 +407,9 @@ TEST_F(MakeCommand, FromTextAndSkipOnTheSystemDictionary) {
   for (const TextRecord& text : reading.texts)
     english.push_back(item_to_utf8(item_text(text.item3)));
   EXPECT_EQ(english, (std::vector<std::string>{"walk", "library", "book", "old", "sleep", "table",
-                                               "study"}));
+                                               "study", "rain", "heavy"}));
+  // The plain form of "heavily" is the adjective, not the adverbs "heavy" may be glossed as.
+  EXPECT_EQ(item_to_utf8(item_text(reading.texts.back().item2)).substr(0, 6), "重い");
 }
 
 }  // namespace
