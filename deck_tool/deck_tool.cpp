@@ -28,6 +28,7 @@
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
 #include "deck_tool/input_kind.h"
+#include "deck_tool/make_command.h"
 #include "deck_tool/mnemosyne_db.h"
 #include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
@@ -60,6 +61,8 @@ constexpr std::string_view kSynopsis =
     "                          [--from anki|mnemosyne] [--columns LIST]\n"
     "                          [--fields LIST] [--deck NAME] [--formula-guard]\n"
     "                          [--replace] [--clip] [--force] [--unlocked]\n"
+    "       vantro-deck make WORDS|--from-text FILE -o DECK.HST [--skip DECK]...\n"
+    "                          [--reading] [--dictionary FILE] [--force] [--unlocked]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n"
     "                          [--unlocked]\n";
@@ -88,6 +91,9 @@ Commands:
                       a bare Anki collection or Mnemosyne's database
                       (~/.local/share/mnemosyne/default.db), with its
                       progress; known by its first bytes, whatever its name
+  make WORDS          a deck of new cards from English words, one a line (or
+                      the words of a text, --from-text FILE), the Japanese
+                      chosen from a Japanese-English dictionary (edict)
   check DECK.HST      every problem the drill programs would meet loading it
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
@@ -117,6 +123,11 @@ Options:
   --force             replace a file that exists
   --unlocked          write a deck that cannot be locked here (a file system
                       without locks), though a drill program may have it
+  --skip DECK         make: leave out the words already in DECK (repeatable)
+  --from-text FILE    make: the words of a text, the commonest left out
+  --reading           make: the note is the reading, not the part of speech
+  --dictionary FILE   make: a dictionary in EDICT's format (by default
+                      /usr/share/edict/edict, of the package edict)
   --color WHEN        stats: auto (a 256-colour terminal), always or never
   -h, --help          show this text and exit
   --version           show the program's name and version and exit
@@ -583,7 +594,7 @@ int run_import_any(const Arguments& a, const std::vector<Column>* columns,
 
 int run_command(int argc, const char* const* argv, const ToolEnvironment& env, ToolIo& io) {
   Arguments a;
-  CLI::App app("convert, check and show vantro decks", std::string(kToolName));
+  CLI::App app("convert, make, check and show vantro decks", std::string(kToolName));
   app.set_help_flag();  // the help text is our own
   app.add_flag("-h,--help", a.help);
   app.add_flag("--version", a.version);
@@ -592,9 +603,11 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
 
   CLI::App* export_command = app.add_subcommand("export");
   CLI::App* import_command = app.add_subcommand("import");
+  CLI::App* make_command = app.add_subcommand("make");
   CLI::App* check_command = app.add_subcommand("check");
   CLI::App* stats_command = app.add_subcommand("stats");
-  for (CLI::App* command : {export_command, import_command, check_command, stats_command}) {
+  for (CLI::App* command :
+       {export_command, import_command, make_command, check_command, stats_command}) {
     command->set_help_flag();
     command->add_flag("-h,--help", a.help);
   }
@@ -620,6 +633,15 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   import_command->add_flag("--clip", a.clip);
   import_command->add_flag("--force", a.force);
   import_command->add_flag("--unlocked", a.unlocked);
+  MakeArguments made;
+  make_command->add_option("words", made.words);
+  make_command->add_option("-o", made.output);
+  make_command->add_option("--from-text", made.from_text);
+  make_command->add_option("--skip", made.skip);
+  make_command->add_option("--dictionary", made.dictionary);
+  make_command->add_flag("--reading", made.reading);
+  make_command->add_flag("--force", made.force);
+  make_command->add_flag("--unlocked", a.unlocked);
   check_command->add_option("deck", a.deck);
   stats_command->add_option("deck", a.deck);
   stats_command->add_option("--svg", a.svg);
@@ -638,7 +660,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   }
   io.allow_unlocked(a.unlocked);
   if (a.help) {
-    io.out() << kToolName << " - convert, check and show the decks of vantro\n\n"
+    io.out() << kToolName << " - convert, make, check and show the decks of vantro\n\n"
              << kSynopsis << kHelpBody << "\nSee " << kToolName << "(1).\n";
     return 0;
   }
@@ -664,6 +686,10 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     }
     return run_import_any(a, columns ? &*columns : nullptr, env, io);
   }
+  if (make_command->parsed()) {
+    if (const std::string why = make_usage_problem(made); !why.empty()) return usage_error(why);
+    return run_make(made, env, io);
+  }
   if (check_command->parsed()) {
     if (a.deck.empty()) return usage_error("check needs the deck to check");
     return run_check(a, io);
@@ -672,7 +698,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     if (a.deck.empty()) return usage_error("stats needs the deck to show");
     return run_stats(a, env, io);
   }
-  return usage_error("a command is needed: export, import, check or stats");
+  return usage_error("a command is needed: export, import, make, check or stats");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ constexpr Rule kRules[] = {
      }},
     {"A subcommand is required",
      [](const std::smatch&) {
-       return std::string("a command is needed: export, import, check or stats");
+       return std::string("a command is needed: export, import, make, check or stats");
      }},
 };
 

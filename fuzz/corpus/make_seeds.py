@@ -194,6 +194,18 @@ CURRENT = package([("collection.anki2", collection(11, [(1, "Default")], [], [],
                        18, [(1, "Default"), (2, "英単語::動詞")], NOTES, CARDS, REVLOG))),
                    ("meta", b"\x08\x03")])
 
+# Entries of EDICT's format made up for the fuzzer (EUC-JP), then the words after a NUL.
+EDICT = "\n".join([
+    "　？？？ /EDICT, made up for the fuzzer/",
+    "本 [ほん] /(n) (1) book/volume/(pref) (2) this/(suf,ctr) (3) counter/(P)/",
+    "冊子 [さっし] /(n) book/booklet/(P)/",
+    "走る [はしる] /(v5r,vi) (1) to run/(v5r,vi) (2) to run (of a vehicle)/(P)/",
+    "勉強 [べんきょう] /(n,vs) (1) study/(n,vs) (2) diligence/(P)/",
+    "林檎 [りんご] /(n) (uk) apple (fruit)/",
+    "有能 [ゆうのう] /(adj-na,n) able/capable/(P)/",
+    "いさぎ良い [いさぎよい] /(iK) (adj-i) (uk) manly/(arch) pure/",
+]).encode("euc_jp") + b"\n"
+WORDS = b"book\nrun (v)\nto study\nable\n# note\nThe dogs ran to the apples; Tom's books.\n"
 
 # Mnemosyne's tables with the columns the reader reads; rows of a vocabulary card, a card its
 # Anki importer made of this tool's note (the hidden field holding the card's line), an unseen
@@ -278,6 +290,7 @@ SEEDS = {
         "linux_wide": b"\x05linux" + terminfo(0o1036, LINUX_KEYS),
     },
     "work_files": {"deck": WORK},
+    "edict_words": {"dictionary": EDICT + b"\0" + WORDS},
     # An options byte, then the package.
     "apkg_import": {"legacy": b"\x00" + LEGACY, "current": b"\x00" + CURRENT,
                     "current_fields": b"\x07" + CURRENT,
