@@ -10,6 +10,7 @@
 #include "deck_tool/anki_schedule.h"
 #include "deck_tool/apkg_fields.h"
 #include "deck_tool/apkg_notes.h"
+#include "deck_tool/ascii_text.h"
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
 #include "deck_tool/shown_text.h"
@@ -19,18 +20,10 @@ namespace vantro::deck {
 
 namespace {
 
-std::string folded(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
 // The deck `name`, and the decks below it.
 bool in_deck(std::string_view deck, std::string_view name) {
-  const std::string d = folded(deck);
-  const std::string n = folded(name);
+  const std::string d = ascii_lowered(deck);
+  const std::string n = ascii_lowered(name);
   return d == n || std::string_view(d).starts_with(n + "::");
 }
 
@@ -63,13 +56,13 @@ std::optional<std::string> one_tree(
   std::optional<std::string> root;
   for (const auto& entry : decks) {
     const std::string top = entry.first.substr(0, entry.first.find("::"));
-    if (root && folded(*root) != folded(top)) return std::nullopt;
+    if (root && ascii_lowered(*root) != ascii_lowered(top)) return std::nullopt;
     if (!root) root = top;
   }
   if (!root) return std::nullopt;
   // Spelled as the package spells the deck itself, where it holds one.
   for (const AnkiDeck& deck : collection.decks) {
-    if (folded(deck.name) == folded(*root)) return deck.name;
+    if (ascii_lowered(deck.name) == ascii_lowered(*root)) return deck.name;
   }
   return root;
 }
@@ -144,7 +137,7 @@ bool same_progress(const HeaderRecord& a, const HeaderRecord& b) {
 
 bool has_tag(const AnkiNote& note, std::string_view tag) {
   return std::any_of(note.tags.begin(), note.tags.end(),
-                     [&](const std::string& t) { return folded(t) == folded(tag); });
+                     [&](const std::string& t) { return ascii_lowered(t) == ascii_lowered(tag); });
 }
 
 struct Selection {
