@@ -13,6 +13,7 @@
 #include "deck_tool/ascii_text.h"
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/kept_items.h"
 #include "deck_tool/shown_text.h"
 #include "records/date_stamp.h"
 
@@ -242,31 +243,11 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
   header.card_number = static_cast<std::uint16_t>(number);
 
   TextRecord text;
-  bool refused = false;
-  const auto item = [&](std::optional<std::size_t> field, Column column, auto& destination,
-                        std::string_view kept_item) {
-    const std::string shown = text_of(field);
-    // The bytes the package kept, while the field still shows what the export wrote.
-    if (kept && shown == field_text(item_field(kept_item))) {
-      clip_copy(kept_item, destination);
-      return;
-    }
-    ItemReading reading = read_item(shown, column, true, options);
-    for (const std::string& error : reading.errors) result.errors.push_back(label + error);
-    for (const std::string& note : reading.notes) result.notes.push_back(label + note);
-    refused = refused || !reading.errors.empty();
-    clip_copy(reading.bytes, destination);
-  };
-  item(card.choice.english, Column::english, text.item3, kept ? item_text(kept->text.item3) : "");
-  item(card.choice.japanese, Column::japanese, text.item2, kept ? item_text(kept->text.item2) : "");
-  item(card.choice.note, Column::note, text.item1, kept ? item_text(kept->text.item1) : "");
-  if (refused) return std::nullopt;
-  std::string line = format_history_line(header, text);
-  if (!line_reads_back(line, header, text)) {
-    result.errors.push_back(label + "the card's text holds bytes that a deck line cannot keep");
-    return std::nullopt;
-  }
-  return line;
+  ItemMessages told{label, result.errors, result.notes};
+  const ShownItems shown{text_of(card.choice.english), text_of(card.choice.japanese),
+                         text_of(card.choice.note)};
+  if (!read_card_items(shown, kept, options, told, text)) return std::nullopt;
+  return checked_line(header, text, told);
 }
 
 // Why there is no deck to write before a card is made of a note; nothing when there is one.
