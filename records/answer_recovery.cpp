@@ -49,15 +49,28 @@ Recovery recover_answers(const std::vector<OpenSession>& sessions,
     const std::vector<const LoggedChange*>& list = changes_of[card];
     const CardHistory now = history_of(*header);
     if (now == list.back()->after) continue;
-    if (now != list.front()->before) {
+    // The line holds the state before the first change, or after one the file already has
+    // (an earlier session that saved without its mark reaching the log).
+    std::size_t from = list.size();
+    if (now == list.front()->before) {
+      from = 0;
+    } else {
+      for (std::size_t k = list.size(); k-- > 0;) {
+        if (list[k]->after == now) {
+          from = k + 1;
+          break;
+        }
+      }
+    }
+    if (from == list.size()) {
       ++recovery.changed_since;
       continue;
     }
     // Changes follow one another; where the chain breaks, what comes after is not this card's.
     CardHistory history = now;
-    for (const LoggedChange* change : list) {
-      if (change->before != history) break;
-      history = change->after;
+    for (std::size_t k = from; k < list.size(); ++k) {
+      if (list[k]->before != history) break;
+      history = list[k]->after;
     }
     apply(*header, history);
     ++recovery.brought_back;
