@@ -71,13 +71,13 @@ constexpr std::string_view kLosesTextChoice =
 
 // What the review log gave back, and what of it could not be used.
 constexpr std::string_view kBroughtBack =
-    "    【  学習記録 %s から、保存されなかった %d 枚の学習を復元しました。 】";
+    "    【  学習記録から、保存されなかった %d 枚の学習を復元しました。 】";
 constexpr std::string_view kChangedSince =
-    "        %d 枚は、その後データファイルが書き換えられていたため、復元しませんでした。";
+    "        %d 枚は、データファイルが書き換えられていたので復元しませんでした。";
 constexpr std::string_view kTornLine =
-    "    【  学習記録 %s の最後の行は途中で切れていたため、読み飛ばしました。 】";
+    "    【  学習記録 %s の切れた最後の行を読み飛ばしました。 】";
 constexpr std::string_view kLogUnusable =
-    "    【  学習記録 %s は使えないため、この回の学習は記録しません。 】";
+    "    【  学習記録 %s は使えません。学習は記録されません。 】";
 constexpr std::string_view kNotALog = "        学習記録の形になっていません。";
 
 std::vector<std::string> review_log_lines(const ReviewLog& log, const ReviewLogOpening& found) {
@@ -89,7 +89,7 @@ std::vector<std::string> review_log_lines(const ReviewLog& log, const ReviewLogO
   }
   if (found.torn) lines.push_back(format_text(sjis(kTornLine), name.c_str()));
   if (found.recovery.brought_back > 0) {
-    lines.push_back(format_text(sjis(kBroughtBack), name.c_str(), found.recovery.brought_back));
+    lines.push_back(format_text(sjis(kBroughtBack), found.recovery.brought_back));
   }
   if (found.recovery.changed_since > 0) {
     lines.push_back(format_text(sjis(kChangedSince), found.recovery.changed_since));
