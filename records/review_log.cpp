@@ -186,9 +186,9 @@ void ReviewLog::record(const CardChange& change) {
 
 bool ReviewLog::open_file() {
   FileSystem& fs = machine_->files();
-  // Never through a link someone has put in the log's place.
+  // Never through a link someone has put in the log's place; read as well, for its last byte.
   const int fd =
-      fs.open(path_, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_);
+      fs.open(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_);
   if (fd < 0) return false;
   file_.emplace(fs, fd);
   struct stat st {};

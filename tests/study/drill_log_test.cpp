@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "records/review_log_reading.h"
 #include "tests/study/drill_scene.h"
 #include "tests/support/review_log_rows.h"
 
@@ -108,6 +109,49 @@ TEST(DrillLog, EveryAnswerIsOnTheDiskWhileTheNextCardWaits) {
               static_cast<std::size_t>(answered));
     // A deck without a log gets none until its first answer.
     EXPECT_EQ(std::filesystem::exists(scene.dir / "VANTRO.HST.log"), answered > 0);
+  }
+}
+
+// Each file operation of a drill over three cards failed in turn, the log's among them, with
+// and without a short write first: the log stays one of ours, and once the fault is gone it
+// holds every answer the work files hold, each once.
+TEST(DrillLog, AFailedAppendIsMadeGoodByTheNextOneAndNothingIsCountedTwice) {
+  for (const bool short_transfer : {false, true}) {
+    int log_faults = 0;
+    for (int k = 1;; ++k) {
+      DrillScene scene;
+      scene.write_deck(plain_deck(3));
+      attach_review_log(scene.ctx);
+      scene.skip_instructions();
+      for (int card = 0; card < 3; ++card) {
+        scene.sim.press_at(1 + 2 * card, 'x');
+        scene.sim.press_at(1.5 + 2 * card, key::ret);
+      }
+      scene.sim.press_at(7, 'x');
+      scene.sim.press_at(7.5, key::esc);
+      scene.sim.press_at(8, ' ');  // the key a failure message waits for
+      scene.sim.sim_files().fail_operation(k, EIO, short_transfer);
+      ASSERT_TRUE(scene.drill()) << "operation " << k;
+      if (!scene.sim.sim_files().fault_hit()) break;
+      const std::string failed = scene.sim.sim_files().log().at(static_cast<std::size_t>(k - 1));
+      log_faults += failed.find(".log") != std::string::npos;
+      scene.sim.sim_files().clear_faults();
+      ASSERT_TRUE(scene.ctx.review_log.flush()) << failed;
+
+      std::size_t written = 0;
+      for (const HeaderRecord& header : deck_headers(scene.ctx))
+        written += header.review_count == 6;
+      if (!std::filesystem::exists(scene.dir / "VANTRO.HST.log")) {
+        EXPECT_EQ(written, 0U) << failed;
+        continue;
+      }
+      const ReviewLogReading reading = read_review_log(read_file(scene.dir / "VANTRO.HST.log"));
+      ASSERT_TRUE(reading.ours) << failed;
+      EXPECT_FALSE(reading.torn) << failed;
+      EXPECT_EQ(reading.answers, written) << failed;
+      EXPECT_EQ(reading.cards.size(), 3U) << failed;
+    }
+    EXPECT_GE(log_faults, 3) << short_transfer;
   }
 }
 
