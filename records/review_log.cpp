@@ -212,17 +212,18 @@ bool ReviewLog::append(bool with_identities) {
   if (pending_.empty() && !(with_identities && exists_ && !preamble_.empty())) return true;
   if (!file_ && !open_file()) return false;
   FileSystem& fs = machine_->files();
-  std::string bytes = preamble_ + pending_;
+  char last = '\n';
   if (check_end_) {
     // What a failed append left of a line ends here, so that the next line stands whole.
     struct stat st {};
-    char last = '\n';
     if (fs.fstat(file_->fd(), st) != 0) return false;
     if (st.st_size > 0 && read_exactly(fs, file_->fd(), &last, 1, st.st_size - 1) != 0) {
       return false;
     }
-    if (last != '\n') bytes.insert(0, "\n");
   }
+  std::string bytes(last == '\n' ? 0 : 1, '\n');
+  bytes += preamble_;
+  bytes += pending_;
   if (write_exactly(fs, file_->fd(), bytes.data(), bytes.size(), 0) != 0 ||
       fs.fsync(file_->fd()) != 0) {
     if (exists_) {
