@@ -3,6 +3,8 @@
 // a changed history file takes the session's answers with it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,59 @@ TEST(ReviewLogFlow, ASaveBesideAChangedFileTakesTheAnswersAlongAndTheOriginalNev
     ASSERT_GT(next.load(false), 0) << deck;
     EXPECT_FALSE(next.printed("学習を復元しました")) << deck;
     EXPECT_EQ(deck_headers(next.ctx)[1].level, deck == "VANTRO.HST" ? 2 : 5) << deck;
+  }
+}
+
+// What the load says of a log it cannot take whole; a file that is no log of ours is never
+// written to, and the deck loads all the same.
+TEST(ReviewLogFlow, TheLoadSaysWhatOfTheLogItLeftOut) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* told;
+    bool kept;  // the file is left exactly as it was
+  };
+  const std::string torn = [] {
+    TempDir dir;
+    write_file(dir / "VANTRO.HST", kThreeCards);
+    Session first(dir);
+    first.load(false);
+    std::vector<HeaderRecord> headers = deck_headers(first.ctx);
+    CardChange change;
+    change.before = change.after = headers[0];
+    change.after.review_count = 6;
+    first.ctx.review_log.record(change);
+    first.ctx.review_log.record(change);
+    first.ctx.review_log.flush();
+    const std::string bytes = read_file(dir / "VANTRO.HST.log");
+    return bytes.substr(0, bytes.size() - 5);
+  }();
+  const Case cases[] = {
+      {"a torn last line", [&](const auto& log) { write_file(log, torn); },
+       "学習記録 VANTRO.HST.log の切れた最後の行を読み飛ばしました。", false},
+      {"not a log", [](const auto& log) { write_file(log, "my notes\n"); },
+       "学習記録 VANTRO.HST.log は使えません。学習は記録されません。", true},
+      {"a folder", [](const auto& log) { std::filesystem::create_directory(log); },
+       "学習記録 VANTRO.HST.log は使えません。学習は記録されません。", true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_file(dir / "VANTRO.HST", kThreeCards);
+    c.make(dir / "VANTRO.HST.log");
+    const bool folder = std::filesystem::is_directory(dir / "VANTRO.HST.log");
+    const std::string before = folder ? "" : read_file(dir / "VANTRO.HST.log");
+    Session session(dir);
+    ASSERT_EQ(session.load(true), 3) << c.name;
+    EXPECT_TRUE(session.printed(c.told)) << c.name << "\n" << session.sim.screen().dump();
+    // The torn session's one whole answer comes back.
+    EXPECT_EQ(session.printed(format_text(kBroughtBack, 1)), !c.kept) << c.name;
+    CardChange change;
+    change.before = change.after = deck_headers(session.ctx)[1];
+    ++change.after.review_count;
+    session.ctx.review_log.record(change);
+    EXPECT_EQ(save_in_registration_order(session.ctx), SaveOutcome::saved) << c.name;
+    if (c.kept && !folder) EXPECT_EQ(read_file(dir / "VANTRO.HST.log"), before) << c.name;
+    if (!c.kept) EXPECT_EQ(logged_changes(dir / "VANTRO.HST.log").size(), 2U) << c.name;
   }
 }
 

@@ -105,7 +105,7 @@ TEST(ReviewLogReading, ATornLastLineIsLeftOutAndSaidAndADamagedOneIsSkipped) {
 }
 
 TEST(ReviewLogReading, AFileThatIsNoLogOfOursIsNotRead) {
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string("hello\n"), std::string("vantro-review-log\t1\n"), card(1, 1) + header()}) {
     EXPECT_FALSE(read_review_log(bytes).ours) << bytes;
   }
