@@ -105,10 +105,12 @@ ReviewLog ReviewLog::open(Machine& machine, const std::filesystem::path& history
     found.unusable = file.error;
     return log;
   }
-  const bool exists = file.status == DataFile::Status::ok && !file.bytes.empty();
+  bool exists = file.status == DataFile::Status::ok && !file.bytes.empty();
   if (exists) {
     reading = read_review_log(file.bytes);
-    if (!reading.ours) {
+    // A log whose beginning was cut short is begun again after what is there.
+    if (reading.torn_header) exists = false;
+    if (!reading.ours && !reading.torn_header) {
       found.unusable = kNotReviewLog;
       return log;
     }
@@ -154,8 +156,8 @@ ReviewLog ReviewLog::open(Machine& machine, const std::filesystem::path& history
 
 std::string ReviewLog::local_time_of(std::int64_t seconds) {
   const LocalTime t = machine_->local_time(seconds);
-  const std::int64_t local =
-      day_number({t.year, t.month, t.day}) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  const std::int64_t local = day_number({t.year, t.month, t.day}) * 86400 +
+                             std::int64_t{t.hour} * 3600 + std::int64_t{t.minute} * 60 + t.second;
   const std::int64_t offset_minutes = (local - seconds) / 60;
   const std::int64_t size = offset_minutes < 0 ? -offset_minutes : offset_minutes;
   char text[40];

@@ -92,7 +92,7 @@ std::vector<std::string_view> split_fields(std::string_view line) {
 template <typename Number>
 bool read_number(std::string_view field, Number& value, int base = 10) {
   const char* end = field.data() + field.size();
-  const auto [at, error] = std::from_chars(field.data(), end, value, base);
+  const auto [at, error] = std::from_chars(field.data(), field.data() + field.size(), value, base);
   return error == std::errc{} && at == end && !field.empty();
 }
 

@@ -57,6 +57,11 @@ class SessionBook {
   std::size_t changes_ = 0;
 };
 
+// The start of a first line a crash cut short while the log was being begun.
+bool header_cut_short(std::string_view line) {
+  return line.starts_with(kReviewLogFormat) || kReviewLogFormat.starts_with(line);
+}
+
 }  // namespace
 
 ReviewLogReading read_review_log(std::string_view bytes) {
@@ -70,9 +75,14 @@ ReviewLogReading read_review_log(std::string_view bytes) {
     const std::size_t end = bytes.find('\n');
     if (end == std::string_view::npos) {
       reading.torn = true;
+      reading.torn_header = first && header_cut_short(bytes);
       break;
     }
     const std::optional<LogLine> line = parse_log_line(bytes.substr(0, end));
+    if (first && !line && header_cut_short(bytes.substr(0, end))) {
+      bytes.remove_prefix(end + 1);
+      continue;
+    }
     bytes.remove_prefix(end + 1);
     if (first) {
       first = false;

@@ -32,8 +32,9 @@ struct ReviewLogReading {
   std::vector<OpenSession> open_sessions;  // in the order they began
   std::size_t answers = 0;                 // answers and changes read, each once
   bool torn = false;                       // the last line had no end: a write cut short, left out
-  int damaged = 0;                         // whole lines that are not lines of ours, left out
-  bool ends_line = true;                   // the bytes end with a line feed (or there are none)
+  bool torn_header = false;  // all there is: the first line of a log being begun, cut short
+  int damaged = 0;           // whole lines that are not lines of ours, left out
+  bool ends_line = true;     // the bytes end with a line feed (or there are none)
 };
 
 ReviewLogReading read_review_log(std::string_view bytes);

@@ -111,6 +111,22 @@ TEST(ReviewLogReading, AFileThatIsNoLogOfOursIsNotRead) {
   }
 }
 
+// A crash while the log was being begun: what is there is the start of its first line. It is
+// begun again after it, and that log is read as a whole one.
+TEST(ReviewLogReading, ALogCutShortInItsFirstLineIsBegunAgain) {
+  const std::string first = header();
+  for (std::size_t cut = 1; cut < first.size(); ++cut) {
+    const std::string piece = first.substr(0, cut);
+    const ReviewLogReading alone = read_review_log(piece);
+    EXPECT_FALSE(alone.ours) << piece;
+    EXPECT_TRUE(alone.torn_header) << piece;
+    const ReviewLogReading again = read_review_log(piece + "\n" + first + card(1, 1));
+    EXPECT_TRUE(again.ours) << piece;
+    EXPECT_EQ(again.cards.size(), 1U) << piece;
+  }
+  EXPECT_FALSE(read_review_log("my notes").torn_header);
+}
+
 TEST(ReviewLogReading, RemovedCardsAreForgottenAndTheirIdentitiesNeverGivenAgain) {
   LogLine removed;
   removed.kind = LogKind::removed;
