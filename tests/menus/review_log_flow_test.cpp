@@ -169,6 +169,38 @@ TEST(ReviewLogFlow, ASaveBesideAChangedFileTakesTheAnswersAlongAndTheOriginalNev
   }
 }
 
+// Another program wrote card 0's line after the session that never saved: that card keeps
+// what the file says, the other comes back, and the load says both.
+TEST(ReviewLogFlow, ACardChangedInTheFileSinceIsReportedAndNotOverwritten) {
+  TempDir dir;
+  write_file(dir / "VANTRO.HST", kThreeCards);
+  {
+    Session first(dir);
+    ASSERT_EQ(first.load(false), 3);
+    const std::vector<HeaderRecord> headers = deck_headers(first.ctx);
+    for (const std::size_t card : {0U, 1U}) {
+      CardChange change;
+      change.before = change.after = headers[card];
+      change.after.level = 6;
+      ++change.after.review_count;
+      first.ctx.review_log.record(change);
+    }
+    ASSERT_TRUE(first.ctx.review_log.flush());
+  }
+  std::string edited(kThreeCards);
+  edited.replace(edited.find("L[2]"), 4, "L[3]");
+  write_file(dir / "VANTRO.HST", edited);
+
+  Session next(dir);
+  ASSERT_EQ(next.load(true), 3);
+  EXPECT_TRUE(next.printed(format_text(kBroughtBack, 1)));
+  EXPECT_TRUE(next.printed(
+      format_text("%d 枚は、データファイルが書き換えられていたので復元しませんでした。", 1)));
+  const std::vector<HeaderRecord> now = deck_headers(next.ctx);
+  EXPECT_EQ(now[0], (HeaderRecord{0, 310000, 5, 3, kNotMarked}));
+  EXPECT_EQ(now[1], (HeaderRecord{1, 309000, 10, 6, kNotMarked}));
+}
+
 // What the load says of a log it cannot take whole; a file that is no log of ours is never
 // written to, and the deck loads all the same.
 TEST(ReviewLogFlow, TheLoadSaysWhatOfTheLogItLeftOut) {
