@@ -130,28 +130,34 @@ ReviewLog ReviewLog::open(Machine& machine, const std::filesystem::path& history
     log.preamble_ = format_log_line(header);
   }
 
+  log.identify_cards(texts, reading);
+  found.torn = reading.torn;
+  found.recovery = recover_answers(reading.open_sessions, log.ids_, headers);
+  for (const OpenSession& session : reading.open_sessions) log.adopted_.push_back(session.id);
+  return log;
+}
+
+// Each card of the deck gets its identity; what changed since the log last saw the deck goes
+// before the first change written.
+void ReviewLog::identify_cards(const std::vector<TextRecord>& texts,
+                               const ReviewLogReading& reading) {
   std::vector<CardFingerprint> deck;
   deck.reserve(texts.size());
   for (const TextRecord& text : texts) deck.push_back(fingerprint_of(text));
   const DeckMatching matching = match_deck(reading.cards, deck, reading.next_card);
   for (std::size_t card = 0; card < matching.cards.size(); ++card) {
     const CardMatch& match = matching.cards[card];
-    log.ids_.push_back(match.id);
+    ids_.push_back(match.id);
     if (match.kind != CardMatchKind::same) {
-      log.preamble_ += card_line(match.id, card, deck[card], match.kind);
+      preamble_ += card_line(match.id, card, deck[card], match.kind);
     }
   }
   for (const std::uint32_t removed : matching.removed) {
     LogLine line;
     line.kind = LogKind::removed;
     line.card = removed;
-    log.preamble_ += format_log_line(line);
+    preamble_ += format_log_line(line);
   }
-
-  found.torn = reading.torn;
-  found.recovery = recover_answers(reading.open_sessions, log.ids_, headers);
-  for (const OpenSession& session : reading.open_sessions) log.adopted_.push_back(session.id);
-  return log;
 }
 
 std::string ReviewLog::local_time_of(std::int64_t seconds) {

@@ -17,6 +17,7 @@
 #include "records/answer_recovery.h"
 #include "records/held_file.h"
 #include "records/records.h"
+#include "records/review_log_reading.h"
 
 namespace vantro {
 
@@ -73,6 +74,7 @@ class ReviewLog {
   void saved_elsewhere(const std::filesystem::path& beside_history);
 
  private:
+  void identify_cards(const std::vector<TextRecord>& texts, const ReviewLogReading& reading);
   std::string end_line(LogKind kind, std::string_view session, std::string_view file = {});
   std::string local_time_of(std::int64_t seconds);
   bool append(bool with_identities);

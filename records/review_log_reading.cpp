@@ -57,6 +57,35 @@ class SessionBook {
   std::size_t changes_ = 0;
 };
 
+// The cards as they are read: each identity's last line, until it is removed.
+class CardBook {
+ public:
+  void card(const LogLine& line) {
+    if (!cards_.contains(line.card)) order_.push_back(line.card);
+    cards_[line.card] = LoggedCard{line.card, line.line, line.fingerprint};
+    if (line.card >= next_) next_ = line.card + 1;
+  }
+  void removed(std::uint32_t id) { cards_.erase(id); }
+  // The cards the log still knows, in the order it first saw them.
+  std::vector<LoggedCard> cards() {
+    std::vector<LoggedCard> known;
+    for (const std::uint32_t id : order_) {
+      if (const auto found = cards_.find(id); found != cards_.end()) {
+        known.push_back(found->second);
+        cards_.erase(found);
+      }
+    }
+    return known;
+  }
+  // Never one given before, a removed card's included.
+  std::uint32_t next_id() const { return next_; }
+
+ private:
+  std::unordered_map<std::uint32_t, LoggedCard> cards_;
+  std::vector<std::uint32_t> order_;
+  std::uint32_t next_ = 1;
+};
+
 // The start of a first line a crash cut short while the log was being begun.
 bool header_cut_short(std::string_view line) {
   return line.starts_with(kReviewLogFormat) || kReviewLogFormat.starts_with(line);
@@ -67,8 +96,7 @@ bool header_cut_short(std::string_view line) {
 ReviewLogReading read_review_log(std::string_view bytes) {
   ReviewLogReading reading;
   reading.ends_line = bytes.empty() || bytes.back() == '\n';
-  std::unordered_map<std::uint32_t, LoggedCard> cards;  // by identity
-  std::vector<std::uint32_t> order;                     // identities as first seen
+  CardBook cards;
   SessionBook sessions;
   bool first = true;
   while (!bytes.empty()) {
@@ -100,12 +128,10 @@ ReviewLogReading read_review_log(std::string_view bytes) {
         ++reading.damaged;
         break;
       case LogKind::card:
-        if (!cards.contains(line->card)) order.push_back(line->card);
-        cards[line->card] = LoggedCard{line->card, line->line, line->fingerprint};
-        if (line->card >= reading.next_card) reading.next_card = line->card + 1;
+        cards.card(*line);
         break;
       case LogKind::removed:
-        cards.erase(line->card);
+        cards.removed(line->card);
         break;
       case LogKind::answer:
       case LogKind::change:
@@ -118,12 +144,8 @@ ReviewLogReading read_review_log(std::string_view bytes) {
         break;
     }
   }
-  for (const std::uint32_t id : order) {
-    if (const auto found = cards.find(id); found != cards.end()) {
-      reading.cards.push_back(found->second);
-      cards.erase(found);
-    }
-  }
+  reading.cards = cards.cards();
+  reading.next_card = cards.next_id();
   reading.open_sessions = sessions.open_sessions();
   reading.answers = sessions.changes();
   return reading;
