@@ -59,7 +59,8 @@ std::string card_line(std::uint32_t id, std::size_t card_number, const CardFinge
 
 mode_t mode_of(const std::filesystem::path& history) {
   struct stat st {};
-  if (::stat(history.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0666;
+  // As private as the deck, and always the owner's to append to, a read-only deck's too.
+  if (::stat(history.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return (st.st_mode & 0666) | 0600;
   return 0644;
 }
 

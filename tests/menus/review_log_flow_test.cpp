@@ -2,6 +2,7 @@
 // answers are never brought back; a session left unsaved is brought back once; a save beside
 // a changed history file takes the session's answers with it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -199,6 +200,28 @@ TEST(ReviewLogFlow, ACardChangedInTheFileSinceIsReportedAndNotOverwritten) {
   const std::vector<HeaderRecord> now = deck_headers(next.ctx);
   EXPECT_EQ(now[0], (HeaderRecord{0, 310000, 5, 3, kNotMarked}));
   EXPECT_EQ(now[1], (HeaderRecord{1, 309000, 10, 6, kNotMarked}));
+}
+
+// The log is as private as its deck, and its owner's to append to when the deck is read-only.
+TEST(ReviewLogFlow, TheLogTakesTheDecksPermissionsAndStaysWritable) {
+  TempDir dir;
+  write_file(dir / "VANTRO.HST", kThreeCards);
+  ::chmod((dir / "VANTRO.HST").c_str(), 0440);
+  for (int session = 0; session < 2; ++session) {
+    Session run(dir);
+    // The second is told that the first one's answer came back.
+    ASSERT_EQ(run.load(session == 1), 3);
+    CardChange change;
+    change.before = change.after = deck_headers(run.ctx)[0];
+    ++change.after.review_count;
+    run.ctx.review_log.record(change);
+    EXPECT_TRUE(run.ctx.review_log.flush()) << session;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "VANTRO.HST.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0600, 0600U);
+  EXPECT_EQ(st.st_mode & 0137, 0U);
+  EXPECT_EQ(logged_changes(dir / "VANTRO.HST.log").size(), 2U);
 }
 
 // What the load says of a log it cannot take whole; a file that is no log of ours is never
