@@ -69,6 +69,34 @@ constexpr std::string_view kLosesTextWhat =
 constexpr std::string_view kLosesTextChoice =
     "        ( RET ) このまま読み込む       ( ESC ) データファイルの選択に戻る";
 
+// What the review log gave back, and what of it could not be used.
+constexpr std::string_view kBroughtBack =
+    "    【  学習記録から、保存されなかった %d 枚の学習を復元しました。 】";
+constexpr std::string_view kChangedSince =
+    "        %d 枚は、データファイルが書き換えられていたので復元しませんでした。";
+constexpr std::string_view kTornLine =
+    "    【  学習記録 %s の切れた最後の行を読み飛ばしました。 】";
+constexpr std::string_view kLogUnusable =
+    "    【  学習記録 %s は使えません。学習は記録されません。 】";
+constexpr std::string_view kNotALog = "        学習記録の形になっていません。";
+
+std::vector<std::string> review_log_lines(const ReviewLog& log, const ReviewLogOpening& found) {
+  const std::string name = log.path().filename().string();
+  std::vector<std::string> lines;
+  if (found.unusable != 0) {
+    lines.push_back(format_text(sjis(kLogUnusable), name.c_str()));
+    lines.push_back(found.unusable == kNotReviewLog ? sjis(kNotALog) : reason_line(found.unusable));
+  }
+  if (found.torn) lines.push_back(format_text(sjis(kTornLine), name.c_str()));
+  if (found.recovery.brought_back > 0) {
+    lines.push_back(format_text(sjis(kBroughtBack), found.recovery.brought_back));
+  }
+  if (found.recovery.changed_since > 0) {
+    lines.push_back(format_text(sjis(kChangedSince), found.recovery.changed_since));
+  }
+  return lines;
+}
+
 void refuse(Context& ctx, std::vector<std::string> lines) {
   lines.push_back(sjis(kNotLoaded));
   report_failure(ctx.console, lines);
@@ -127,8 +155,9 @@ std::string room_line(const Context& ctx, int n) {
 
 // The deck into fresh work files, room for all of it reserved first; false when it could not
 // be (the user has been told, and no work file is left).
-bool make_work_files(Context& ctx, const HistoryReading& deck) {
-  const int n = static_cast<int>(deck.headers.size());
+bool make_work_files(Context& ctx, const std::vector<TextRecord>& texts,
+                     const std::vector<HeaderRecord>& headers) {
+  const int n = static_cast<int>(headers.size());
   FileStatus status;
   std::optional<WorkFiles> files =
       WorkFiles::create(ctx.machine.files(), ctx.work_files, ctx.current_dir, n, status);
@@ -140,7 +169,7 @@ bool make_work_files(Context& ctx, const HistoryReading& deck) {
     refuse(ctx, lines);
     return false;
   }
-  status = files->write_cards(deck.texts, deck.headers);
+  status = files->write_cards(texts, headers);
   if (!status.ok()) {
     files->remove();
     refuse(ctx, work_file_failure_lines(status));
@@ -229,12 +258,20 @@ int load_history(Context& ctx) {
     report_failure(console, {format_text(sjis(kCannotLock), name.c_str()), reason_line(open_error),
                              sjis(kCannotLockHint)});
   }
-  if (!make_work_files(ctx, deck)) return 0;
+  std::vector<HeaderRecord> headers = deck.headers;
+  ReviewLogOpening found;
+  ReviewLog log = ReviewLog::open(ctx.machine, resolve_fixed_name(ctx.current_dir, name),
+                                  deck.texts, headers, found);
+  if (const std::vector<std::string> lines = review_log_lines(log, found); !lines.empty()) {
+    report_failure(console, lines);
+  }
+  if (!make_work_files(ctx, deck.texts, headers)) return 0;
   ctx.history_lock = std::move(lock);
   ctx.history_identity = file.identity;
   ctx.saved_beside.reset();
-  for (const HeaderRecord& header : deck.headers) ++ctx.level_counts[header.level - 1U];
-  return static_cast<int>(deck.headers.size());
+  ctx.review_log = std::move(log);
+  for (const HeaderRecord& header : headers) ++ctx.level_counts[header.level - 1U];
+  return static_cast<int>(headers.size());
 }
 
 }  // namespace vantro

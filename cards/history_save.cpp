@@ -97,6 +97,7 @@ void end_deck(Context& ctx) {
   ctx.work->remove();
   ctx.work.reset();
   ctx.history_lock.reset();
+  ctx.review_log = ReviewLog{};
 }
 
 // The deck is given up: its work files go, the history file stays as it was.
@@ -141,6 +142,7 @@ SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
                    format_text(sjis(kCannotSaveBeside), beside.c_str()), reason_line(saved.error)});
   }
   // The deck is safe before the user is asked to read about it.
+  ctx.review_log.saved_elsewhere(saved.path);
   end_deck(ctx);
   ctx.saved_beside = beside;
   report_failure(ctx.console, {format_text(sjis(kChangedOnDisk), name.c_str()), sjis(kKeptBoth),
@@ -208,11 +210,16 @@ SaveOutcome save_history(Context& ctx, int n) {
     case OnDisk::unreadable:
       return failed(ctx, {format_text(sjis(kCannotCheck), name.c_str()), reason_line(error)});
   }
+  // Every change reaches the log before the history file holds it, so that a save cut short
+  // is brought back at the next load, and one that got through is not applied again.
+  ctx.review_log.flush();
   error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
   if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
   if (error == kNotSynced) {
+    ctx.review_log.saved();
     ctx.work.reset();
     ctx.history_lock.reset();
+    ctx.review_log = ReviewLog{};
     report_failure(ctx.console,
                    {format_text(sjis(kWrittenNotSynced), name.c_str()), sjis(kMayBeUndone)});
     return SaveOutcome::saved;
@@ -220,6 +227,7 @@ SaveOutcome save_history(Context& ctx, int n) {
   if (error != 0) {
     return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
   }
+  ctx.review_log.saved();
   end_deck(ctx);
   return SaveOutcome::saved;
 }

@@ -73,9 +73,25 @@ bool clear_markers(Context& ctx, int /*n*/) {
   print_heading(ctx, kClearMarkersHeading);
   std::optional<std::vector<HeaderRecord>> headers = read_for_reordering(ctx);
   if (!headers) return false;
+  const std::vector<HeaderRecord> before = *headers;
   for (HeaderRecord& header : *headers) header.marker = kNotMarked;
   mark_pass(ctx.console, static_cast<int>(headers->size()), 40, kArrow);
-  return commit_reordering(ctx, *headers);
+  if (!commit_reordering(ctx, *headers)) return false;
+  if (!ctx.review_log.active()) return true;
+  // Recorded only: the changes go to the disk with the next answer or the save.
+  std::optional<std::int64_t> now;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i].marker == kNotMarked) continue;
+    CardChange change;
+    change.answer = false;
+    change.before = before[i];
+    change.after = (*headers)[i];
+    change.where = "clear-marks";
+    if (!now) now = ctx.machine.calendar_seconds();
+    change.at = *now;
+    ctx.review_log.record(change);
+  }
+  return true;
 }
 
 }  // namespace vantro

@@ -12,6 +12,7 @@
 #include "console/sound_effects.h"
 #include "console/text.h"
 #include "games/answer_keys.h"
+#include "games/answer_log.h"
 #include "games/answer_wait.h"
 #include "games/challenge_panel.h"
 #include "games/challenge_rules.h"
@@ -87,6 +88,7 @@ std::int32_t ChallengeGame::play() {
   for (;;) {
     if (!begin_question(question)) break;
     show_question(question);
+    flush_answer_log(ctx_);
     const AnswerWait wait = wait_for_answer(ctx_, clock_.time_limit, false);
     if (wait.answer == Answer::quit) {
       ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
@@ -94,6 +96,7 @@ std::int32_t ChallengeGame::play() {
     }
     if (!settle(question, wait)) break;
   }
+  ctx_.review_log.flush();
   ctx_.time_limit = static_cast<std::int16_t>(clock_.time_limit);
   return score_;
 }
@@ -123,6 +126,7 @@ bool ChallengeGame::begin_question(Question& question) {
   print_challenge_panel(console_,
                         {clock_.time_limit, penalty_, bonus_, elapsed_, high_score_, score_});
   if (penalty_ >= kGameOverPenalty) {
+    flush_answer_log(ctx_);
     game_over();
     return false;
   }
@@ -135,6 +139,7 @@ void ChallengeGame::show_question(const Question& question) {
 
 bool ChallengeGame::settle(Question& question, const AnswerWait& wait) {
   console_.flush_keys();
+  const HeaderRecord before = question.header;
   const bool correct = wait.answer == Answer::picked && wait.picked == permutation_[0] + 1;
   const bool sound = ctx_.settings.game_sound_switch != 0;
   const std::int64_t now = ctx_.machine.calendar_seconds();
@@ -156,6 +161,7 @@ bool ChallengeGame::settle(Question& question, const AnswerWait& wait) {
   if (FileStatus status = ctx_.work->write_header(card_position_, question.header); !status.ok()) {
     return report(status);
   }
+  log_game_answer(ctx_, "challenge", before, question.header, wait, correct, now);
   position_ = position_ + 1 >= n_ ? 0 : position_ + 1;
 
   show_answer(ctx_, permutation_, question.q, correct, PauseFrom::answer,

@@ -13,6 +13,7 @@
 #include "console/sound_effects.h"
 #include "console/text.h"
 #include "games/answer_keys.h"
+#include "games/answer_log.h"
 #include "games/answer_wait.h"
 #include "games/choices.h"
 #include "games/countdown.h"
@@ -86,6 +87,7 @@ void DiagnosisGame::play() {
   for (;;) {
     if (!begin_turn() || decided()) break;
     show_question(console_, choices_, answer_layout(ctx_), time_limit_);
+    flush_answer_log(ctx_);
     const AnswerWait wait = answer_wait();
     console_.flush_keys();
     // ESC: the question on screen neither counts nor is written.
@@ -189,6 +191,8 @@ bool DiagnosisGame::settle(const AnswerWait& wait) {
     report(status);
     return false;
   }
+  log_game_answer(ctx_, "diagnosis", header_, card, wait,
+                  wait.answer == Answer::picked && wait.picked == permutation_[0] + 1, now);
   ++counts.asked;
   counts_ = counts;
   points_ = points;
@@ -209,6 +213,7 @@ void DiagnosisGame::report(const FileStatus& status) {
 }
 
 void DiagnosisGame::end_of_game() {
+  ctx_.review_log.flush();
   if (ctx_.settings.game_sound_switch != 0) fanfare(console_);
   if (counts_.asked > 0) show_diagnosis_result(ctx_, counts_);
   console_.clear_screen();

@@ -69,7 +69,7 @@ bool take_numbered_stem(std::string_view& name) {
 
 // Takes one of the program's data file names off the start of `name` (VANTRO.HST,
 // vantro10.sco ...), with the time a deck saved beside its history file adds to it
-// (".20261221-0935", ".20261221-0935-2").
+// (".20261221-0935", ".20261221-0935-2") and the ".log" of a review log.
 bool take_data_file_name(std::string_view& name) {
   static constexpr std::string_view kKinds[] = {"HST", "TXT", "DOC", "SCO", "SYS", "LST"};
   if (!take_numbered_stem(name)) return false;
@@ -85,6 +85,8 @@ bool take_data_file_name(std::string_view& name) {
     if (take_word(counter, "-") && !take_digits(counter).empty()) beside = counter;
     name = beside;
   }
+  // The review log that goes with a deck saved beside its history file.
+  if (std::string_view log = name; take_word(log, ".log")) name = log;
   return true;
 }
 

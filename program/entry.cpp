@@ -100,6 +100,8 @@ int run_program(Machine& machine, const Edition& edition,
   try {
     run_startup(ctx);
   } catch (const ProgramExit& exit) {
+    // The break key is the user's own way out without saving: the session's answers go too.
+    if (exit.status == kBreakExitStatus) ctx.review_log.discarded();
     return exit.status;
   } catch (const EndingSignal& ending) {
     return end_on_signal(ctx, ending.signal);

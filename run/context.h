@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "records/deck_lock.h"
+#include "records/review_log.h"
 #include "records/work_files.h"
 #include "records/work_lock.h"
 #include "run/card_tables.h"
@@ -51,6 +52,8 @@ struct Context {
   // when it was loaded: the save writes over nothing another program has written since.
   std::optional<DeckLock> history_lock;
   FileIdentity history_identity;
+  // Every change to the loaded deck's cards, appended beside its history file as it is made.
+  ReviewLog review_log;
   // Where the save of the loaded deck put it when its history file had changed behind it.
   std::optional<std::string> saved_beside;
   CardOrderTable card_order_table{};

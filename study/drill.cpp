@@ -50,6 +50,7 @@ void Drill::run() {
     if (result == CardResult::end) break;
     if (!leave_card(result)) break;
   }
+  ctx_.review_log.flush();
   ctx_.settings.resume_position = static_cast<std::int16_t>(position_);
   ctx_.console.clear_screen();
 }
@@ -74,6 +75,7 @@ bool Drill::show_card() {
     return false;
   }
 
+  header_read_ = header_;
   console.cursor_home();
   print_status_line(ctx_, card_position_, n_ - 1, header_);
   review_count_read_ = header_.review_count;
@@ -96,17 +98,39 @@ bool Drill::show_card() {
     show_item3_side(console, text_);
     say_english(console, item_text(text_.item3));
   }
+  flush_log();
   return true;
 }
 
+// The answer to the card before goes to the disk once this card is on the screen.
+void Drill::flush_log() {
+  if (!ctx_.review_log.pending()) return;
+  ctx_.console.present();
+  ctx_.review_log.flush();
+}
+
+void Drill::log_answer(CardResult result, std::int64_t now) {
+  CardChange change;
+  change.before = header_read_;
+  change.after = header_;
+  change.where = j_direction_ ? "drill-J" : "drill-E";
+  change.flip = manual() ? "manual" : "timed";
+  change.result = result == CardResult::previous ? "back" : "forward";
+  change.seconds = static_cast<int>(now - shown_at_);
+  change.at = now;
+  ctx_.review_log.record(change);
+}
+
 bool Drill::leave_card(CardResult result) {
-  header_.date_stamp = date_stamp_at(ctx_.machine.calendar_seconds());
+  const std::int64_t now = ctx_.machine.calendar_seconds();
+  header_.date_stamp = date_stamp_at(now);
   header_.review_count = static_cast<std::uint16_t>(review_count_read_ + 1);
   header_.level = level_;
   if (const FileStatus status = ctx_.work->write_header(card_position_, header_); !status.ok()) {
     report(status);
     return false;
   }
+  log_answer(result, now);
 
   if (result == CardResult::next) {
     ++position_;

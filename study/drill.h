@@ -29,6 +29,8 @@ class Drill {
   // False when the card could not be read or written back: the user has been told.
   bool show_card();
   bool write_back();
+  void log_answer(CardResult result, std::int64_t now);
+  void flush_log();
   void report(const FileStatus& status);
   void question_phase();
   void automatic_question_phase();
@@ -50,6 +52,7 @@ class Drill {
   bool j_direction_;
   // The current card, kept across cards as one buffer: a short read leaves it as it was.
   HeaderRecord header_;
+  HeaderRecord header_read_;  // the card as it was shown, for the review log
   TextRecord text_;
   int position_ = 0;       // deck position of the card to show next
   int card_position_ = 0;  // where the shown card was read, and is written back
@@ -58,6 +61,7 @@ class Drill {
   bool level_set_ = false;
   bool mark_shown_ = false;
   std::int64_t phase_start_ = 0;
+  std::int64_t shown_at_ = 0;  // when the question phase began
 };
 
 }  // namespace vantro

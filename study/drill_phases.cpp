@@ -65,6 +65,7 @@ void Drill::question_phase() {
     wait_buttons_released();
     phase_start_ = ctx_.machine.calendar_seconds();
   }
+  shown_at_ = phase_start_;
   if (!manual()) {
     automatic_question_phase();
     return;

@@ -260,7 +260,34 @@ def mnemosyne_database(rows):
     return data
 
 
+def log_line(*fields):
+    """A review log line: its fields, a tab, the FNV-1a check of what comes before."""
+    body = "\t".join(fields).encode()
+    return body + b"\t%08x\n" % fnv1a(body)
+
+
+SESSION = "541aa41eafdf2b5b"
+STAMP = "2026-12-20T09:00:01+09:00"
+# One line of each kind, and a last one cut short.
+REVIEW_LOG = b"".join([
+    log_line("vantro-review-log", "1", "0123456789abcdef0123456789abcdef"),
+    log_line("card", "1", "1", "af63dc4c8601ec8c", "f74a62a458befdbf", "d18fe4b924cf4b8e", "new"),
+    log_line("card", "2", "2", "af63df4c8601f1a5", "75e73c9b950ffdd3", "6332b3b99b641d56",
+             "edited"),
+    log_line("answer", SESSION, "1", STAMP, "1", "drill-J", "manual", "forward", "2", "4", "1",
+             "1", "3", "4", "300000", "324048", "1"),
+    log_line("answer", SESSION, "2", STAMP, "2", "challenge", "-", "timeout", "2", "2", "2", "1",
+             "3", "4", "300000", "324048", "10"),
+    log_line("change", SESSION, "3", STAMP, "2", "clear-marks", "-", "-", "2", "2", "1", "2", "4",
+             "4", "324048", "324048", "-"),
+    log_line("removed", "2"),
+    log_line("elsewhere", SESSION, STAMP, "VANTRO.HST.20261220-0900"),
+    log_line("saved", "00ff00ff00ff00ff", STAMP),
+    log_line("discarded", "00ff00ff00ff00ff", STAMP),
+]) + b"answer\t541aa41e"
+
 SEEDS = {
+    "review_log": {"log": REVIEW_LOG},
     "history_line": {"deck": DECK, "edges": EDGES},
     # A key count and keys, a selector, then the file.
     "history_load": {

@@ -101,9 +101,15 @@ TEST(OneWriterInATerminal, ADeckWrittenBehindALoadedCopyIsKeptAndTheSessionSaved
   EXPECT_EQ(read_file(folder.dir / "VANTRO.HST"), edited);
   std::vector<std::filesystem::path> beside;
   for (const auto& entry : std::filesystem::directory_iterator(folder.dir.path())) {
-    if (entry.path().filename().string().starts_with("VANTRO.HST.")) beside.push_back(entry.path());
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("VANTRO.HST.") && !name.ends_with(".log")) beside.push_back(entry.path());
   }
   ASSERT_EQ(beside.size(), 1U);
+  // The session's answer went with it, into a log of its own, and the deck's log says so.
+  const std::string beside_log = read_file(beside[0].string() + ".log");
+  EXPECT_NE(beside_log.find("\nanswer\t"), std::string::npos) << beside_log;
+  EXPECT_NE(beside_log.find("\nsaved\t"), std::string::npos) << beside_log;
+  EXPECT_NE(read_file(folder.dir / "VANTRO.HST.log").find("\nelsewhere\t"), std::string::npos);
   expect_one_card_graded_four(read_file(beside[0]), demo);
   // The user reads the name the deck went to, and the deck tool reads the deck.
   EXPECT_EQ(shell_status("'" VANTRO_DECK_BINARY "' check '" + beside[0].string() + "' >/dev/null"),

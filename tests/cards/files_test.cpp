@@ -191,6 +191,9 @@ TEST(RemoveStaleTemporaries, TakesOnlyTheLeftoversOfTheProgramsOwnFiles) {
       {"VANTRO.HST.20261221-0935.tmp" + dead + "-7", true},
       {"VANTRO3.HST.20261221-0935-2.tmp" + dead + "-7", true},
       {"VANTRO.HST.2026-0935.tmp" + dead + "-7", false},
+      // Its review log, killed midway; the log beside a deck is only ever appended to.
+      {"VANTRO.HST.20261221-0935.log.tmp" + dead + "-8", true},
+      {"VANTRO.HST.log", false},
   };
   TempDir dir;
   for (const Case& c : cases) write_file(dir / c.name, "x");

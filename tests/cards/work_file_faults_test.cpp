@@ -21,6 +21,8 @@
 #include "menus/deck_change.h"
 #include "platform/sim/sim_machine.h"
 #include "run/context.h"
+#include "study/study_drill.h"
+#include "tests/support/review_log_rows.h"
 #include "tests/support/scenario.h"
 #include "tests/support/work_deck.h"
 
@@ -261,6 +263,89 @@ TEST(WorkFileFaults, ASaveThatFailsLeavesTheHistoryFileByteForByteAndCanBeMadeAg
     std::printf("[ figure ] save with error %d%s: %d operations, %d of them fail the save\n",
                 fault.error, fault.short_transfer ? " after a short transfer" : "", operations,
                 refused);
+  }
+}
+
+// Cards 0 and 1 graded 4 and 5 in the J drill, which is left on card 2.
+void answer_two_cards(Trial& run) {
+  SimMachine& sim = run.sim;
+  const double t = sim.elapsed();
+  sim.press_at(t + 0.1, key::ret);
+  sim.press_at(t + 0.1, key::ret);
+  const int grades[] = {'4', '5'};
+  for (int i = 0; i < 2; ++i) {
+    sim.press_at(t + 1 + 3 * i, 'x');
+    sim.press_at(t + 1.5 + 3 * i, grades[i]);
+  }
+  sim.press_at(t + 7, 'x');
+  sim.press_at(t + 7.5, key::esc);
+  study_drill(run.ctx, 5, true);
+}
+
+// The program ended by a fault at any step of its save and then killed; the next load has each
+// answer of the session once: from the history file when the save got through, else from the
+// log as far as the answers reached it.
+TEST(WorkFileFaults, ASaveCutShortAnywhereLeavesTheLogAndTheHistoryInAgreement) {
+  std::vector<HeaderRecord> loaded;
+  std::vector<HeaderRecord> answered;
+  const auto prepare = [&](Trial& run) {
+    ASSERT_EQ(run.load(), 5);
+    loaded = test::deck_headers(run.ctx);
+    answer_two_cards(run);
+    answered = test::deck_headers(run.ctx);
+  };
+  Trial clean;
+  prepare(clean);
+  ASSERT_NE(answered[0], loaded[0]);
+  ASSERT_NE(answered[1], loaded[1]);
+  ASSERT_EQ(save_in_registration_order(clean.ctx), SaveOutcome::saved);
+  const std::string saved = read_file(clean.dir / "VANTRO.HST");
+
+  for (const Fault& fault : kFaults) {
+    SaveOutcome outcome = SaveOutcome::saved;
+    int refused = 0;
+    int recovered = 0;
+    const int operations = fail_each_operation(
+        fault, prepare, [&](Trial& run) { outcome = save_in_registration_order(run.ctx); },
+        [&](Trial& run, const std::string& failed) {
+          const bool got_through = outcome == SaveOutcome::saved;
+          refused += !got_through;
+          EXPECT_EQ(read_file(run.dir / "VANTRO.HST"), got_through ? saved : history_bytes())
+              << failed;
+          // The program is gone: its lock goes with it.
+          run.ctx.history_lock.reset();
+          const std::vector<test::ChangeRow> logged =
+              test::logged_changes(run.dir / "VANTRO.HST.log");
+          EXPECT_LE(logged.size(), 2U) << failed;
+          std::vector<bool> in_log(5, false);
+          for (const test::ChangeRow& row : logged) in_log.at(row.card - 1) = true;
+
+          SimMachine sim;
+          Context next(sim, desktop_edition(), run.dir.path());
+          sim.type(std::string(4, ' '));
+          ASSERT_EQ(load_history(next), 5) << failed;
+          const std::vector<HeaderRecord> now = test::deck_headers(next);
+          int brought_back = 0;
+          for (std::size_t i = 0; i < 5; ++i) {
+            const bool back = !got_through && in_log[i] && answered[i] != loaded[i];
+            brought_back += back;
+            EXPECT_EQ(now[i], got_through || back ? answered[i] : loaded[i]) << failed << " " << i;
+          }
+          const std::string told =
+              format_text(sjis("保存されなかった %d 枚の学習を復元しました。"), brought_back);
+          EXPECT_EQ(sim.console_output().find(told) != std::string::npos, brought_back > 0)
+              << failed;
+          recovered += brought_back == 2;
+        });
+    EXPECT_GE(operations, 12);
+    EXPECT_GE(refused, 6);
+    // Most failed saves come after the answers reached the log.
+    EXPECT_GE(recovered, 5);
+    std::printf(
+        "[ figure ] save with the log, error %d%s: %d operations, %d fail the save, %d "
+        "of those brought back at the next load\n",
+        fault.error, fault.short_transfer ? " after a short transfer" : "", operations, refused,
+        recovered);
   }
 }
 

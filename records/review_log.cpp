@@ -1,0 +1,304 @@
+#include "records/review_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/civil_date.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "records/card_identity.h"
+#include "records/review_log_reading.h"
+
+namespace vantro {
+
+namespace {
+
+// Far more than ten years of study (about 70 MB); a larger file is refused, not read.
+constexpr std::size_t kReviewLogLimit = std::size_t{1} << 30;
+
+std::string random_hex(int digits) {
+  std::random_device device;
+  std::string out;
+  while (static_cast<int>(out.size()) < digits) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+    out += part;
+  }
+  out.resize(static_cast<std::size_t>(digits));
+  return out;
+}
+
+std::string_view match_name(CardMatchKind kind) {
+  switch (kind) {
+    case CardMatchKind::same:
+      return "same";
+    case CardMatchKind::moved:
+      return "moved";
+    case CardMatchKind::edited:
+      return "edited";
+    case CardMatchKind::added:
+      return "new";
+  }
+  return "new";
+}
+
+std::string card_line(std::uint32_t id, std::size_t card_number, const CardFingerprint& texts,
+                      CardMatchKind kind) {
+  LogLine line;
+  line.kind = LogKind::card;
+  line.card = id;
+  line.line = static_cast<int>(card_number) + 1;
+  line.fingerprint = texts;
+  line.how = match_name(kind);
+  return format_log_line(line);
+}
+
+mode_t mode_of(const std::filesystem::path& history) {
+  struct stat st {};
+  // As private as the deck, and always the owner's to append to, a read-only deck's too.
+  if (::stat(history.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return (st.st_mode & 0666) | 0600;
+  return 0644;
+}
+
+std::filesystem::path real_history(const std::filesystem::path& history) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(history, ec);
+  return ec ? history : real;
+}
+
+void sync_folder(FileSystem& fs, const std::filesystem::path& folder) {
+  const int fd = fs.open(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  fs.fsync(fd);
+  fs.close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path ReviewLog::path_beside(const std::filesystem::path& history) {
+  const std::filesystem::path real = real_history(history);
+  const std::string name = real.filename().string() + ".log";
+  std::filesystem::path found = resolve_fixed_name(real.parent_path(), name);
+  // A new log is named after its history file as it is spelt, with a plain ".log".
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(found, ec))) {
+    found = real.parent_path() / name;
+  }
+  return found;
+}
+
+ReviewLog ReviewLog::open(Machine& machine, const std::filesystem::path& history,
+                          const std::vector<TextRecord>& texts, std::vector<HeaderRecord>& headers,
+                          ReviewLogOpening& found) {
+  ReviewLog log;
+  log.path_ = path_beside(history);
+  const DataFile file = read_data_file(machine.files(), log.path_, kReviewLogLimit);
+  ReviewLogReading reading;
+  if (file.status == DataFile::Status::too_large) {
+    found.unusable = EFBIG;
+    return log;
+  }
+  if (file.status == DataFile::Status::unreadable) {
+    found.unusable = file.error;
+    return log;
+  }
+  bool exists = file.status == DataFile::Status::ok && !file.bytes.empty();
+  if (exists) {
+    reading = read_review_log(file.bytes);
+    // A log whose beginning was cut short is begun again after what is there.
+    if (reading.torn_header) exists = false;
+    if (!reading.ours && !reading.torn_header) {
+      found.unusable = kNotReviewLog;
+      return log;
+    }
+  }
+
+  log.machine_ = &machine;
+  log.mode_ = mode_of(real_history(history));
+  log.exists_ = exists;
+  log.check_end_ = !reading.ends_line;
+  log.deck_ = exists ? reading.deck : random_hex(32);
+  log.session_ = random_hex(16);
+  if (!exists) {
+    LogLine header;
+    header.kind = LogKind::header;
+    header.version = kReviewLogVersion;
+    header.deck = log.deck_;
+    log.preamble_ = format_log_line(header);
+  }
+
+  log.identify_cards(texts, reading);
+  found.torn = reading.torn;
+  found.recovery = recover_answers(reading.open_sessions, log.ids_, headers);
+  for (const OpenSession& session : reading.open_sessions) log.adopted_.push_back(session.id);
+  return log;
+}
+
+// Each card of the deck gets its identity; what changed since the log last saw the deck goes
+// before the first change written.
+void ReviewLog::identify_cards(const std::vector<TextRecord>& texts,
+                               const ReviewLogReading& reading) {
+  std::vector<CardFingerprint> deck;
+  deck.reserve(texts.size());
+  for (const TextRecord& text : texts) deck.push_back(fingerprint_of(text));
+  const DeckMatching matching = match_deck(reading.cards, deck, reading.next_card);
+  for (std::size_t card = 0; card < matching.cards.size(); ++card) {
+    const CardMatch& match = matching.cards[card];
+    ids_.push_back(match.id);
+    if (match.kind != CardMatchKind::same) {
+      preamble_ += card_line(match.id, card, deck[card], match.kind);
+    }
+  }
+  for (const std::uint32_t removed : matching.removed) {
+    LogLine line;
+    line.kind = LogKind::removed;
+    line.card = removed;
+    preamble_ += format_log_line(line);
+  }
+}
+
+std::string ReviewLog::local_time_of(std::int64_t seconds) {
+  const LocalTime t = machine_->local_time(seconds);
+  const std::int64_t local = day_number({t.year, t.month, t.day}) * 86400 +
+                             std::int64_t{t.hour} * 3600 + std::int64_t{t.minute} * 60 + t.second;
+  const std::int64_t offset_minutes = (local - seconds) / 60;
+  const std::int64_t size = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month,
+                t.day, t.hour, t.minute, t.second, offset_minutes < 0 ? '-' : '+',
+                static_cast<int>(size / 60), static_cast<int>(size % 60));
+  return text;
+}
+
+void ReviewLog::record(const CardChange& change) {
+  if (!active() || change.after.card_number >= ids_.size()) return;
+  const std::string time = local_time_of(change.at);
+  LogLine line;
+  line.kind = change.answer ? LogKind::answer : LogKind::change;
+  line.session = session_;
+  line.sequence = ++sequence_;
+  line.time = time;
+  line.card = ids_[change.after.card_number];
+  line.where = change.where;
+  line.flip = change.flip;
+  line.result = change.result;
+  line.before = history_of(change.before);
+  line.after = history_of(change.after);
+  line.seconds = change.seconds;
+  pending_ += format_log_line(line);
+  changed_ = true;
+}
+
+bool ReviewLog::open_file() {
+  FileSystem& fs = machine_->files();
+  // Never through a link someone has put in the log's place; read as well, for its last byte.
+  const int fd =
+      fs.open(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_);
+  if (fd < 0) return false;
+  file_.emplace(fs, fd);
+  struct stat st {};
+  if (fs.fstat(fd, st) != 0 || !S_ISREG(st.st_mode)) {
+    file_.reset();
+    return false;
+  }
+  return true;
+}
+
+// A log this session began and could not write whole goes, so that the next try begins it anew.
+void ReviewLog::drop_new_file() {
+  file_.reset();
+  machine_->files().unlink(path_);
+}
+
+bool ReviewLog::flush() { return append(false); }
+
+bool ReviewLog::append(bool with_identities) {
+  if (!active()) return true;
+  if (pending_.empty() && !(with_identities && exists_ && !preamble_.empty())) return true;
+  if (!file_ && !open_file()) return false;
+  FileSystem& fs = machine_->files();
+  char last = '\n';
+  if (check_end_) {
+    // What a failed append left of a line ends here, so that the next line stands whole.
+    struct stat st {};
+    if (fs.fstat(file_->fd(), st) != 0) return false;
+    if (st.st_size > 0 && read_exactly(fs, file_->fd(), &last, 1, st.st_size - 1) != 0) {
+      return false;
+    }
+  }
+  std::string bytes(last == '\n' ? 0 : 1, '\n');
+  bytes += preamble_;
+  bytes += pending_;
+  if (write_exactly(fs, file_->fd(), bytes.data(), bytes.size(), 0) != 0 ||
+      fs.fsync(file_->fd()) != 0) {
+    if (exists_) {
+      check_end_ = true;
+    } else {
+      drop_new_file();
+    }
+    return false;
+  }
+  if (!exists_) sync_folder(fs, path_.parent_path());
+  exists_ = true;
+  check_end_ = false;
+  preamble_.clear();
+  pending_.clear();
+  return true;
+}
+
+std::string ReviewLog::end_line(LogKind kind, std::string_view session, std::string_view file) {
+  const std::string time = local_time_of(machine_->calendar_seconds());
+  LogLine line;
+  line.kind = kind;
+  line.session = session;
+  line.time = time;
+  line.file = file;
+  return format_log_line(line);
+}
+
+void ReviewLog::saved() {
+  if (!active()) return;
+  if (changed_) pending_ += end_line(LogKind::saved, session_);
+  for (const std::string& session : adopted_) pending_ += end_line(LogKind::saved, session);
+  // A log that is there learns of cards edited, moved or removed even when none was studied.
+  append(true);
+}
+
+void ReviewLog::discarded() {
+  if (!active() || !changed_) return;
+  pending_ += end_line(LogKind::discarded, session_);
+  flush();
+}
+
+void ReviewLog::saved_elsewhere(const std::filesystem::path& beside_history) {
+  if (!active() || (!changed_ && adopted_.empty())) return;
+  flush();
+  FileSystem& fs = machine_->files();
+  std::string bytes;
+  bool readable = true;
+  if (exists_) {
+    const DataFile file = read_data_file(fs, path_, kReviewLogLimit);
+    readable = file.status == DataFile::Status::ok;
+    bytes = file.bytes.substr(0, file.bytes.rfind('\n') + 1);
+  }
+  bytes += preamble_ + pending_;
+  if (changed_) bytes += end_line(LogKind::saved, session_);
+  for (const std::string& session : adopted_) bytes += end_line(LogKind::saved, session);
+  // The deck beside gets the log only whole; this log says where the changes went either way,
+  // so that its next load never applies them a second time.
+  if (readable) {
+    write_file_atomically(fs, beside_history.string() + ".log", bytes, Replace::never, mode_);
+  }
+  const std::string name = beside_history.filename().string();
+  if (changed_) pending_ += end_line(LogKind::elsewhere, session_, name);
+  for (const std::string& session : adopted_) {
+    pending_ += end_line(LogKind::elsewhere, session, name);
+  }
+  flush();
+}
+
+}  // namespace vantro
