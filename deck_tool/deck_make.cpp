@@ -99,7 +99,8 @@ std::vector<std::string> lookup_keys(const ListedWord& word) {
 }
 
 std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& index,
-                                  const CompoundCounts& compounds, bool reading, EucText& euc) {
+                                  const CompoundCounts& compounds, bool reading, EucText& euc,
+                                  const WordCosts* costs) {
   bool verb_form = false;
   const std::string own = gloss_key(word.english, &verb_form);
   std::optional<WordClass> wanted = word.word_class;
@@ -112,7 +113,7 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
     if (found == index.end()) continue;
     const std::vector<RankedWord> ranked = rank_matches(
         found->second, adverb && key == own ? std::optional(WordClass::adverb) : wanted, key,
-        compounds);
+        compounds, costs);
     const Japanese japanese = japanese_of(ranked, euc);
     if (japanese.first == nullptr) continue;
     MadeCard card;

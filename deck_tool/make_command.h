@@ -7,6 +7,7 @@
 
 #include "deck_tool/deck_tool.h"
 #include "deck_tool/tool_io.h"
+#include "deck_tool/word_frequency.h"
 
 namespace vantro::deck {
 
@@ -19,6 +20,7 @@ struct MakeArguments {
   std::vector<std::string> skip;  // decks whose words are left out
   std::string dictionary;         // the default one when empty
   std::string default_dictionary{kDefaultDictionary};
+  std::string frequency_data{kDefaultFrequencyData};  // a folder; used where it is there
   bool reading = false;  // the note is the reading, not the part of speech
   bool force = false;
 };
