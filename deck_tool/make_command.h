@@ -20,7 +20,8 @@ struct MakeArguments {
   std::vector<std::string> skip;  // decks whose words are left out
   std::string dictionary;         // the default one when empty
   std::string default_dictionary{kDefaultDictionary};
-  std::string frequency_data{kDefaultFrequencyData};  // a folder; used where it is there
+  std::string frequency_data;  // the folder of --frequency; the default one, if there, when empty
+  std::string default_frequency_data{kDefaultFrequencyData};
   bool reading = false;  // the note is the reading, not the part of speech
   bool force = false;
 };

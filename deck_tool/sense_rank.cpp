@@ -121,6 +121,14 @@ bool is_stem_of(std::string_view stem, std::string_view whole) {
   return true;
 }
 
+// Whether `whole` is `word` with the polite prefix お, ご or 御 (EUC-JP), as お金 is 金.
+bool is_polite_form_of(std::string_view word, std::string_view whole) {
+  constexpr std::string_view kPrefixes[] = {"\xA4\xAA", "\xA4\xB4", "\xB8\xE6"};
+  return whole.size() == word.size() + 2 && whole.ends_with(word) &&
+         std::find(std::begin(kPrefixes), std::end(kPrefixes), whole.substr(0, 2)) !=
+             std::end(kPrefixes);
+}
+
 std::string_view words_reading(const EdictEntry& entry) {
   return entry.reading.empty() ? entry.headword : entry.reading;
 }
@@ -172,8 +180,8 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
 
 // Whether a match is part of another as good, read so, and so most often its stem (答 of 答え) or
 // a syllable of a compound (間 [かん] of 時間); not a kanji the frequency data has as a common
-// word on its own (母 of 母親). A stem the data has seldom on its own is the other's stem
-// whatever its part of speech: 寝 [ね] of 寝る [ねる].
+// word on its own (母 of 母親), nor the plain word of a polite one (金 of お金). A stem the data
+// has seldom on its own is the other's stem whatever its part of speech: 寝 [ね] of 寝る [ねる].
 bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const RankedWord& whole_word,
                 const EdictEntry& whole) {
   const RankKey& a = whole_word.key;
@@ -185,7 +193,8 @@ bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const Ranke
          whole.headword.size() > part.headword.size() &&
          whole.headword.find(part.headword) != std::string_view::npos &&
          words_reading(whole).find(words_reading(part)) != std::string_view::npos &&
-         (stem || !part_word.common_alone || b.length > 1);
+         (stem || !part_word.common_alone || b.length > 1) &&
+         !is_polite_form_of(part.headword, whole.headword);
 }
 
 }  // namespace

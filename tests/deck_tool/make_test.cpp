@@ -267,11 +267,11 @@ TEST_F(Excerpt, FrequencyDataJudgesPoliteWordsAndStems) {
   };
   const Case cases[] = {
       // Humble 母 is the everyday word; nor is it a mere syllable of 母親.
-      {"mother", "母さん、母親", "母、母親、お母さん"},
+      {"mother", "母さん、母親", "母、母さん、母親"},
       // 寝 [ね] is seldom a word alone: the stem of 寝る, a verb though it is a noun.
       {"sleep", "寝、睡眠、眠り", "睡眠、眠り"},
-      // Polite お金 stands beside 金 where it is everyday too; honorific ご本, not in the data,
-      // still never beside 本.
+      // Polite お金 stands beside 金 where it is everyday too, and 金 is no part of it;
+      // honorific ご本, not in the data, still never beside 本.
       {"money", "金", "金、お金"},
       {"book", "本、冊子、書籍", "本、冊子、書籍"},
   };
@@ -392,6 +392,9 @@ TEST_F(MakeCommand, FromText) {
                                            card(kNew, "（形）", "速い", "quick") +
                                            card(kNew, "（名）", "本、冊子、書籍", "book") +
                                            card(kNew, "（名）", "水、水分", "water"));
+  // A frequency folder named that holds no data is told of; the deck is made without it.
+  EXPECT_NE(o.err.find(at("no-frequency-data") + ": holds no frequency data"), std::string::npos)
+      << o.err;
 }
 
 TEST_F(MakeCommand, Failures) {
