@@ -185,6 +185,20 @@ Statement& Statement::bind(int index, std::string_view text) {
   return *this;
 }
 
+int Statement::parameter(const char* name) const {
+  const int index = sqlite3_bind_parameter_index(statement_.get(), name);
+  if (index == 0) throw PackageError(std::string("SQLite: no parameter ") + name);
+  return index;
+}
+
+Statement& Statement::bind(const char* name, std::int64_t value) {
+  return bind(parameter(name), value);
+}
+
+Statement& Statement::bind(const char* name, std::string_view text) {
+  return bind(parameter(name), text);
+}
+
 bool Statement::step() {
   const int result = sqlite3_step(statement_.get());
   if (result == SQLITE_ROW) return true;

@@ -52,6 +52,9 @@ class Statement {
 
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, std::string_view text);
+  // By the parameter's name (":id"): a name the statement does not have is an error.
+  Statement& bind(const char* name, std::int64_t value);
+  Statement& bind(const char* name, std::string_view text);
   // Runs the statement to its next row: false when there is none.
   bool step();
   // Runs a statement that returns no rows, and readies it to run again.
@@ -66,6 +69,7 @@ class Statement {
   struct Finalize {
     void operator()(sqlite3_stmt* statement) const;
   };
+  int parameter(const char* name) const;
   Database& db_;
   std::unique_ptr<sqlite3_stmt, Finalize> statement_;
 };

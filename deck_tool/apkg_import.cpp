@@ -10,8 +10,10 @@
 #include "deck_tool/anki_schedule.h"
 #include "deck_tool/apkg_fields.h"
 #include "deck_tool/apkg_notes.h"
+#include "deck_tool/ascii_text.h"
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/kept_items.h"
 #include "deck_tool/shown_text.h"
 #include "records/date_stamp.h"
 
@@ -19,18 +21,10 @@ namespace vantro::deck {
 
 namespace {
 
-std::string folded(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
 // The deck `name`, and the decks below it.
 bool in_deck(std::string_view deck, std::string_view name) {
-  const std::string d = folded(deck);
-  const std::string n = folded(name);
+  const std::string d = ascii_lowered(deck);
+  const std::string n = ascii_lowered(name);
   return d == n || std::string_view(d).starts_with(n + "::");
 }
 
@@ -63,13 +57,13 @@ std::optional<std::string> one_tree(
   std::optional<std::string> root;
   for (const auto& entry : decks) {
     const std::string top = entry.first.substr(0, entry.first.find("::"));
-    if (root && folded(*root) != folded(top)) return std::nullopt;
+    if (root && ascii_lowered(*root) != ascii_lowered(top)) return std::nullopt;
     if (!root) root = top;
   }
   if (!root) return std::nullopt;
   // Spelled as the package spells the deck itself, where it holds one.
   for (const AnkiDeck& deck : collection.decks) {
-    if (folded(deck.name) == folded(*root)) return deck.name;
+    if (ascii_lowered(deck.name) == ascii_lowered(*root)) return deck.name;
   }
   return root;
 }
@@ -144,7 +138,7 @@ bool same_progress(const HeaderRecord& a, const HeaderRecord& b) {
 
 bool has_tag(const AnkiNote& note, std::string_view tag) {
   return std::any_of(note.tags.begin(), note.tags.end(),
-                     [&](const std::string& t) { return folded(t) == folded(tag); });
+                     [&](const std::string& t) { return ascii_lowered(t) == ascii_lowered(tag); });
 }
 
 struct Selection {
@@ -249,31 +243,11 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
   header.card_number = static_cast<std::uint16_t>(number);
 
   TextRecord text;
-  bool refused = false;
-  const auto item = [&](std::optional<std::size_t> field, Column column, auto& destination,
-                        std::string_view kept_item) {
-    const std::string shown = text_of(field);
-    // The bytes the package kept, while the field still shows what the export wrote.
-    if (kept && shown == field_text(item_field(kept_item))) {
-      clip_copy(kept_item, destination);
-      return;
-    }
-    ItemReading reading = read_item(shown, column, true, options);
-    for (const std::string& error : reading.errors) result.errors.push_back(label + error);
-    for (const std::string& note : reading.notes) result.notes.push_back(label + note);
-    refused = refused || !reading.errors.empty();
-    clip_copy(reading.bytes, destination);
-  };
-  item(card.choice.english, Column::english, text.item3, kept ? item_text(kept->text.item3) : "");
-  item(card.choice.japanese, Column::japanese, text.item2, kept ? item_text(kept->text.item2) : "");
-  item(card.choice.note, Column::note, text.item1, kept ? item_text(kept->text.item1) : "");
-  if (refused) return std::nullopt;
-  std::string line = format_history_line(header, text);
-  if (!line_reads_back(line, header, text)) {
-    result.errors.push_back(label + "the card's text holds bytes that a deck line cannot keep");
-    return std::nullopt;
-  }
-  return line;
+  ItemMessages told{label, result.errors, result.notes};
+  const ShownItems shown{text_of(card.choice.english), text_of(card.choice.japanese),
+                         text_of(card.choice.note)};
+  if (!read_card_items(shown, kept, options, told, text)) return std::nullopt;
+  return checked_line(header, text, told);
 }
 
 // Why there is no deck to write before a card is made of a note; nothing when there is one.

@@ -106,63 +106,71 @@ std::optional<std::string> deck_refusal(std::string_view deck) {
              : "the deck would not load as it is written";
 }
 
-ImportResult import_deck(std::string_view input, const ImportOptions& options) {
-  ImportResult result;
-  const InputText decoded = input_text(input);
-  if (decoded.error) {
-    result.errors.push_back({0, *decoded.error});
-    return result;
-  }
-  std::vector<CardCells> cells;
-  if (options.source == Source::mnemosyne) {
-    cells = mnemosyne_cards(decoded.text);
-  } else {
-    TableCards table = table_cards(decoded.text, options);
-    if (table.error) {
-      result.errors.push_back(*table.error);
-      return result;
-    }
-    cells = std::move(table.cards);
-    // A spreadsheet may write a card that starts with "#" unquoted: it is told of, not lost
-    // in silence.
-    for (const int line : table.comments) {
-      result.notes.push_back({line, "starts with \"#\", so it is a comment, not a card"});
-    }
-  }
+namespace {
 
-  CardReader reader(options, decoded.utf8, result);
+// The cards of the file's text, by its reader; nothing when the file is refused (the reason in
+// `result`).
+std::optional<std::vector<CardCells>> cells_of(const InputText& decoded,
+                                               const ImportOptions& options, ImportResult& result) {
+  if (options.source == Source::mnemosyne) return mnemosyne_cards(decoded.text);
+  TableCards table = table_cards(decoded.text, options);
+  if (table.error) {
+    result.errors.push_back(*table.error);
+    return std::nullopt;
+  }
+  // A spreadsheet may write a card that starts with "#" unquoted: it is told of, not lost in
+  // silence.
+  for (const int line : table.comments) {
+    result.notes.push_back({line, "starts with \"#\", so it is a comment, not a card"});
+  }
+  return std::move(table.cards);
+}
+
+// The deck's lines made of the cards, and how many cards and blank rows there were.
+struct Lines {
   std::string deck;
   int cards = 0;
   int blank = 0;
+};
+
+Lines deck_lines(const std::vector<CardCells>& cells, const ImportOptions& options, bool utf8,
+                 ImportResult& result) {
+  CardReader reader(options, utf8, result);
+  Lines out;
   for (const CardCells& card : cells) {
-    if (cards == kMaxCards) {
+    if (out.cards == kMaxCards) {
       result.errors.push_back({card.line, "card " + std::to_string(kMaxCards + 1) +
                                               ": a deck holds at most " +
                                               std::to_string(kMaxCards) + " cards"});
       break;
     }
     HeaderRecord header;
-    header.card_number = static_cast<std::uint16_t>(cards);
+    header.card_number = static_cast<std::uint16_t>(out.cards);
     TextRecord record;
     if (!reader.read(card, header, record)) {
-      ++cards;
+      ++out.cards;
       continue;
     }
-    // A row with neither English nor Japanese is no card: left out, and counted below. A deck
+    // A row with neither English nor Japanese is no card: left out, and counted. A deck
     // exported with its history may hold such a card, which the drill loads: it comes back.
     const bool from_a_deck = card.level || card.reviews || card.last_review || card.item_bytes;
     if (!from_a_deck && is_blank_card(item_text(record.item2), item_text(record.item3))) {
-      ++blank;
+      ++out.blank;
       continue;
     }
-    ++cards;
+    ++out.cards;
     const std::string line = format_history_line(header, record);
     if (!line_reads_back(line, header, record)) {
       reader.error("the card's text holds bytes that a deck line cannot keep");
       continue;
     }
-    deck += line;
+    out.deck += line;
   }
+  return out;
+}
+
+// What refuses the deck as a whole, once its lines are made.
+void check_whole_deck(const Lines& lines, const InputText& decoded, ImportResult& result) {
   // Errors that name bytes no Shift-JIS holds are told their cause first.
   if (!result.errors.empty() && decoded.mixed) {
     std::vector<ImportMessage> told;
@@ -171,22 +179,38 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
     std::move(result.errors.begin(), result.errors.end(), std::back_inserter(told));
     result.errors = std::move(told);
   }
-  if (blank > 0) {
+  if (lines.blank > 0) {
     result.notes.push_back(
-        {0, counted(blank, "row") + " with neither English nor Japanese left out"});
+        {0, counted(lines.blank, "row") + " with neither English nor Japanese left out"});
   }
-  if (result.errors.empty() && cards == 0) {
-    result.errors.push_back({0, blank > 0 ? "no cards: no row has English or Japanese text"
-                                          : "no cards: the drill programs load no empty deck"});
+  if (result.errors.empty() && lines.cards == 0) {
+    result.errors.push_back({0, lines.blank > 0
+                                    ? "no cards: no row has English or Japanese text"
+                                    : "no cards: the drill programs load no empty deck"});
   }
   if (result.errors.empty()) {
-    if (std::optional<std::string> refusal = deck_refusal(deck)) {
+    if (std::optional<std::string> refusal = deck_refusal(lines.deck)) {
       result.errors.push_back({0, std::move(*refusal)});
     }
   }
+}
+
+}  // namespace
+
+ImportResult import_deck(std::string_view input, const ImportOptions& options) {
+  ImportResult result;
+  const InputText decoded = input_text(input);
+  if (decoded.error) {
+    result.errors.push_back({0, *decoded.error});
+    return result;
+  }
+  const std::optional<std::vector<CardCells>> cells = cells_of(decoded, options, result);
+  if (!cells) return result;
+  Lines lines = deck_lines(*cells, options, decoded.utf8, result);
+  check_whole_deck(lines, decoded, result);
   if (result.errors.empty()) {
-    result.deck = std::move(deck);
-    result.cards = cards;
+    result.deck = std::move(lines.deck);
+    result.cards = lines.cards;
   }
   return result;
 }

@@ -14,6 +14,7 @@
 #include "deck_tool/ascii_text.h"
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/kept_items.h"
 #include "deck_tool/python_literal.h"
 #include "deck_tool/review_time.h"
 #include "deck_tool/shown_text.h"
@@ -253,6 +254,28 @@ bool is_mnemosyne_database(Database& db) {
          db.has_table("global_variables");
 }
 
+namespace {
+
+// The card's progress, and for a card of our package not graded since Mnemosyne took it in,
+// the progress it had, to the hour.
+HeaderRecord header_of(const Card& card, const std::optional<CardData>& kept, bool marked) {
+  const bool from_anki = base_type(card.type) == "7";
+  const bool imported_rep =
+      from_anki && (kept ? reviewed(kept->header) : card.acq_reps >= 1 && card.ret_reps >= 1);
+  HeaderRecord header = progress_of(card, marked, imported_rep);
+  if (!kept) return header;
+  const std::int64_t imported = reviewed(kept->header) ? 1 + kept->header.review_count : 0;
+  if (card.acq_reps + card.ret_reps == imported &&
+      header.level == as_scheduled(kept->header).level) {
+    header.review_count = kept->header.review_count;
+    header.level = kept->header.level;
+    header.date_stamp = kept->header.date_stamp;
+  }
+  return header;
+}
+
+}  // namespace
+
 MnemosyneImport import_mnemosyne(Database& db, const MnemosyneImportOptions& options) {
   MnemosyneImport result;
   const std::vector<Card> cards = first_cards(db);
@@ -287,49 +310,18 @@ MnemosyneImport import_mnemosyne(Database& db, const MnemosyneImportOptions& opt
     }
     const std::optional<CardData> kept =
         sides->card_data ? read_card_data(*sides->card_data) : std::nullopt;
-    const bool from_anki = base_type(card.type) == "7";
-    const bool imported_rep =
-        from_anki && (kept ? reviewed(kept->header) : card.acq_reps >= 1 && card.ret_reps >= 1);
-    HeaderRecord header = progress_of(card, marked.count(card.id) != 0, imported_rep);
-    if (kept) {
-      // Not graded since Mnemosyne took it in: the progress the card had, to the hour.
-      const std::int64_t imported = reviewed(kept->header) ? 1 + kept->header.review_count : 0;
-      if (card.acq_reps + card.ret_reps == imported &&
-          header.level == as_scheduled(kept->header).level) {
-        header.review_count = kept->header.review_count;
-        header.level = kept->header.level;
-        header.date_stamp = kept->header.date_stamp;
-      }
-    }
+    HeaderRecord header = header_of(card, kept, marked.count(card.id) != 0);
     header.card_number = static_cast<std::uint16_t>(n);
     const std::string label =
         "card " + std::to_string(n + 1) + " (\"" + beginning(sides->english) + "\"): ";
     TextRecord text;
-    bool refused = false;
-    const auto item = [&](const std::string& shown, Column column, auto& destination,
-                          std::string_view kept_item) {
-      // The bytes the note kept, while the field still shows what the export wrote.
-      if (kept && shown == field_text(item_field(kept_item))) {
-        clip_copy(kept_item, destination);
-        return;
-      }
-      ItemReading reading = read_item(shown, column, true, item_options);
-      for (const std::string& error : reading.errors) result.errors.push_back(label + error);
-      for (const std::string& note : reading.notes) result.notes.push_back(label + note);
-      refused = refused || !reading.errors.empty();
-      clip_copy(reading.bytes, destination);
-    };
-    item(sides->english, Column::english, text.item3, kept ? item_text(kept->text.item3) : "");
-    item(sides->japanese, Column::japanese, text.item2, kept ? item_text(kept->text.item2) : "");
-    item(sides->note, Column::note, text.item1, kept ? item_text(kept->text.item1) : "");
+    ItemMessages told{label, result.errors, result.notes};
     ++n;
-    if (refused) continue;
-    const std::string line = format_history_line(header, text);
-    if (!line_reads_back(line, header, text)) {
-      result.errors.push_back(label + "the card's text holds bytes that a deck line cannot keep");
+    if (!read_card_items({sides->english, sides->japanese, sides->note}, kept, item_options, told,
+                         text)) {
       continue;
     }
-    lines += line;
+    if (const std::optional<std::string> line = checked_line(header, text, told)) lines += *line;
   }
   if (result.errors.empty() && n == 0) {
     result.errors.push_back(
