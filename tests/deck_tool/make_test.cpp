@@ -176,6 +176,9 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       {"money", "（名）", "金"},
       // Slang and obscure only: still the word, as nothing else matches.
       {"cop", "（名）", "コップ"},
+      // An -ly word: the adverb its adjective makes (速く of 速い, "quick") before one that has it
+      // as its first gloss (さっと).
+      {"quickly", "（副）", "速く、早く"},
       // Plain forms, where the word itself has no entry; the card is of the plain form.
       {"dogs", "（名）", "犬"},
       {"ran", "（動）", "走る、駆ける"},
@@ -514,7 +517,7 @@ class SchoolWords : public MakeCommand {
 // What the ranking reaches now on each list; a change to it must not make either worse.
 TEST_F(SchoolWords, WithoutTheFrequencyData) {
   const Share tuned = share(kTunedList);
-  EXPECT_GE(tuned.right, 86) << "wrong:" << tuned.wrong;
+  EXPECT_GE(tuned.right, 87) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList);
   EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
@@ -528,7 +531,7 @@ TEST_F(SchoolWords, WithTheFrequencyData) {
   }
   const std::vector<std::string> with{"--frequency", std::string(kDefaultFrequencyData)};
   const Share tuned = share(kTunedList, with);
-  EXPECT_GE(tuned.right, 89) << "wrong:" << tuned.wrong;
+  EXPECT_GE(tuned.right, 90) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, with);
   EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
