@@ -112,11 +112,12 @@ std::vector<std::string> adverbs_of_adjectives(const std::vector<std::string>& k
   return adverbs;
 }
 
-// Brings the first match that is one of `adverbs` to the front, where it is a plain word.
+// Brings the first match that is one of `adverbs` to the front, where it is a plain, common word.
 void put_first(std::vector<RankedWord>& ranked, const std::vector<std::string>& adverbs) {
   for (const std::string& adverb : adverbs) {
     const auto found = std::find_if(ranked.begin(), ranked.end(), [&](const RankedWord& r) {
-      return r.written == adverb && r.key.tier == 0 && !r.key.affix && !r.key.marked;
+      return r.written == adverb && r.key.tier == 0 && !r.key.affix && !r.key.marked &&
+             !r.key.uncommon;
     });
     if (found != ranked.end()) {
       std::rotate(ranked.begin(), found, found + 1);
