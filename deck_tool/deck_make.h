@@ -42,7 +42,8 @@ std::vector<std::string> lookup_keys(const ListedWord& word);
 // speech, or with `reading` the kana of the first Japanese word. Nothing when no key of the
 // word has a match that Shift-JIS can write.
 std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& index,
-                                  const CompoundCounts& compounds, bool reading, EucText& euc);
+                                  const CompoundCounts& compounds, bool reading, EucText& euc,
+                                  const WordCosts* costs = nullptr);
 
 // The history file of new cards; a card that no deck line can hold is left out and told of.
 struct MadeDeck {

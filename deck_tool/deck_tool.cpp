@@ -62,7 +62,8 @@ constexpr std::string_view kSynopsis =
     "                          [--fields LIST] [--deck NAME] [--formula-guard]\n"
     "                          [--replace] [--clip] [--force] [--unlocked]\n"
     "       vantro-deck make WORDS|--from-text FILE -o DECK.HST [--skip DECK]...\n"
-    "                          [--reading] [--dictionary FILE] [--force] [--unlocked]\n"
+    "                          [--reading] [--dictionary FILE] [--frequency DIR]\n"
+    "                          [--force] [--unlocked]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n"
     "                          [--unlocked]\n";
@@ -128,6 +129,10 @@ Options:
   --reading           make: the note is the reading, not the part of speech
   --dictionary FILE   make: a dictionary in EDICT's format (by default
                       /usr/share/edict/edict, of the package edict)
+  --frequency DIR     make: the CSV sources of a Japanese morphological
+                      dictionary, whose word costs help rank the Japanese
+                      (by default /usr/share/mecab/dic/ipadic, of the
+                      package mecab-ipadic; left out where missing)
   --color WHEN        stats: auto (a 256-colour terminal), always or never
   -h, --help          show this text and exit
   --version           show the program's name and version and exit
@@ -639,6 +644,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   make_command->add_option("--from-text", made.from_text);
   make_command->add_option("--skip", made.skip);
   make_command->add_option("--dictionary", made.dictionary);
+  make_command->add_option("--frequency", made.frequency_data);
   make_command->add_flag("--reading", made.reading);
   make_command->add_flag("--force", made.force);
   make_command->add_flag("--unlocked", a.unlocked);

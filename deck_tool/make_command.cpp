@@ -21,6 +21,8 @@ constexpr int kProblem = 1;
 constexpr std::size_t kWordsFileLimit = 16 << 20;
 // The dictionary Debian ships is 19 MB.
 constexpr std::size_t kDictionaryLimit = 128 << 20;
+// The largest file of the frequency data is 11 MB.
+constexpr std::size_t kFrequencyFileLimit = 64 << 20;
 
 // A word as a deck's English is compared: in lower case, spaces squeezed.
 std::string compared(std::string_view english) {
@@ -121,7 +123,36 @@ struct Cards {
   std::vector<const ListedWord*> missing;  // in no entry of the dictionary
 };
 
-Cards cards_of(const std::vector<ListedWord>& words, std::string_view dictionary, bool reading,
+// The costs of the headwords the matches have, from the frequency data where it is installed;
+// none where it is not, or no file of it can be read, and the ranking goes without. A folder
+// named on the command line that gives none is told of, as the deck is ranked without it.
+WordCosts word_costs(const GlossIndex& index, const MakeArguments& a, FileSystem& files,
+                     ToolIo& io) {
+  std::unordered_set<std::string_view> headwords;
+  for (const auto& [key, matches] : index) {
+    for (const GlossMatch& match : matches) headwords.insert(match.entry.headword);
+  }
+  const std::string& folder =
+      a.frequency_data.empty() ? a.default_frequency_data : a.frequency_data;
+  WordCosts costs;
+  int read = 0;
+  for (const std::string_view name : kFrequencyFiles) {
+    const DataFile file =
+        read_data_file(files, std::filesystem::path(folder) / name, kFrequencyFileLimit);
+    if (file.status != DataFile::Status::ok) continue;
+    costs.add_csv(file.bytes, headwords);
+    ++read;
+  }
+  if (read == 0 && !a.frequency_data.empty()) {
+    io.error(folder, 0,
+             "holds no frequency data (Noun.csv, Verb.csv ... of mecab-ipadic): the "
+             "Japanese is ranked without it");
+  }
+  return costs;
+}
+
+Cards cards_of(const std::vector<ListedWord>& words, std::string_view dictionary,
+               const MakeArguments& a, FileSystem& files, ToolIo& io,
                std::unordered_set<std::string>& known) {
   std::unordered_set<std::string> keys;
   for (const ListedWord& word : words) {
@@ -129,10 +160,11 @@ Cards cards_of(const std::vector<ListedWord>& words, std::string_view dictionary
   }
   const GlossIndex index = find_glosses(dictionary, keys);
   const CompoundCounts compounds = count_compounds(dictionary, index);
+  const WordCosts costs = word_costs(index, a, files, io);
   EucText euc;
   Cards out;
   for (const ListedWord& word : words) {
-    std::optional<MadeCard> card = make_card(word, index, compounds, reading, euc);
+    std::optional<MadeCard> card = make_card(word, index, compounds, a.reading, euc, &costs);
     if (!card) {
       out.missing.push_back(&word);
     } else if (known.insert(compared(card->english)).second) {
@@ -167,7 +199,7 @@ int run_make(const MakeArguments& a, const ToolEnvironment& env, ToolIo& io) {
   const std::optional<std::string> dictionary = read_dictionary(a, env, io);
   if (!dictionary) return kProblem;
 
-  auto [cards, missing] = cards_of(words, *dictionary, a.reading, *known);
+  auto [cards, missing] = cards_of(words, *dictionary, a, env.files, io, *known);
   if (cards.size() > static_cast<std::size_t>(kMaxCards)) {
     io.error(std::to_string(cards.size()) + " cards: a deck holds at most " +
              std::to_string(kMaxCards) + "; nothing written");

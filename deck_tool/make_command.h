@@ -7,6 +7,7 @@
 
 #include "deck_tool/deck_tool.h"
 #include "deck_tool/tool_io.h"
+#include "deck_tool/word_frequency.h"
 
 namespace vantro::deck {
 
@@ -19,6 +20,8 @@ struct MakeArguments {
   std::vector<std::string> skip;  // decks whose words are left out
   std::string dictionary;         // the default one when empty
   std::string default_dictionary{kDefaultDictionary};
+  std::string frequency_data;  // the folder of --frequency; the default one, if there, when empty
+  std::string default_frequency_data{kDefaultFrequencyData};
   bool reading = false;  // the note is the reading, not the part of speech
   bool force = false;
 };

@@ -112,12 +112,35 @@ std::size_t characters(std::string_view euc) {
   return count;
 }
 
+// Whether `whole` is `stem` with kana after it, as 答え is 答 and 寝る is 寝.
+bool is_stem_of(std::string_view stem, std::string_view whole) {
+  if (whole.size() <= stem.size() || !whole.starts_with(stem)) return false;
+  for (std::size_t i = stem.size(); i < whole.size(); i += 2) {
+    if (static_cast<unsigned char>(whole[i]) != 0xA4) return false;
+  }
+  return true;
+}
+
+// Whether `whole` is `word` with the polite prefix お, ご or 御 (EUC-JP), as お金 is 金.
+bool is_polite_form_of(std::string_view word, std::string_view whole) {
+  constexpr std::string_view kPrefixes[] = {"\xA4\xAA", "\xA4\xB4", "\xB8\xE6"};
+  return whole.size() == word.size() + 2 && whole.ends_with(word) &&
+         std::find(std::begin(kPrefixes), std::end(kPrefixes), whole.substr(0, 2)) !=
+             std::end(kPrefixes);
+}
+
 std::string_view words_reading(const EdictEntry& entry) {
   return entry.reading.empty() ? entry.headword : entry.reading;
 }
 
+// Above every cost the data gives: a word it lacks is rarer than any it has.
+constexpr int kNoCost = 1 << 20;
+// At most this cost in the frequency data is a word of everyday text.
+constexpr int kCommonCost = 6500;
+
 RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
-                  std::string_view english, const CompoundCounts& compounds) {
+                  std::string_view english, const CompoundCounts& compounds,
+                  const WordCosts* costs) {
   const EdictEntry& entry = match.entry;
   const SenseKinds k = kinds_of(entry, entry.senses[match.sense]);
   RankedWord word;
@@ -129,7 +152,12 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   // An expression ("身につける") is no more a word on its own for a single English word.
   word.key.affix =
       affix_only(k) || (k[TagKind::expression] && english.find(' ') == std::string_view::npos);
-  word.key.marked = k[TagKind::marked];
+  const std::optional<int> cost =
+      costs != nullptr ? costs->cost(entry.headword, entry.reading) : std::nullopt;
+  // 母 and 父 are humble, and the words a family says every day: the data tells them common.
+  word.common_alone = cost && *cost <= kCommonCost;
+  word.seldom_alone = costs != nullptr && !costs->empty() && !word.common_alone;
+  word.key.marked = k[TagKind::marked] || (k[TagKind::polite] && !word.common_alone);
   word.key.uncommon = !entry.common;
   word.key.later = match.sense != 0 || match.gloss != 0;
   word.key.sense = match.sense;
@@ -141,12 +169,32 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
       if (reading.reading == entry.reading) word.key.fewer_compounds = -reading.count;
     }
   }
+  if (costs != nullptr && !costs->empty()) word.key.rarity = cost.value_or(kNoCost);
   word.key.length = characters(entry.headword);
   word.key.line = entry.line;
   word.reading = entry.reading.empty() ? entry.headword : entry.reading;
   word.written = k[TagKind::kana] ? word.reading : entry.headword;
   word.ending = ending_of(k, word.word_class);
   return word;
+}
+
+// Whether a match is part of another as good, read so, and so most often its stem (答 of 答え) or
+// a syllable of a compound (間 [かん] of 時間); not a kanji the frequency data has as a common
+// word on its own (母 of 母親), nor the plain word of a polite one (金 of お金). A stem the data
+// has seldom on its own is the other's stem whatever its part of speech: 寝 [ね] of 寝る [ねる].
+bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const RankedWord& whole_word,
+                const EdictEntry& whole) {
+  const RankKey& a = whole_word.key;
+  const RankKey& b = part_word.key;
+  const bool stem = is_stem_of(part.headword, whole.headword);
+  return std::tie(a.tier, a.affix, a.marked, a.uncommon, a.later) <=
+             std::tie(b.tier, b.affix, b.marked, b.uncommon, b.later) &&
+         (whole_word.word_class == part_word.word_class || (stem && part_word.seldom_alone)) &&
+         whole.headword.size() > part.headword.size() &&
+         whole.headword.find(part.headword) != std::string_view::npos &&
+         words_reading(whole).find(words_reading(part)) != std::string_view::npos &&
+         (stem || !part_word.common_alone || b.length > 1) &&
+         !is_polite_form_of(part.headword, whole.headword);
 }
 
 }  // namespace
@@ -160,26 +208,15 @@ std::string_view class_label(WordClass word_class) {
 
 std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
-                                     const CompoundCounts& compounds) {
+                                     const CompoundCounts& compounds, const WordCosts* costs) {
   std::vector<RankedWord> words;
   words.reserve(matches.size());
   for (const GlossMatch& match : matches) {
-    words.push_back(ranked(match, wanted, english, compounds));
+    words.push_back(ranked(match, wanted, english, compounds, costs));
   }
-  // A match that is part of another as good, read so, is most often the other's stem.
-  const auto as_good = [](const RankKey& a, const RankKey& b) {
-    return std::tie(a.tier, a.affix, a.marked, a.uncommon, a.later) <=
-           std::tie(b.tier, b.affix, b.marked, b.uncommon, b.later);
-  };
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const EdictEntry& part = matches[i].entry;
     for (std::size_t j = 0; j < words.size() && !words[i].key.part; ++j) {
-      const EdictEntry& whole = matches[j].entry;
-      words[i].key.part = as_good(words[j].key, words[i].key) &&
-                          words[j].word_class == words[i].word_class &&
-                          whole.headword.size() > part.headword.size() &&
-                          whole.headword.find(part.headword) != std::string_view::npos &&
-                          words_reading(whole).find(words_reading(part)) != std::string_view::npos;
+      words[i].key.part = is_part_of(words[i], matches[i].entry, words[j], matches[j].entry);
     }
   }
   std::stable_sort(words.begin(), words.end(),

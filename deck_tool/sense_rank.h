@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "deck_tool/edict_dictionary.h"
+#include "deck_tool/word_frequency.h"
 
 namespace vantro::deck {
 
@@ -35,7 +36,8 @@ std::string_view class_label(WordClass word_class);
 struct RankKey {
   int tier = 0;           // 0 usable, 1 another part of speech than asked for, 2 no word to teach
   bool affix = false;     // a prefix, a suffix or a counter only
-  bool marked = false;    // colloquial, honorific, poetic, a field's jargon and the like
+  bool marked = false;    // colloquial, poetic, a field's jargon and the like; honorific or
+                          // humble unless the frequency data has it as an everyday word
   bool uncommon = false;  // the entry is not marked common
   bool later = false;     // not the first gloss of the first sense
   std::size_t sense = 0;  // the matched sense's place among the entry's senses
@@ -46,7 +48,8 @@ struct RankKey {
   int fewer_compounds = 0;  // minus the headwords it is part of, read so: a basic word is in many
   std::size_t length = 0;   // of the headword, in characters
   bool qualified = false;   // the gloss explains itself in parentheses: "run (a business)"
-  std::size_t line = 0;     // the dictionary's order
+  int rarity = 0;  // the word's cost in the frequency data, where there is one: lower is commoner
+  std::size_t line = 0;  // the dictionary's order
   auto operator<=>(const RankKey&) const = default;
 };
 
@@ -57,6 +60,8 @@ struct RankedWord {
   std::string_view written;  // EUC-JP: the headword, or its kana where usually written so
   std::string_view reading;  // EUC-JP kana
   std::string_view ending;   // UTF-8 to put after it: "する" for a noun used as a verb, "な" ...
+  bool common_alone = false;  // the frequency data has it as a common word
+  bool seldom_alone = false;  // the frequency data has it rarely or not at all
 };
 
 // The matches of `english` ranked, best first. With `wanted`, the part of speech the word list
@@ -70,7 +75,8 @@ struct ReadingCount {
 using CompoundCounts = std::unordered_map<std::string_view, std::vector<ReadingCount>>;
 std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
-                                     const CompoundCounts& compounds = {});
+                                     const CompoundCounts& compounds = {},
+                                     const WordCosts* costs = nullptr);
 
 // The counts for every headword the matches have, from the headwords of the whole dictionary.
 CompoundCounts count_compounds(std::string_view dictionary, const GlossIndex& index);

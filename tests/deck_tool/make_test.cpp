@@ -15,8 +15,10 @@
 #include "deck_tool/make_command.h"
 #include "deck_tool/plain_forms.h"
 #include "deck_tool/sense_rank.h"
+#include "deck_tool/word_frequency.h"
 #include "deck_tool/word_list.h"
 #include "platform/file_system.h"
+#include "platform/iconv_converter.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -134,12 +136,13 @@ TEST(WordList, WordsOfATextInOrderWithoutFunctionWordsNamesOrContractions) {
 // The dictionary excerpt kept as a fixture, read as the command reads it.
 class Excerpt : public ::testing::Test {
  protected:
-  std::optional<MadeCard> make(const std::string& english, bool reading = false) {
+  std::optional<MadeCard> make(const std::string& english, bool reading = false,
+                               const WordCosts* costs = nullptr) {
     const std::vector<ListedWord> words = read_word_list(english);
     std::unordered_set<std::string> keys;
     for (std::string& key : lookup_keys(words.at(0))) keys.insert(std::move(key));
     const GlossIndex index = find_glosses(dictionary_, keys);
-    return make_card(words.at(0), index, count_compounds(dictionary_, index), reading, euc_);
+    return make_card(words.at(0), index, count_compounds(dictionary_, index), reading, euc_, costs);
   }
   std::string dictionary_ = read_file(kExcerpt);
   EucText euc_;
@@ -173,6 +176,9 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       {"money", "（名）", "金"},
       // Slang and obscure only: still the word, as nothing else matches.
       {"cop", "（名）", "コップ"},
+      // An -ly word: the adverb its adjective makes (速く of 速い, "quick") before one that has it
+      // as its first gloss (さっと).
+      {"quickly", "（副）", "速く、早く"},
       // Plain forms, where the word itself has no entry; the card is of the plain form.
       {"dogs", "（名）", "犬"},
       {"ran", "（動）", "走る、駆ける"},
@@ -187,6 +193,98 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
   EXPECT_EQ(make("study (v)")->english, "study");
   EXPECT_EQ(make("to study")->english, "to study");
   EXPECT_FALSE(make("xyzzy"));
+}
+
+// Rows of frequency data in the analyser dictionary's CSV format (the costs made up), as EUC-JP.
+std::string frequency_rows(const std::string& utf8) {
+  IconvConverter to_euc("EUC-JP", "UTF-8");
+  return to_euc.convert(utf8).value();
+}
+
+TEST(WordCosts, OwnFormsByReadingAndRowsNotOfTheFormat) {
+  const std::string csv = frequency_rows(
+      "知る,1,1,7185,動詞,自立,*,*,五段・ラ行,基本形,知る,シル,シル\n"
+      "知っ,1,1,5000,動詞,自立,*,*,五段・ラ行,連用タ接続,知る,シッ,シッ\n"
+      "空,2,2,7439,名詞,一般,*,*,*,*,空,ソラ,ソラ\r\n"
+      "空,2,2,8558,名詞,一般,*,*,*,*,空,カラ,カラ\n"
+      "空,3,3,7000,名詞,副詞可能,*,*,*,*,空,ソラ,ソラ\n"
+      "ドア,2,2,3652,名詞,一般,*,*,*,*,ドア,ドア,ドア\n"
+      "犬,2,2,5000,名詞,一般,*,*,*,*,犬,イヌ,イヌ\n"
+      "母,2,2,12x,名詞,一般,*,*,*,*,母,ハハ,ハハ\n"
+      "父,2,2,6154,名詞\n"
+      "\n");
+  const std::string euc_text = frequency_rows("知る 知っ 空 ドア 母 父");
+  std::unordered_set<std::string_view> wanted;
+  for (std::size_t at = 0; at < euc_text.size();) {
+    const std::size_t space = std::min(euc_text.find(' ', at), euc_text.size());
+    wanted.insert(std::string_view(euc_text).substr(at, space - at));
+    at = space + 1;
+  }
+  WordCosts costs;
+  EXPECT_TRUE(costs.empty());
+  costs.add_csv(csv, wanted);
+  struct Case {
+    const char* headword;
+    const char* reading;
+    std::optional<int> cost;
+  };
+  const Case cases[] = {
+      {"知る", "しる", 7185},          // the reading in hiragana, as the dictionary has it
+      {"知る", "シル", 7185},          // or in katakana
+      {"知っ", "しっ", std::nullopt},  // a conjugated form is no word of its own
+      {"空", "そら", 7000},            // the lowest of the rows read so
+      {"空", "から", 8558},            // a reading of its own
+      {"空", "くう", std::nullopt},   {"ドア", "", 3652},  // kana, no reading
+      {"犬", "いぬ", std::nullopt},                        // not asked for
+      {"母", "はは", std::nullopt},                        // a cost that is no number
+      {"父", "ちち", std::nullopt},                        // too few fields
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(costs.cost(frequency_rows(c.headword), frequency_rows(c.reading)), c.cost)
+        << c.headword << " " << c.reading;
+  }
+  EXPECT_EQ(katakana_of(frequency_rows("かあさんA漢")), frequency_rows("カアサンA漢"));
+}
+
+TEST_F(Excerpt, FrequencyDataJudgesPoliteWordsAndStems) {
+  WordCosts costs;
+  std::unordered_set<std::string_view> wanted;
+  const std::string csv = frequency_rows(
+      "母,2,2,6200,名詞,一般,*,*,*,*,母,ハハ,ハハ\n"
+      "母親,2,2,5501,名詞,一般,*,*,*,*,母親,ハハオヤ,ハハオヤ\n"
+      "母さん,2,2,6839,名詞,一般,*,*,*,*,母さん,カアサン,カアサン\n"
+      "お母さん,2,2,6009,名詞,一般,*,*,*,*,お母さん,オカアサン,オカアサン\n"
+      "寝,2,2,9698,名詞,一般,*,*,*,*,寝,ネ,ネ\n"
+      "金,2,2,5500,名詞,一般,*,*,*,*,金,カネ,カネ\n"
+      "お金,2,2,4000,名詞,一般,*,*,*,*,お金,オカネ,オカネ\n");
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = csv.find('\n', at);
+    wanted.insert(std::string_view(csv).substr(at, csv.find(',', at) - at));
+    at = end + 1;
+  }
+  costs.add_csv(csv, wanted);
+  struct Case {
+    const char* english;
+    const char* without_data;
+    const char* with_data;
+  };
+  const Case cases[] = {
+      // Humble 母 is the everyday word; nor is it a mere syllable of 母親.
+      {"mother", "母さん、母親", "母、母さん、母親"},
+      // 寝 [ね] is seldom a word alone: the stem of 寝る, a verb though it is a noun.
+      {"sleep", "寝、睡眠、眠り", "睡眠、眠り"},
+      // Polite お金 stands beside 金 where it is everyday too, and 金 is no part of it;
+      // honorific ご本, not in the data, still never beside 本.
+      {"money", "金", "金、お金"},
+      {"book", "本、冊子、書籍", "本、冊子、書籍"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(make(c.english)->japanese, c.without_data) << c.english;
+    EXPECT_EQ(make(c.english, false, &costs)->japanese, c.with_data) << c.english;
+  }
+  // Data that has none of the words leaves the ranking as it is without.
+  const WordCosts unrelated;
+  EXPECT_EQ(make("mother", false, &unrelated)->japanese, "母さん、母親");
 }
 
 TEST_F(Excerpt, ReadingInPlaceOfThePartOfSpeech) {
@@ -230,8 +328,13 @@ TEST(MadeDeck, NewCardsAndRefusedItems) {
 // The command on a folder of its own.
 class MakeCommand : public ::testing::Test {
  protected:
+  // Ranked without the frequency data, whether it is installed here or not, unless a test
+  // names some.
   test::Outcome make(std::vector<std::string> arguments, const std::string& input = "") {
     arguments.insert(arguments.begin(), "make");
+    if (std::find(arguments.begin(), arguments.end(), "--frequency") == arguments.end()) {
+      arguments.insert(arguments.end(), {"--frequency", at("no-frequency-data")});
+    }
     return test::run_tool(files_, arguments, input);
   }
   std::string at(const char* name) const { return (dir_ / name).string(); }
@@ -292,6 +395,9 @@ TEST_F(MakeCommand, FromText) {
                                            card(kNew, "（形）", "速い", "quick") +
                                            card(kNew, "（名）", "本、冊子、書籍", "book") +
                                            card(kNew, "（名）", "水、水分", "water"));
+  // A frequency folder named that holds no data is told of; the deck is made without it.
+  EXPECT_NE(o.err.find(at("no-frequency-data") + ": holds no frequency data"), std::string::npos)
+      << o.err;
 }
 
 TEST_F(MakeCommand, Failures) {
@@ -338,14 +444,14 @@ TEST_F(MakeCommand, NoDictionaryNamesThePackage) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "D.HST"));
 }
 
-// The words a school dictionary gives, from tests/deck_tool/data/make_words.tsv.
+// The words a school dictionary gives, from a list of tests/deck_tool/data.
 struct SchoolWord {
   std::string english;
   std::vector<std::string> accepted;
 };
 
-std::vector<SchoolWord> school_words() {
-  std::ifstream in(kData / "make_words.tsv");
+std::vector<SchoolWord> school_words(const char* list) {
+  std::ifstream in(kData / list);
   std::vector<SchoolWord> words;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -358,36 +464,78 @@ std::vector<SchoolWord> school_words() {
   return words;
 }
 
-TEST_F(MakeCommand, SchoolWordsOnTheSystemDictionary) {
-  if (!std::filesystem::exists(kSystemDictionary)) {
-    GTEST_SKIP() << kSystemDictionary << " is missing: the Debian package edict is not installed";
-  }
-  const std::vector<SchoolWord> words = school_words();
-  ASSERT_EQ(words.size(), 100u);
-  std::string list;
-  for (const SchoolWord& word : words) list += word.english + "\n";
-  const test::Outcome o = make({"-", "-o", at("D.HST")}, list);
-  ASSERT_EQ(o.status, 0) << o.err;
-  const std::string deck = read_file(dir_ / "D.HST");
-  EXPECT_FALSE(deck_refusal(deck));
-  const HistoryReading reading = read_history(deck, HistoryScan::every_line);
-  ASSERT_EQ(reading.texts.size(), words.size());
+// The lists the share of right first words is measured on: the one the ranking was tuned on,
+// and one kept apart from the tuning.
+constexpr const char* kTunedList = "make_words.tsv";
+constexpr const char* kHeldOutList = "make_words_held_out.tsv";
+
+// The deck of a list on the system dictionary: how many of its words have an accepted first
+// Japanese word, and the others.
+struct Share {
   int right = 0;
   std::string wrong;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string japanese = item_to_utf8(item_text(reading.texts[i].item2));
-    EXPECT_EQ(item_to_utf8(item_text(reading.texts[i].item3)), words[i].english);
-    const std::string first = japanese.substr(0, japanese.find("、"));
-    const auto& accepted = words[i].accepted;
-    if (std::find(accepted.begin(), accepted.end(), first) != accepted.end()) {
-      ++right;
-    } else {
-      wrong += " " + words[i].english + "=" + japanese;
+};
+
+class SchoolWords : public MakeCommand {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kSystemDictionary)) {
+      GTEST_SKIP() << kSystemDictionary << " is missing: the Debian package edict is not installed";
     }
   }
-  // What the ranking reaches now; a change to it must not make it worse.
-  EXPECT_GE(right, 86) << "wrong:" << wrong;
-  RecordProperty("right", right);
+  Share share(const char* list, std::vector<std::string> options = {}) {
+    const std::vector<SchoolWord> words = school_words(list);
+    EXPECT_EQ(words.size(), 100u) << list;
+    std::string text;
+    for (const SchoolWord& word : words) text += word.english + "\n";
+    options.insert(options.begin(), {"-", "-o", at("D.HST"), "--force"});
+    const test::Outcome o = make(options, text);
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::string deck = read_file(dir_ / "D.HST");
+    EXPECT_FALSE(deck_refusal(deck));
+    const HistoryReading reading = read_history(deck, HistoryScan::every_line);
+    Share out;
+    if (reading.texts.size() != words.size()) {
+      ADD_FAILURE() << list << ": " << reading.texts.size() << " cards";
+      return out;
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string japanese = item_to_utf8(item_text(reading.texts[i].item2));
+      EXPECT_EQ(item_to_utf8(item_text(reading.texts[i].item3)), words[i].english);
+      const std::string first = japanese.substr(0, japanese.find("、"));
+      const auto& accepted = words[i].accepted;
+      if (std::find(accepted.begin(), accepted.end(), first) != accepted.end()) {
+        ++out.right;
+      } else {
+        out.wrong += " " + words[i].english + "=" + japanese;
+      }
+    }
+    return out;
+  }
+};
+
+// What the ranking reaches now on each list; a change to it must not make either worse.
+TEST_F(SchoolWords, WithoutTheFrequencyData) {
+  const Share tuned = share(kTunedList);
+  EXPECT_GE(tuned.right, 87) << "wrong:" << tuned.wrong;
+  const Share held_out = share(kHeldOutList);
+  EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
+  RecordProperty("tuned", tuned.right);
+  RecordProperty("held_out", held_out.right);
+}
+
+TEST_F(SchoolWords, WithTheFrequencyData) {
+  if (!std::filesystem::exists(std::filesystem::path(kDefaultFrequencyData) / "Noun.csv")) {
+    GTEST_SKIP() << kDefaultFrequencyData
+                 << " has no Noun.csv: the Debian package mecab-ipadic is not installed";
+  }
+  const std::vector<std::string> with{"--frequency", std::string(kDefaultFrequencyData)};
+  const Share tuned = share(kTunedList, with);
+  EXPECT_GE(tuned.right, 90) << "wrong:" << tuned.wrong;
+  const Share held_out = share(kHeldOutList, with);
+  EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
+  RecordProperty("tuned", tuned.right);
+  RecordProperty("held_out", held_out.right);
 }
 
 TEST_F(MakeCommand, FromTextAndSkipOnTheSystemDictionary) {
