@@ -1,10 +1,13 @@
 #include "apps/edition_main.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "console/program_exit.h"
@@ -37,6 +40,24 @@ int list_voices(const Edition& edition) {
   return 0;
 }
 
+// Speech asked for that cannot be had is told before the screen covers the terminal, and the
+// program runs without it: a whole session silent, told only at its end, is a session lost to a
+// typo in a voice's name. On a terminal the user reads it and presses Enter.
+bool speech_can_start(const Edition& edition, const std::string& voice) {
+  const std::string why = prepare_voice(voice);
+  if (why.empty()) return true;
+  std::cerr << edition.program_name << ": " << why << "\n"
+            << edition.program_name << ": the drill runs without speech";
+  if (::isatty(STDIN_FILENO) == 1) {
+    std::cerr << " (Enter goes on)" << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+  } else {
+    std::cerr << "\n";
+  }
+  return false;
+}
+
 }  // namespace
 
 int edition_main(const Edition& edition, int argc, char** argv) {
@@ -45,8 +66,8 @@ int edition_main(const Edition& edition, int argc, char** argv) {
   if (line.status) return *line.status;
   if (line.list_voices) return list_voices(edition);
   HostOptions options;
-  options.speak = line.speak;
   if (!line.voice.empty()) options.voice = line.voice;
+  options.speak = line.speak && speech_can_start(edition, options.voice);
   return run_on_terminal(edition.program_name, options, [&edition](Machine& machine) {
     try {
       return run_program(machine, edition, std::filesystem::current_path());

@@ -1,10 +1,13 @@
 // The figures of how close the program runs to the floor, each beside its floor, in one run:
-// key to screen in the drill beside a pseudo-terminal's echo, the passes over a deck of 5000
-// cards on the real terminal machine beside the same work in memory (with the frames each
-// sends), the wake-ups of the screens that wait with their clock, and the start-up beside a
-// program that only prints a screen. Build with -DCMAKE_BUILD_TYPE=Release for the figures.
+// key to screen in the drill beside a pseudo-terminal's echo; the instructions a key of the
+// drill and the menus beside the pager's and the editor's, counted by callgrind; the passes over
+// a deck of 5000 cards on the real terminal machine beside the same work in memory (with the
+// frames each sends); the wake-ups of the screens that wait with their clock; and the start-up
+// beside a program that only prints the same screen on the same shared C++ runtime, and beside
+// the pager. Build with -DCMAKE_BUILD_TYPE=Release for the figures; the instructions need
+// valgrind, less and vim.
 //
-//   build-rel/bench/bench_figures [latency] [passes] [start-up] [wake-ups]
+//   build-rel/bench/bench_figures [latency] [instructions] [passes] [start-up] [wake-ups]
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/callgrind_run.h"
 #include "bench/pass_floors.h"
 #include "bench/proc_counters.h"
 #include "bench/pty_echo.h"
@@ -175,6 +179,123 @@ void key_to_screen(Table& rows) {
        text("pty echo %.0f us", echo), "<= +60 us", next <= 60});
 }
 
+// --- Instructions per key, counted by callgrind over a fixed key script.
+
+constexpr int kCountedKeys = 100;
+
+// Instructions of the run of `binary` that `script` types, from the start to the end by `quit`.
+long long total_instructions(const char* binary, const std::vector<std::string>& arguments,
+                             const std::function<void(test::TempDir&)>& prepare,
+                             const std::function<bool(CallgrindRun&)>& script,
+                             std::string_view quit) {
+  test::TempDir dir;
+  prepare(dir);
+  CallgrindRun run(VANTRO_VALGRIND, binary, arguments, dir.path());
+  if (!script(run)) {
+    std::fputs(run.program().screen_text().c_str(), stderr);
+    fail("a key script under callgrind did not run through");
+  }
+  const std::vector<long long> dumps = run.finish(quit);
+  if (dumps.size() != 1 || dumps[0] <= 0) fail("callgrind counted nothing");
+  return dumps[0];
+}
+
+// The instructions of one `key`: the run typing it kCountedKeys times after `reach`, less the
+// same run without it.
+double instructions_per_key(const char* binary, const std::vector<std::string>& arguments,
+                            const std::function<void(test::TempDir&)>& prepare,
+                            const std::function<bool(CallgrindRun&)>& reach, std::string_view key,
+                            std::string_view quit) {
+  const long long without = total_instructions(binary, arguments, prepare, reach, quit);
+  const long long with = total_instructions(
+      binary, arguments, prepare,
+      [&](CallgrindRun& run) {
+        if (!reach(run)) return false;
+        for (int i = 0; i < kCountedKeys; ++i) {
+          if (!run.type(key)) return false;
+        }
+        return true;
+      },
+      quit);
+  return static_cast<double>(with - without) / kCountedKeys;
+}
+
+// The pager and the editor on a text of 5000 lines.
+void text_file(test::TempDir& dir) {
+  std::string lines;
+  for (int i = 1; i <= 5000; ++i)
+    lines += "line " + std::to_string(i) + " of a text to page through\n";
+  test::write_file(dir / "lines.txt", lines);
+}
+
+struct DrillKeys {
+  std::vector<double> reveal;
+  std::vector<double> next;
+};
+
+// The drill's keys counted one by one: callgrind writes what it counted each time the machine
+// reads input, so each part holds one key's work, from its read to the frame that shows it.
+DrillKeys drill_instructions() {
+  test::TempDir dir;
+  deck_folder(dir, sample_history(kDeckSize));
+  CallgrindRun run(VANTRO_VALGRIND, VANTRO_BINARY, {}, dir.path(),
+                   "vantro::HostMachine::read_input()");
+  PtyProgram& program = run.program();
+  // The keys to the drill: four to the main menu and five more.
+  constexpr int kKeysToDrill = 9;
+  if (!to_main_menu(program, "\r") || !to_drill(program) || !run.settle()) {
+    std::fputs(program.screen_text().c_str(), stderr);
+    fail("the drill did not show under callgrind");
+  }
+  for (int i = 0; i < kCountedKeys; ++i) {
+    if (!run.type(" ") || !run.type("\r")) fail("the drill under callgrind did not take a key");
+  }
+  // Another card shown, ESC leaves the drill for the menus, where Ctrl-C ends the program.
+  if (!run.type(" ") || !run.type("\x1b") || !program.wait_for_key_wait()) {
+    fail("the drill under callgrind did not end");
+  }
+  const std::vector<long long> dumps = run.finish("\x03");
+  // A part up to each read of input and the last from Ctrl-C to the end: the counted keys are
+  // before the last three.
+  constexpr std::size_t kAfter = 3;
+  if (dumps.size() < kKeysToDrill + 2 * kCountedKeys + kAfter + 1) {
+    fail("callgrind did not write a part for each key of the drill");
+  }
+  DrillKeys keys;
+  const std::size_t first = dumps.size() - kAfter - 2 * kCountedKeys;
+  for (int i = 0; i < kCountedKeys; ++i) {
+    keys.reveal.push_back(static_cast<double>(dumps[first + 2 * i]));
+    keys.next.push_back(static_cast<double>(dumps[first + 2 * i + 1]));
+  }
+  return keys;
+}
+
+std::string kilo(double instructions) { return text("%.1f k", instructions / 1000); }
+
+void instructions(Table& rows) {
+  const auto settle = [](CallgrindRun& run) { return run.settle(); };
+  const std::vector<std::string> vim_arguments = {"-u", "NONE", "-N",       "-n",
+                                                  "-i", "NONE", "lines.txt"};
+  const double line = instructions_per_key(VANTRO_LESS, {"lines.txt"}, text_file, settle, "j", "q");
+  const double page = instructions_per_key(VANTRO_LESS, {"lines.txt"}, text_file, settle, " ", "q");
+  const double vim_j =
+      instructions_per_key(VANTRO_VIM, vim_arguments, text_file, settle, "j", ":q!\r");
+  const auto menu_folder = [](test::TempDir& dir) { deck_folder(dir, sample_history(kDeckSize)); };
+  const auto to_menu = [](CallgrindRun& run) {
+    return to_main_menu(run.program(), "\r") && run.settle();
+  };
+  // Space goes from the main menu to the sub menu and back; an even count ends where it began.
+  const double menu = instructions_per_key(VANTRO_BINARY, {}, menu_folder, to_menu, " ", "\x03");
+  const DrillKeys drill = drill_instructions();
+  const std::string peers = text("less j %s, vim j %s", kilo(line).c_str(), kilo(vim_j).c_str());
+  rows.add({"instructions a key, drill reveal", kilo(median(drill.reveal)), peers,
+            "<= less's next line", median(drill.reveal) <= line});
+  rows.add({"instructions a key, drill next card", kilo(median(drill.next)), peers,
+            "<= less's next line", median(drill.next) <= line});
+  rows.add({"instructions a key, menu move", kilo(menu), text("less SPC %s", kilo(page).c_str()),
+            "<= less's next page", menu <= page});
+}
+
 // --- The passes over the deck, on the real machine with a terminal on a pseudo-terminal.
 
 // The median time of `repeats` runs of `pass`, in milliseconds.
@@ -303,49 +424,97 @@ void wake_ups(Table& rows) {
 
 // --- Start-up.
 
-// From the start of `binary` in a folder made by `prepare` to the last output of its first
-// full screen, in milliseconds; `first_output` receives what it wrote.
-std::vector<double> start_ups(const char* binary,
-                              const std::function<void(test::TempDir&)>& prepare, int runs,
-                              std::string* first_output) {
-  std::vector<double> samples;
-  for (int i = 0; i < runs; ++i) {
-    test::TempDir dir;
-    prepare(dir);
-    const auto started = Clock::now();
-    PtyProgram program(binary, dir.path());
-    if (!program.pump_until([&] {
-          return program.screen_text().find(kTitleMark) != std::string::npos &&
-                 program.output().ends_with("\033[?2026l");
-        })) {
-      fail("the first screen did not show");
-    }
-    samples.push_back(micros(program.last_output_at() - started) / 1000);
-    if (first_output != nullptr) *first_output = program.output();
+// A program started for its first screen: how it is started and when that screen is whole.
+struct Starting {
+  const char* binary;
+  std::vector<std::string> arguments;
+  std::function<void(test::TempDir&)> prepare;
+  std::function<bool(PtyProgram&)> shown;
+};
+
+bool shows_title(PtyProgram& program) {
+  return program.screen_text().find(kTitleMark) != std::string::npos &&
+         program.output().ends_with("\033[?2026l");
+}
+
+// From the start of the program to the last output of its first full screen, in milliseconds;
+// `first_output` receives what it wrote.
+double start_up_ms(const Starting& starting, std::string* first_output = nullptr) {
+  test::TempDir dir;
+  starting.prepare(dir);
+  test::PtyOptions options;
+  options.arguments = starting.arguments;
+  options.environment = {{"LESS", ""}, {"LESSHISTFILE", "-"}};
+  const auto started = Clock::now();
+  PtyProgram program(starting.binary, dir.path(), options);
+  if (!program.pump_until([&] { return starting.shown(program); })) {
+    fail("the first screen did not show");
   }
-  return samples;
+  if (first_output != nullptr) *first_output = program.output();
+  return micros(program.last_output_at() - started) / 1000;
+}
+
+// The instructions from the start of the program to its first full screen, by callgrind: the
+// floor is ended by SIGTERM once it has printed, the drill counted up to its first read of a key.
+long long start_up_instructions(const Starting& starting, bool to_first_key) {
+  test::TempDir dir;
+  starting.prepare(dir);
+  CallgrindRun run(VANTRO_VALGRIND, starting.binary, starting.arguments, dir.path(),
+                   to_first_key ? "vantro::HostMachine::read_input()" : "");
+  if (!run.program().pump_until([&] { return starting.shown(run.program()); })) {
+    fail("the first screen did not show under callgrind");
+  }
+  if (to_first_key) {
+    if (!run.settle()) fail("the first screen did not wait for a key under callgrind");
+    const std::vector<long long> dumps = run.finish("\x03");
+    if (dumps.size() < 2) fail("callgrind wrote no part up to the first key");
+    return dumps.front();
+  }
+  const std::vector<long long> dumps = run.end_by(SIGTERM);
+  if (dumps.size() != 1) fail("callgrind counted nothing for the floor");
+  return dumps.front();
 }
 
 void start_up(Table& rows) {
   constexpr int kRuns = 41;
-  std::string screen;
   const auto plain = [](test::TempDir&) {};
-  start_ups(VANTRO_BINARY, plain, 1, &screen);
+  std::string screen;
+  start_up_ms({VANTRO_BINARY, {}, plain, shows_title}, &screen);
   const auto with_screen = [&](test::TempDir& dir) { test::write_file(dir / "SCREEN", screen); };
+  const auto printed = [&](PtyProgram& program) {
+    return program.output().size() >= screen.size();
+  };
+  const Starting program{VANTRO_BINARY, {}, plain, shows_title};
+  // The honest floor is a program that prints the same screen on the same shared C++ runtime:
+  // the dynamic loader's relocations of that runtime are most of any such start.
+  const Starting floors[] = {
+      {VANTRO_PRINT_SCREEN_CXX, {}, with_screen, printed},
+      {VANTRO_PRINT_SCREEN, {}, with_screen, printed},
+      {VANTRO_LESS,
+       {"lines.txt"},
+       text_file,
+       [](PtyProgram& p) { return p.row_text(25).find("lines.txt") != std::string::npos; }},
+  };
   std::vector<double> program_ms;
-  std::vector<double> floor_ms;
-  std::vector<double> above_ms;
-  // Turn about, and the difference of each pair: whatever else the machine does falls on both
-  // alike.
+  std::vector<std::vector<double>> floor_ms(std::size(floors));
+  // Taken in turn, so that whatever else the machine does falls on all alike.
   for (int i = 0; i < kRuns; ++i) {
-    program_ms.push_back(start_ups(VANTRO_BINARY, plain, 1, nullptr)[0]);
-    floor_ms.push_back(start_ups(VANTRO_PRINT_SCREEN, with_screen, 1, nullptr)[0]);
-    above_ms.push_back(program_ms.back() - floor_ms.back());
+    program_ms.push_back(start_up_ms(program));
+    for (std::size_t f = 0; f < std::size(floors); ++f)
+      floor_ms[f].push_back(start_up_ms(floors[f]));
   }
-  const double above = median(above_ms);
+  const double ms = median(program_ms);
+  const double cxx_floor = median(floor_ms[0]);
   rows.add({"start-up to the first full screen",
-            text("%.1f ms (%.1f above the floor)", median(program_ms), above),
-            text("%.1f ms", median(floor_ms)), "<= floor + 1.1 ms", above <= 1.1});
+            text("%.2f ms, %.2fx floor, %.2fx less", ms, ms / cxx_floor, ms / median(floor_ms[2])),
+            text("%.2f ms (C %.2f)", cxx_floor, median(floor_ms[1])), "<= 1.1x floor",
+            ms <= 1.1 * cxx_floor});
+  const long long ours = start_up_instructions(program, true);
+  const long long floor = start_up_instructions(floors[0], false);
+  rows.add({"instructions to the first screen",
+            text("%s (%s above the floor)", kilo(static_cast<double>(ours)).c_str(),
+                 kilo(static_cast<double>(ours - floor)).c_str()),
+            kilo(static_cast<double>(floor)), "<= 1.1x floor", ours <= floor + floor / 10});
 }
 
 }  // namespace
@@ -359,10 +528,8 @@ int main(int argc, char** argv) {
     void (*measure)(Table&);
   };
   constexpr Part kParts[] = {
-      {"latency", key_to_screen},
-      {"passes", passes},
-      {"start-up", start_up},
-      {"wake-ups", wake_ups},
+      {"latency", key_to_screen}, {"instructions", instructions}, {"passes", passes},
+      {"start-up", start_up},     {"wake-ups", wake_ups},
   };
   const std::vector<std::string> named(argv + 1, argv + argc);
   Table table;

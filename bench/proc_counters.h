@@ -5,9 +5,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,37 @@ inline long wake_ups_of(pid_t pid) {
     }
   });
   return total;
+}
+
+// The text of /proc/<pid>/<name>, or empty.
+inline std::string proc_text(pid_t pid, const char* name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return {};
+  char buffer[1024] = {};
+  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  return std::string(buffer, got);
+}
+
+// Bytes the running process `pid` has read so far, from terminals and files.
+inline long bytes_read_of(pid_t pid) {
+  const std::string io = proc_text(pid, "io");
+  constexpr std::string_view kField = "rchar:";
+  const std::size_t at = io.find(kField);
+  return at == std::string::npos ? 0 : std::strtol(io.c_str() + at + kField.size(), nullptr, 10);
+}
+
+// Whether the process `pid` sleeps in a system call that waits for input: read(2), poll(2),
+// select(2), pselect6(2) or ppoll(2).
+inline bool waits_for_input(pid_t pid) {
+  if (proc_text(pid, "wchan") == "0") return false;  // running
+  const std::string call = proc_text(pid, "syscall");
+  char* end = nullptr;
+  const long number = std::strtol(call.c_str(), &end, 10);
+  if (end == call.c_str()) return false;
+  constexpr long kWaits[] = {0, 7, 23, 270, 271};
+  return std::find(std::begin(kWaits), std::end(kWaits), number) != std::end(kWaits);
 }
 
 }  // namespace vantro::bench

@@ -65,7 +65,8 @@ void clip_copy(std::string_view source, std::array<char, N>& destination) {
 
 // True when `item` comes back unchanged from a history file it is saved in: at most `limit`
 // bytes, and neither a byte that ends a field or a line or is dropped (a single-byte "]" or
-// control byte), nor a lead byte without its second byte (or with a line feed for one).
+// control byte), nor a lead byte without its second byte (or with a line end, LF or CR, for
+// one).
 bool item_fits_line(std::string_view item, std::size_t limit);
 
 // The two records of card `card_number` from its fields, the items clipped to their limits.

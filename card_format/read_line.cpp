@@ -63,22 +63,37 @@ int read_line(char* buffer, int size, std::FILE* stream) {
 bool read_whole_line(std::string_view bytes, std::size_t& at, std::string& line) {
   line.clear();
   if (at >= bytes.size()) return false;
+  // The bytes kept are taken a range at a time: from `kept` to the next byte that is dropped
+  // or ends the line.
+  std::size_t kept = at;
   while (at < bytes.size()) {
-    const char c = bytes[at++];
-    if (c == '\n') break;
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    if (is_sjis_lead_byte(c)) {
+      // The second byte belongs to the character whatever it is, but a line end: a line feed,
+      // or the CR of CR LF or of a Macintosh line, so that either ending reads the same line.
+      if (at + 1 < bytes.size() && bytes[at + 1] != '\n' && bytes[at + 1] != '\r') {
+        at += 2;
+        continue;
+      }
+      line.append(bytes, kept, at - kept);  // a lead byte with no second byte is dropped
+      kept = ++at;
+      continue;
+    }
+    if (c >= 0x20) {
+      ++at;
+      continue;
+    }
+    line.append(bytes, kept, at - kept);
+    ++at;
+    if (c == '\n') return true;
     if (c == '\r') {
       // CR LF is one line end; a CR alone (old Macintosh files) is one too.
       if (at < bytes.size() && bytes[at] == '\n') ++at;
-      break;
+      return true;
     }
-    if (is_sjis_lead_byte(c)) {
-      if (at >= bytes.size() || bytes[at] == '\n') continue;
-      line += c;
-      line += bytes[at++];
-    } else if (static_cast<unsigned char>(c) >= 0x20) {
-      line += c;
-    }
+    kept = at;  // a control character is dropped
   }
+  line.append(bytes, kept, at - kept);
   return true;
 }
 

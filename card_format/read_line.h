@@ -29,7 +29,8 @@ int read_line(char* buffer, int size, std::FILE* stream);
 
 // Reads the physical line of `bytes` that starts at `at` whole, however long, by the same
 // rules, except that a line feed always ends the line (a lead byte before it is dropped), and
-// so does a CR that no line feed follows: lines are never cut or joined. `at` moves past the
+// so do CR LF and a CR that no line feed follows (a lead byte before either is dropped too):
+// lines are never cut or joined, and a file reads the same with either ending. `at` moves past the
 // line. False at the end of the bytes with nothing read.
 bool read_whole_line(std::string_view bytes, std::size_t& at, std::string& line);
 

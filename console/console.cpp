@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <charconv>
 #include <string>
 
 #include "console/program_exit.h"
@@ -32,8 +33,13 @@ void Console::cursor_home() { print("\033[1;1H"); }
 void Console::clear_to_eol() { print("\033[K"); }
 
 void Console::locate(int row, int column) {
-  // The whole sequence goes out in one print.
-  print("\033[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  // The whole sequence goes out in one print, made without taking memory.
+  char sequence[32] = "\033[";
+  char* at = std::to_chars(sequence + 2, sequence + 15, row).ptr;
+  *at++ = ';';
+  at = std::to_chars(at, sequence + 30, column).ptr;
+  *at++ = 'H';
+  print(std::string_view(sequence, static_cast<std::size_t>(at - sequence)));
 }
 
 void Console::clear_message_lines() {

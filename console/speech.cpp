@@ -6,7 +6,8 @@
 namespace vantro {
 
 void say_english(Console& console, std::string_view item) {
-  if (spoken_text(item).empty()) return;
+  // Most users have speech off: the item is not converted for nobody to hear.
+  if (!console.machine().speech_on() || spoken_text(item).empty()) return;
   console.machine().speech_say(item);
 }
 

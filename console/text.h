@@ -20,9 +20,15 @@ inline const std::string& sjis(const Text& text) { return sjis(text.utf8); }
 // printf-style formatting over CP932 bytes: widths count bytes, as the old screens do.
 template <typename... Args>
 std::string format_text(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0U, '\0');
-  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
+  // Screen texts fit a row or two: formatted once into the buffer, a second time only when not.
+  char buffer[256];
+  const int size = std::snprintf(buffer, sizeof buffer, format, args...);
+  if (size <= 0) return {};
+  if (static_cast<std::size_t>(size) < sizeof buffer) {
+    return std::string(buffer, static_cast<std::size_t>(size));
+  }
+  std::string out(static_cast<std::size_t>(size), '\0');
+  std::snprintf(out.data(), out.size() + 1, format, args...);
   return out;
 }
 template <typename... Args>

@@ -199,7 +199,7 @@ AnkiCollection read_collection(sqlite::Database& db) {
   sqlite::Statement notes(db, "SELECT id, mid, tags, flds FROM notes ORDER BY id");
   while (notes.step()) {
     collection.notes.push_back({notes.integer(0), notes.integer(1), split_tags(notes.text(2)),
-                                split_fields(notes.text(3))});
+                                split_fields(notes.text(3)), notes.is_null(3)});
   }
 
   std::map<std::int64_t, std::int64_t> last_answer;

@@ -31,6 +31,9 @@ struct AnkiNote {
   std::int64_t notetype = 0;
   std::vector<std::string> tags;
   std::vector<std::string> fields;  // HTML
+  // Its fields are NULL: the collection does not hold them (a column its schema computes can
+  // give NULL past SQLite's length limit).
+  bool fields_missing = false;
 };
 
 // Anki's card types and queues, as its cards table numbers them.

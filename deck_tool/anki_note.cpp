@@ -23,25 +23,7 @@ std::string card_tags(const HeaderRecord& header) {
   return tags;
 }
 
-std::string item_field(std::string_view item) {
-  std::string html;
-  for (const char c : item_to_utf8(item)) {
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      default:
-        html += c;
-    }
-  }
-  return html;
-}
+std::string item_field(std::string_view item) { return text_to_html(item_to_utf8(item)); }
 
 std::string field_text(std::string_view html, int* sounds) {
   std::string without;

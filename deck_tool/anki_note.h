@@ -24,7 +24,7 @@ inline constexpr std::string_view kLevelTagPrefix = "vantro::level-";
 // The tags of a card's mark and level, separated by spaces: "marked vantro::level-3".
 std::string card_tags(const HeaderRecord& header);
 
-// An item as the HTML of a field: its UTF-8 text with "&", "<" and ">" escaped.
+// An item as the HTML of a field: its UTF-8 text with "&", "<", ">" and '"' escaped.
 std::string item_field(std::string_view item);
 
 // The text of a field as a reader sees it: the HTML made plain, and each "[sound:...]"

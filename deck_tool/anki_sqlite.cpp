@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "deck_tool/anki_error.h"
@@ -27,6 +28,14 @@ constexpr std::string_view kMagic{"SQLite format 3\0", 16};
   throw PackageError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+// Anki's schema orders names by this collation; without it SQLite refuses their indexes.
+void take_unicase_collation(sqlite3* db) {
+  if (register_unicase_collation(db) != SQLITE_OK) {
+    throw PackageError(std::string("SQLite cannot take the collation of Anki's names: ") +
+                       sqlite3_errmsg(db));
+  }
+}
+
 sqlite3* open_memory() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -35,13 +44,24 @@ sqlite3* open_memory() {
     sqlite3_close(db);
     throw PackageError("SQLite cannot open a database in memory: " + message);
   }
-  // Anki's schema orders names by this collation; without it SQLite refuses their indexes.
-  if (register_unicase_collation(db) != SQLITE_OK) {
-    const std::string message = sqlite3_errmsg(db);
+  try {
+    take_unicase_collation(db);
+  } catch (const PackageError&) {
     sqlite3_close(db);
-    throw PackageError("SQLite cannot take the collation of Anki's names: " + message);
+    throw;
   }
   return db;
+}
+
+// What the SQLite manual advises for a database file from anywhere.
+void harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
 }
 
 // What SQLite says when a database uses something it does not have, rather than damage: a
@@ -89,14 +109,7 @@ Database Database::empty() { return Database(open_memory()); }
 Database Database::from_bytes(std::string_view bytes) {
   Database database(open_memory());
   sqlite3* db = database.get();
-  // What the SQLite manual advises for a database file from anywhere.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
-  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+  harden(db);
 
   if (bytes.size() < kHeaderSize || !bytes.starts_with(kMagic)) {
     throw PackageError("the collection is no SQLite database");
@@ -172,6 +185,20 @@ Statement& Statement::bind(int index, std::string_view text) {
   return *this;
 }
 
+int Statement::parameter(const char* name) const {
+  const int index = sqlite3_bind_parameter_index(statement_.get(), name);
+  if (index == 0) throw PackageError(std::string("SQLite: no parameter ") + name);
+  return index;
+}
+
+Statement& Statement::bind(const char* name, std::int64_t value) {
+  return bind(parameter(name), value);
+}
+
+Statement& Statement::bind(const char* name, std::string_view text) {
+  return bind(parameter(name), text);
+}
+
 bool Statement::step() {
   const int result = sqlite3_step(statement_.get());
   if (result == SQLITE_ROW) return true;
@@ -190,12 +217,73 @@ std::int64_t Statement::integer(int column) const {
   return sqlite3_column_int64(statement_.get(), column);
 }
 
+bool Statement::is_null(int column) const {
+  return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+}
+
 std::string Statement::text(int column) const {
   // The pointer first, then its size, as SQLite's manual orders the two calls.
   const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));
   const int size = sqlite3_column_bytes(statement_.get(), column);
   if (data == nullptr || size <= 0) return {};
   return {data, static_cast<std::size_t>(size)};
+}
+
+namespace {
+
+// A path as a file: URI, every byte but the unreserved ones and "/" escaped, so that no "?" or
+// "#" in a file's name can give SQLite a parameter of its own.
+std::string file_uri(const std::string& path) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::string uri = "file:";
+  for (const char c : error ? path : absolute.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kDigits[byte >> 4];
+      uri += kDigits[byte & 15];
+    }
+  }
+  return uri + "?mode=ro";
+}
+
+}  // namespace
+
+Database Database::open_file(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int opened =
+      sqlite3_open_v2(file_uri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Database database(db);
+  if (opened != SQLITE_OK) fail(db, "cannot be opened as a database");
+  harden(db);
+  take_unicase_collation(db);
+  // No busy handler: a database locked for writing is told of at once, not waited for. The one
+  // read transaction keeps every query on the same snapshot.
+  database.execute("BEGIN");
+  const int first =
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  if ((first & 0xFF) == SQLITE_BUSY || (first & 0xFF) == SQLITE_LOCKED) {
+    throw PackageError(
+        "locked: the program that keeps it is writing to it; close that program, then import "
+        "again");
+  }
+  // A journal left by a program stopped in the middle of a write: only a writer can roll it back.
+  if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
+    throw PackageError(
+        "the program that keeps it stopped in the middle of writing it: open it in that program "
+        "once and close it, then import again");
+  }
+  if (first != SQLITE_OK) fail(db, "no database SQLite can read");
+  if (sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw refusal(db);
+  }
+  check_integrity(db);
+  return database;
 }
 
 }  // namespace vantro::deck::sqlite

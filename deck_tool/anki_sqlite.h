@@ -38,6 +38,12 @@ class Database {
   };
   explicit Database(sqlite3* db) : db_(db) {}
   std::unique_ptr<sqlite3, Close> db_;
+
+ public:
+  // The database file at `path`, opened read-only where it lies (so that a journal or WAL file
+  // of the program that keeps it is honoured) with the defences of from_bytes, and read as one
+  // snapshot: a database another program is writing is refused as locked.
+  static Database open_file(const std::string& path);
 };
 
 class Statement {
@@ -46,6 +52,9 @@ class Statement {
 
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, std::string_view text);
+  // By the parameter's name (":id"): a name the statement does not have is an error.
+  Statement& bind(const char* name, std::int64_t value);
+  Statement& bind(const char* name, std::string_view text);
   // Runs the statement to its next row: false when there is none.
   bool step();
   // Runs a statement that returns no rows, and readies it to run again.
@@ -54,11 +63,13 @@ class Statement {
   std::int64_t integer(int column) const;
   // Text as stored; a blob's bytes, and nothing for NULL.
   std::string text(int column) const;
+  bool is_null(int column) const;
 
  private:
   struct Finalize {
     void operator()(sqlite3_stmt* statement) const;
   };
+  int parameter(const char* name) const;
   Database& db_;
   std::unique_ptr<sqlite3_stmt, Finalize> statement_;
 };

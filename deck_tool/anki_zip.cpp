@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <string>
 
 #include "deck_tool/anki_error.h"
+#include "deck_tool/bounded_bytes.h"
 #include "platform/file_system.h"
 
 namespace vantro::deck {
@@ -53,7 +55,10 @@ std::string write_zip(std::span<const ZipEntry> entries, std::int64_t mtime) {
       abandon("the package cannot be made");
     }
     zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), static_cast<time_t>(mtime), 0);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    // zlib's default level (libzip's own is 9, which takes twice the time for 2 % less size).
+    constexpr zip_uint32_t kDeflateLevel = 6;
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                             kDeflateLevel);
   }
   if (zip_close(archive) != 0) abandon("the package cannot be made");
 
@@ -150,6 +155,11 @@ zip* open_archive(zip_source_t* source) {
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
     zip_source_free(source);
+    // Two entries of one name: which of them a program reads is anybody's guess.
+    if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+      zip_error_fini(&error);
+      throw PackageError("the archive holds two entries of the same name: it is damaged");
+    }
     throw PackageError("no zip archive: " + zip_message(error));
   }
   zip_error_fini(&error);
@@ -215,6 +225,10 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
   if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
     throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
   }
+  // The size the archive's directory gives the entry; none is no bound of its own.
+  const std::size_t declared = (stat.valid & ZIP_STAT_SIZE) != 0
+                                   ? static_cast<std::size_t>(stat.size)
+                                   : std::numeric_limits<std::size_t>::max();
   zip_file_t* file = zip_fopen(archive_, wanted.c_str(), ZIP_FL_ENC_RAW);
   if (file == nullptr) fail_archive(archive_, wanted + " cannot be read");
   std::string bytes;
@@ -227,8 +241,15 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
       throw PackageError(text);
     }
     if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-    if (bytes.size() > limit) {
+    const auto size = static_cast<std::size_t>(got);
+    // An entry that inflates past the size the archive's directory gives it is damaged: it is
+    // not read on to the limit.
+    if (size > declared - bytes.size()) {
+      zip_fclose(file);
+      throw PackageError(wanted + " is damaged: it holds more than the archive says (" +
+                         std::to_string(declared) + " bytes)");
+    }
+    if (!append_within(bytes, chunk, size, limit)) {
       zip_fclose(file);
       throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "deck_tool/anki_error.h"
+#include "deck_tool/bounded_bytes.h"
 
 namespace vantro::deck {
 
@@ -22,6 +23,16 @@ std::string zstd_decompress(std::string_view compressed, std::size_t limit) {
   // A frame asking for a window larger than this is no collection of vocabulary.
   ZSTD_DCtx_setParameter(stream.get(), ZSTD_d_windowLogMax, 27);
   std::string out;
+  // A frame that tells its size is refused at once when that is past the limit, and given its
+  // buffer whole when not.
+  const unsigned long long told = ZSTD_getFrameContentSize(compressed.data(), compressed.size());
+  if (told != ZSTD_CONTENTSIZE_UNKNOWN && told != ZSTD_CONTENTSIZE_ERROR) {
+    if (told > limit) {
+      throw PackageError("the collection is larger than " + std::to_string(limit >> 20) +
+                         " M bytes");
+    }
+    out.reserve(static_cast<std::size_t>(told));
+  }
   char chunk[1 << 16];
   ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
   std::size_t last = 1;
@@ -32,8 +43,7 @@ std::string zstd_decompress(std::string_view compressed, std::size_t limit) {
       throw PackageError(std::string("the collection's compression is damaged: ") +
                          ZSTD_getErrorName(last));
     }
-    out.append(chunk, buffer.pos);
-    if (out.size() > limit) {
+    if (!append_within(out, chunk, buffer.pos, limit)) {
       throw PackageError("the collection is larger than " + std::to_string(limit >> 20) +
                          " M bytes");
     }

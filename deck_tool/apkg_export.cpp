@@ -180,10 +180,20 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
   db.execute(kSchema11);
   db.execute("BEGIN");
 
-  sqlite::Statement note_row(db, "INSERT INTO notes VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 0, '')");
+  // Every column named, and every value bound by its column's name.
+  sqlite::Statement note_row(
+      db,
+      "INSERT INTO notes (id, guid, mid, mod, usn, tags, flds, sfld, csum, flags, data) "
+      "VALUES (:id, :guid, :mid, :mod, 0, :tags, :flds, :sfld, :csum, 0, '')");
   sqlite::Statement card_row(
-      db, "INSERT INTO cards VALUES (?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, '')");
-  sqlite::Statement review_row(db, "INSERT INTO revlog VALUES (?, ?, 0, ?, ?, ?, ?, 0, ?)");
+      db,
+      "INSERT INTO cards (id, nid, did, ord, mod, usn, type, queue, due, ivl, factor, reps, "
+      "lapses, left, odue, odid, flags, data) VALUES (:id, :nid, :did, 0, :mod, 0, :type, :queue, "
+      ":due, :ivl, :factor, :reps, 0, 0, 0, 0, 0, '')");
+  sqlite::Statement review_row(
+      db,
+      "INSERT INTO revlog (id, cid, usn, ease, ivl, lastIvl, factor, time, type) "
+      "VALUES (:id, :cid, 0, :ease, :ivl, :lastIvl, :factor, 0, :type)");
   std::map<std::uint64_t, int> seen;  // how often each card's text came before
   Json tags = Json::object();
   for (std::size_t i = 0; i < count; ++i) {
@@ -203,48 +213,48 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
     const int repeat = seen[identity]++;
     const std::string guid = hex64(fnv1a(std::to_string(repeat), identity));
     const std::string sort_text = field_text(english);
-    note_row.bind(1, id)
-        .bind(2, guid)
-        .bind(3, kNotetypeId)
-        .bind(4, now)
-        .bind(5, tags_of(header))
-        .bind(6, fields)
-        .bind(7, sort_text)
-        .bind(8, field_checksum(sort_text))
+    note_row.bind(":id", id)
+        .bind(":guid", guid)
+        .bind(":mid", kNotetypeId)
+        .bind(":mod", now)
+        .bind(":tags", tags_of(header))
+        .bind(":flds", fields)
+        .bind(":sfld", sort_text)
+        .bind(":csum", field_checksum(sort_text))
         .run();
     if (header.marker == kMarked) tags[std::string(kMarkedTag)] = 0;
     tags[std::string(kLevelTagPrefix) + std::to_string(header.level)] = 0;
 
-    card_row.bind(1, id).bind(2, id).bind(3, deck_id).bind(4, now);
+    card_row.bind(":id", id).bind(":nid", id).bind(":did", deck_id).bind(":mod", now);
     if (!reviewed(header)) {
       // New cards are shown in the deck's order.
-      card_row.bind(5, kNewCard)
-          .bind(6, kNewCard)
-          .bind(7, static_cast<std::int64_t>(i) + 1)
-          .bind(8, 0)
-          .bind(9, 0)
-          .bind(10, 0)
+      card_row.bind(":type", kNewCard)
+          .bind(":queue", kNewCard)
+          .bind(":due", static_cast<std::int64_t>(i) + 1)
+          .bind(":ivl", 0)
+          .bind(":factor", 0)
+          .bind(":reps", 0)
           .run();
       continue;
     }
     const int interval = interval_of_level(header.level);
     const std::int64_t review_time = calendar_time_of(header.date_stamp);
-    card_row.bind(5, kReviewCard)
-        .bind(6, kReviewCard)
-        .bind(7, due_day(days, review_time, interval))
-        .bind(8, interval)
-        .bind(9, kEase)
-        .bind(10, header.review_count)
+    card_row.bind(":type", kReviewCard)
+        .bind(":queue", kReviewCard)
+        .bind(":due", due_day(days, review_time, interval))
+        .bind(":ivl", interval)
+        .bind(":factor", kEase)
+        .bind(":reps", header.review_count)
         .run();
     // The review's id is its millisecond: within the hour the deck keeps, one for each card.
     const int last_interval = header.level > 1 ? interval_of_level(header.level - 1) : 0;
-    review_row.bind(1, review_time * 1000 + static_cast<std::int64_t>(i))
-        .bind(2, id)
-        .bind(3, kAnswerGood)
-        .bind(4, interval)
-        .bind(5, last_interval)
-        .bind(6, kEase)
-        .bind(7, kReviewEntry)
+    review_row.bind(":id", review_time * 1000 + static_cast<std::int64_t>(i))
+        .bind(":cid", id)
+        .bind(":ease", kAnswerGood)
+        .bind(":ivl", interval)
+        .bind(":lastIvl", last_interval)
+        .bind(":factor", kEase)
+        .bind(":type", kReviewEntry)
         .run();
   }
 
@@ -273,16 +283,19 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
   const Json decks = {{std::to_string(kDefaultDeckId), deck_json(kDefaultDeckId, "Default", now)},
                       {std::to_string(deck_id), deck_json(deck_id, deck_name, now)}};
   const Json deck_configs = {{std::to_string(kDeckConfigId), deck_config_json(now)}};
-  sqlite::Statement col(db, "INSERT INTO col VALUES (1, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?)");
-  col.bind(1, days.created)
-      .bind(2, now_ms)
-      .bind(3, now_ms)
-      .bind(4, kSchemaVersion)
-      .bind(5, json_text(config))
-      .bind(6, json_text(models))
-      .bind(7, json_text(decks))
-      .bind(8, json_text(deck_configs))
-      .bind(9, json_text(tags))
+  sqlite::Statement col(db,
+                        "INSERT INTO col (id, crt, mod, scm, ver, dty, usn, ls, conf, models, "
+                        "decks, dconf, tags) VALUES (1, :crt, :mod, :scm, :ver, 0, 0, 0, :conf, "
+                        ":models, :decks, :dconf, :tags)");
+  col.bind(":crt", days.created)
+      .bind(":mod", now_ms)
+      .bind(":scm", now_ms)
+      .bind(":ver", kSchemaVersion)
+      .bind(":conf", json_text(config))
+      .bind(":models", json_text(models))
+      .bind(":decks", json_text(decks))
+      .bind(":dconf", json_text(deck_configs))
+      .bind(":tags", json_text(tags))
       .run();
   db.execute("COMMIT");
 

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "deck_tool/ascii_text.h"
+#include "deck_tool/shown_text.h"
+
 namespace vantro::deck {
 
 namespace {
@@ -51,15 +54,8 @@ constexpr FieldName kFieldNames[] = {
     {"備考", Role::note},
 };
 
-std::string folded(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
+// A field's name as it is compared: without the spaces at its ends, in any case.
+std::string folded(std::string_view text) { return ascii_lowered(trimmed(text)); }
 
 std::optional<Role> role_of(const std::string& field) {
   const std::string name = folded(field);
@@ -68,8 +64,6 @@ std::optional<Role> role_of(const std::string& field) {
   }
   return std::nullopt;
 }
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string field_list(const AnkiNotetype& notetype) {
   std::string out;

@@ -8,6 +8,7 @@
 
 #include "deck_tool/anki_error.h"
 #include "deck_tool/anki_zip.h"
+#include "deck_tool/input_kind.h"
 #include "platform/file_system.h"
 
 namespace vantro::deck {
@@ -42,11 +43,13 @@ PackageContents read_package_file(FileSystem& files, const std::filesystem::path
   }
   if (!S_ISREG(st.st_mode)) throw PackageError("cannot be read: it is no regular file");
   ZipReader zip = ZipReader::from_file(files, fd, st.st_size);
+  if (std::optional<std::string> why = zip_refusal(zip.names())) throw PackageError(*why);
   return read_package(zip);
 }
 
 PackageContents read_package_bytes(std::string_view bytes, std::size_t collection_limit) {
   ZipReader zip = ZipReader::from_memory(bytes);
+  if (std::optional<std::string> why = zip_refusal(zip.names())) throw PackageError(*why);
   return read_package(zip, collection_limit);
 }
 

@@ -10,37 +10,20 @@
 #include "deck_tool/anki_schedule.h"
 #include "deck_tool/apkg_fields.h"
 #include "deck_tool/apkg_notes.h"
+#include "deck_tool/ascii_text.h"
+#include "deck_tool/counted.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/shown_text.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
 
 namespace {
 
-std::string folded(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// The first 40 bytes of UTF-8 text, or fewer so as not to cut a character.
-std::string beginning(std::string text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() <= kShown) return text;
-  std::size_t end = kShown;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
-  return text;
-}
-
 // The deck `name`, and the decks below it.
 bool in_deck(std::string_view deck, std::string_view name) {
-  const std::string d = folded(deck);
-  const std::string n = folded(name);
+  const std::string d = ascii_lowered(deck);
+  const std::string n = ascii_lowered(name);
   return d == n || std::string_view(d).starts_with(n + "::");
 }
 
@@ -73,13 +56,13 @@ std::optional<std::string> one_tree(
   std::optional<std::string> root;
   for (const auto& entry : decks) {
     const std::string top = entry.first.substr(0, entry.first.find("::"));
-    if (root && folded(*root) != folded(top)) return std::nullopt;
+    if (root && ascii_lowered(*root) != ascii_lowered(top)) return std::nullopt;
     if (!root) root = top;
   }
   if (!root) return std::nullopt;
   // Spelled as the package spells the deck itself, where it holds one.
   for (const AnkiDeck& deck : collection.decks) {
-    if (folded(deck.name) == folded(*root)) return deck.name;
+    if (ascii_lowered(deck.name) == ascii_lowered(*root)) return deck.name;
   }
   return root;
 }
@@ -90,7 +73,7 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
   const auto decks = decks_with_cards(collection);
   const auto list_decks = [&] {
     for (const auto& [name, entry] : decks) {
-      errors.push_back("  " + in_quotes(name) + ": " + std::to_string(entry.second) + " cards");
+      errors.push_back("  " + in_quotes(name) + ": " + counted(entry.second, "card"));
     }
   };
   if (decks.empty()) {
@@ -154,7 +137,7 @@ bool same_progress(const HeaderRecord& a, const HeaderRecord& b) {
 
 bool has_tag(const AnkiNote& note, std::string_view tag) {
   return std::any_of(note.tags.begin(), note.tags.end(),
-                     [&](const std::string& t) { return folded(t) == folded(tag); });
+                     [&](const std::string& t) { return ascii_lowered(t) == ascii_lowered(tag); });
 }
 
 struct Selection {
@@ -290,6 +273,10 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
 std::optional<std::string> no_deck(const Selection& selection, const Sorting& sorted) {
   if (selection.notes.empty()) return "no cards: the drill programs load no empty deck";
   if (sorted.cards.empty()) {
+    if (sorted.missing == static_cast<int>(selection.notes.size())) {
+      return "no cards: the collection does not hold the fields of the deck's notes (they read "
+             "as NULL)";
+    }
     return "no cards: none of the deck's " + std::to_string(selection.notes.size()) +
            " notes has English or Japanese text" + media_of_blank(sorted);
   }
@@ -304,28 +291,31 @@ std::optional<std::string> no_deck(const Selection& selection, const Sorting& so
 void tell_changes(const PackageContents& package, int sounds, const Selection& selection,
                   const Sorting& sorted, std::vector<std::string>& notes) {
   if (package.media_files > 0 || sounds > 0) {
-    notes.push_back(std::to_string(package.media_files) + " media files left out, and " +
-                    std::to_string(sounds) +
-                    " sound references dropped from the fields: a deck holds text only");
+    notes.push_back(counted(package.media_files, "media file") + " left out, and " +
+                    counted(sounds, "sound reference") +
+                    " dropped from the fields: a deck holds text only");
+  }
+  if (sorted.missing > 0) {
+    notes.push_back(counted(sorted.missing, "note") +
+                    " left out: the collection does not hold the fields (they read as NULL)");
   }
   if (sorted.blank > 0) {
-    notes.push_back(std::to_string(sorted.blank) +
-                    " notes with neither English nor Japanese text left out" +
-                    media_of_blank(sorted));
+    notes.push_back(counted(sorted.blank, "note") +
+                    " with neither English nor Japanese text left out" + media_of_blank(sorted));
   }
   if (sorted.lost_side > 0) {
-    notes.push_back(std::to_string(sorted.lost_side) +
-                    " cards have only one side: the other side's field held only sounds or "
-                    "pictures");
+    notes.push_back(counted(sorted.lost_side, "card") + " " +
+                    std::string(has_or_have(sorted.lost_side)) +
+                    " only one side: the other side's field held only sounds or pictures");
   }
   if (sorted.turned > 0) {
-    notes.push_back(std::to_string(sorted.turned) +
-                    " cards turned round: their Japanese is in the field where the other notes "
-                    "of their type hold the English");
+    notes.push_back(counted(sorted.turned, "card") +
+                    " turned round: the Japanese is in the field where the other notes of the "
+                    "type hold the English");
   }
   if (selection.suspended > 0) {
-    notes.push_back(std::to_string(selection.suspended) +
-                    " cards suspended in Anki are in the deck like the others");
+    notes.push_back(counted(selection.suspended, "card") + " suspended in Anki " +
+                    (selection.suspended == 1 ? "is" : "are") + " in the deck like the others");
   }
 }
 

@@ -33,6 +33,10 @@ Sorting sort_notes(const std::vector<Selected>& selected,
   Sorting out;
   for (std::size_t n = 0; n < selected.size(); ++n) {
     const Selected& s = selected[n];
+    if (s.note->fields_missing) {
+      ++out.missing;
+      continue;
+    }
     const TypeFields& type = types.at(s.note->notetype);
     const NoteCard card{&s, &texts[n], note_fields(type.choice, texts[n]), type.data};
     if (card.choice.english != type.choice.english) ++out.turned;

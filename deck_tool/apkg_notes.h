@@ -42,6 +42,7 @@ struct Sorting {
   int blank = 0;       // left out: neither English nor Japanese text
   int media_only = 0;  // of those, the notes whose sides held sounds or pictures
   int lost_side = 0;   // one side empty, as its field held only sounds or pictures
+  int missing = 0;     // left out: the collection does not hold the note's fields
 };
 
 // `texts` are the plain texts of the fields of each of `selected`, and `types` holds every note

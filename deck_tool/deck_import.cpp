@@ -1,11 +1,14 @@
 #include "deck_tool/deck_import.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "card_format/read_line.h"
 #include "deck_tool/card_reader.h"
+#include "deck_tool/counted.h"
+#include "deck_tool/history_check.h"
 #include "deck_tool/input_text.h"
 #include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
@@ -130,6 +133,7 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
   CardReader reader(options, decoded.utf8, result);
   std::string deck;
   int cards = 0;
+  int blank = 0;
   for (const CardCells& card : cells) {
     if (cards == kMaxCards) {
       result.errors.push_back({card.line, "card " + std::to_string(kMaxCards + 1) +
@@ -138,9 +142,20 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
       break;
     }
     HeaderRecord header;
-    header.card_number = static_cast<std::uint16_t>(cards++);
+    header.card_number = static_cast<std::uint16_t>(cards);
     TextRecord record;
-    if (!reader.read(card, header, record)) continue;
+    if (!reader.read(card, header, record)) {
+      ++cards;
+      continue;
+    }
+    // A row with neither English nor Japanese is no card: left out, and counted below. A deck
+    // exported with its history may hold such a card, which the drill loads: it comes back.
+    const bool from_a_deck = card.level || card.reviews || card.last_review || card.item_bytes;
+    if (!from_a_deck && is_blank_card(item_text(record.item2), item_text(record.item3))) {
+      ++blank;
+      continue;
+    }
+    ++cards;
     const std::string line = format_history_line(header, record);
     if (!line_reads_back(line, header, record)) {
       reader.error("the card's text holds bytes that a deck line cannot keep");
@@ -148,8 +163,21 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
     }
     deck += line;
   }
+  // Errors that name bytes no Shift-JIS holds are told their cause first.
+  if (!result.errors.empty() && decoded.mixed) {
+    std::vector<ImportMessage> told;
+    told.reserve(result.errors.size() + 1);
+    told.push_back(ImportMessage{0, *decoded.mixed});
+    std::move(result.errors.begin(), result.errors.end(), std::back_inserter(told));
+    result.errors = std::move(told);
+  }
+  if (blank > 0) {
+    result.notes.push_back(
+        {0, counted(blank, "row") + " with neither English nor Japanese left out"});
+  }
   if (result.errors.empty() && cards == 0) {
-    result.errors.push_back({0, "no cards: the drill programs load no empty deck"});
+    result.errors.push_back({0, blank > 0 ? "no cards: no row has English or Japanese text"
+                                          : "no cards: the drill programs load no empty deck"});
   }
   if (result.errors.empty()) {
     if (std::optional<std::string> refusal = deck_refusal(deck)) {

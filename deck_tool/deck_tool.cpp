@@ -1,8 +1,12 @@
 #include "deck_tool/deck_tool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,23 +14,31 @@
 
 #include "card_format/history_rules.h"
 #include "deck_tool/anki_error.h"
+#include "deck_tool/anki_sqlite.h"
+#include "deck_tool/anki_zstd.h"
 #include "deck_tool/apkg_export.h"
 #include "deck_tool/apkg_file.h"
 #include "deck_tool/apkg_import.h"
 #include "deck_tool/ascii_text.h"
 #include "deck_tool/columns.h"
+#include "deck_tool/counted.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
 #include "deck_tool/deck_stats.h"
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
+#include "deck_tool/input_kind.h"
+#include "deck_tool/make_command.h"
+#include "deck_tool/mnemosyne_db.h"
 #include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
 #include "deck_tool/tool_io.h"
 #include "deck_tool/tsv_anki.h"
 #include "deck_tool/tsv_mnemosyne.h"
+#include "deck_tool/usage_wording.h"
 #include "deck_tool/xlsx_export.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 
@@ -49,6 +61,8 @@ constexpr std::string_view kSynopsis =
     "                          [--from anki|mnemosyne] [--columns LIST]\n"
     "                          [--fields LIST] [--deck NAME] [--formula-guard]\n"
     "                          [--replace] [--clip] [--force] [--unlocked]\n"
+    "       vantro-deck make WORDS|--from-text FILE -o DECK.HST [--skip DECK]...\n"
+    "                          [--reading] [--dictionary FILE] [--force] [--unlocked]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n"
     "                          [--unlocked]\n";
@@ -73,8 +87,13 @@ Commands:
   import FILE         a TSV or CSV table, UTF-8, UTF-16 or Shift-JIS, as a new
                       deck (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note
-                      (- skips one); an Anki package (FILE.apkg or .colpkg)
-                      with its progress
+                      (- skips one); an Anki package (FILE.apkg or .colpkg),
+                      a bare Anki collection or Mnemosyne's database
+                      (~/.local/share/mnemosyne/default.db), with its
+                      progress; known by its first bytes, whatever its name
+  make WORDS          a deck of new cards from English words, one a line (or
+                      the words of a text, --from-text FILE), the Japanese
+                      chosen from a Japanese-English dictionary (edict)
   check DECK.HST      every problem the drill programs would meet loading it
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
@@ -104,6 +123,11 @@ Options:
   --force             replace a file that exists
   --unlocked          write a deck that cannot be locked here (a file system
                       without locks), though a drill program may have it
+  --skip DECK         make: leave out the words already in DECK (repeatable)
+  --from-text FILE    make: the words of a text, the commonest left out
+  --reading           make: the note is the reading, not the part of speech
+  --dictionary FILE   make: a dictionary in EDICT's format (by default
+                      /usr/share/edict/edict, of the package edict)
   --color WHEN        stats: auto (a 256-colour terminal), always or never
   -h, --help          show this text and exit
   --version           show the program's name and version and exit
@@ -177,6 +201,11 @@ std::vector<std::string> comma_list(const std::string& text) {
   return names;
 }
 
+int usage_error(ToolIo& io, const std::string& what) {
+  io.error(what + " (see " + std::string(kToolName) + " --help)");
+  return kUsageError;
+}
+
 // Tells what an import changed and what stops it, naming the input; true when nothing does.
 bool report_import(const std::string& input, const std::vector<ImportMessage>& notes,
                    const std::vector<ImportMessage>& errors, ToolIo& io) {
@@ -185,7 +214,8 @@ bool report_import(const std::string& input, const std::vector<ImportMessage>& n
     io.error(input, errors[i].line, errors[i].text);
   }
   if (errors.size() > kErrorsListed) {
-    io.error("and " + std::to_string(errors.size() - kErrorsListed) + " errors more");
+    io.error("and " + counted(static_cast<long long>(errors.size() - kErrorsListed), "error") +
+             " more");
   }
   if (errors.empty()) return true;
   io.error("nothing written");
@@ -209,51 +239,137 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
   }
   if (!io.write_output(output, package, a.force)) return kProblem;
   if (output != "-") {
-    io.out() << ToolIo::shown_name(output) << ": " << deck.headers.size() << " cards in the deck \""
+    io.out() << ToolIo::shown_name(output) << ": "
+             << counted(static_cast<long long>(deck.headers.size()), "card") << " in the deck \""
              << shown(name) << "\"\n";
   }
   return 0;
 }
 
-int run_import_package(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
-  PackageContents package;
-  try {
-    if (a.input == "-") {
-      const std::optional<std::string> input = io.read_input(a.input, kCollectionLimit);
-      if (!input) return kProblem;
-      package = read_package_bytes(*input);
-    } else {
-      package = read_package_file(env.files, a.input);
-    }
-  } catch (const PackageError& error) {
-    io.error(a.input, 0, error.what());
-    io.error("nothing written");
-    return kProblem;
-  }
-  PackageImportOptions options;
-  if (!a.fields.empty()) options.fields = comma_list(a.fields);
-  if (!a.deck_name.empty()) options.deck = a.deck_name;
-  options.replace = a.replace;
-  options.clip = a.clip;
-  const PackageImport result = import_package(package, options);
-  const auto of_package = [](const std::vector<std::string>& texts) {
+int refuse_input(const Arguments& a, std::string_view why, ToolIo& io) {
+  io.error(a.input, 0, why);
+  io.error("nothing written");
+  return kProblem;
+}
+
+// Tells what the import of a package or a database changed and what stops it, then writes its
+// deck.
+int finish_import(const Arguments& a, const std::vector<std::string>& notes,
+                  const std::vector<std::string>& errors, const std::string& deck,
+                  const std::string& summary, ToolIo& io) {
+  const auto of_input = [](const std::vector<std::string>& texts) {
     std::vector<ImportMessage> messages;
     messages.reserve(texts.size());
     for (const std::string& text : texts) messages.push_back({0, text});
     return messages;
   };
-  if (!report_import(a.input, of_package(result.notes), of_package(result.errors), io)) {
-    return kProblem;
-  }
-  if (!io.write_output(a.output, result.deck, a.force)) return kProblem;
-  const std::string summary =
-      std::to_string(result.cards) + " cards from the deck \"" + shown(result.deck_name) + "\"";
+  if (!report_import(a.input, of_input(notes), of_input(errors), io)) return kProblem;
+  if (!io.write_output(a.output, deck, a.force)) return kProblem;
   if (a.output == "-") {
     io.error("standard output: " + summary);
   } else {
     io.out() << ToolIo::shown_name(a.output) << ": " << summary << "\n";
   }
   return 0;
+}
+
+int import_collection(const Arguments& a, const PackageContents& package, ToolIo& io) {
+  PackageImportOptions options;
+  if (!a.fields.empty()) options.fields = comma_list(a.fields);
+  if (!a.deck_name.empty()) options.deck = a.deck_name;
+  options.replace = a.replace;
+  options.clip = a.clip;
+  const PackageImport result = import_package(package, options);
+  return finish_import(
+      a, result.notes, result.errors, result.deck,
+      counted(result.cards, "card") + " from the deck \"" + shown(result.deck_name) + "\"", io);
+}
+
+// `bytes`: standard input, already read whole.
+int run_import_package(const Arguments& a, const ToolEnvironment& env,
+                       const std::optional<std::string>& bytes, ToolIo& io) {
+  PackageContents package;
+  try {
+    package = bytes ? read_package_bytes(*bytes) : read_package_file(env.files, a.input);
+  } catch (const PackageError& error) {
+    return refuse_input(a, error.what(), io);
+  }
+  if (a.program == "mnemosyne") return usage_error(io, "--from mnemosyne: this is an Anki package");
+  return import_collection(a, package, io);
+}
+
+// The database of an Anki collection on its own, as a package holds it (zstd-compressed as in
+// today's packages when `compressed`).
+int run_import_collection(const Arguments& a, std::string bytes, bool compressed, ToolIo& io) {
+  PackageContents package;
+  try {
+    if (compressed) bytes = zstd_decompress(bytes, kCollectionLimit);
+    sqlite::Database db = sqlite::Database::from_bytes(bytes);
+    package.collection = read_collection(db);
+  } catch (const PackageError& error) {
+    return refuse_input(a, error.what(), io);
+  }
+  package.source = compressed ? "collection.anki21b" : "collection.anki2";
+  return import_collection(a, package, io);
+}
+
+int run_import_mnemosyne(const Arguments& a, sqlite::Database& db, ToolIo& io) {
+  if (!a.fields.empty() || !a.deck_name.empty()) {
+    return usage_error(io,
+                       "--fields and --deck are for Anki packages, not for Mnemosyne's database");
+  }
+  MnemosyneImportOptions options;
+  options.replace = a.replace;
+  options.clip = a.clip;
+  MnemosyneImport result;
+  try {
+    result = import_mnemosyne(db, options);
+  } catch (const PackageError& error) {
+    return refuse_input(a, error.what(), io);
+  }
+  return finish_import(a, result.notes, result.errors, result.deck,
+                       counted(result.cards, "card") + " from Mnemosyne's collection", io);
+}
+
+// Whether the file beside a database that holds what was written to it last, while the program
+// that writes it has it open, holds anything.
+bool has_pending_wal(FileSystem& files, const std::string& path) {
+  const int fd = files.open(path + "-wal", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool pending = files.fstat(fd, st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  files.close(fd);
+  return pending;
+}
+
+// An SQLite database: Mnemosyne's, read where it lies; an Anki collection, read whole as a
+// package holds it. `bytes`: standard input, already read whole.
+int run_import_database(const Arguments& a, const ToolEnvironment& env,
+                        std::optional<std::string> bytes, ToolIo& io) {
+  try {
+    sqlite::Database db =
+        bytes ? sqlite::Database::from_bytes(*bytes) : sqlite::Database::open_file(a.input);
+    if (is_mnemosyne_database(db)) return run_import_mnemosyne(a, db, io);
+    if (!db.has_table("col") || !db.has_table("notes")) {
+      return refuse_input(a, "an SQLite database, but neither an Anki collection nor Mnemosyne's",
+                          io);
+    }
+  } catch (const PackageError& error) {
+    return refuse_input(a, error.what(), io);
+  }
+  if (a.program == "mnemosyne")
+    return usage_error(io, "--from mnemosyne: this is an Anki collection");
+  if (!bytes) {
+    if (has_pending_wal(env.files, a.input)) {
+      return refuse_input(a,
+                          "an Anki collection that Anki has open, its last changes still in "
+                          "the file beside it: close Anki, then import",
+                          io);
+    }
+    bytes = io.read_input(a.input, kCollectionLimit);
+    if (!bytes) return kProblem;
+  }
+  return run_import_collection(a, std::move(*bytes), false, io);
 }
 
 int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
@@ -273,8 +389,8 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   } else if (a.program == "mnemosyne") {
     MnemosyneExport exported = export_for_mnemosyne(*deck);
     if (exported.left_out > 0) {
-      io.error(std::to_string(exported.left_out) +
-               " cards with no English or no Japanese left out: Mnemosyne refuses a whole file "
+      io.error(counted(exported.left_out, "card") +
+               " with no English or no Japanese left out: Mnemosyne refuses a whole file "
                "that holds one");
     }
     bytes = std::move(exported.text);
@@ -290,13 +406,26 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
     bytes = export_deck(*deck, format, a.formula_guard);
   }
   if (!io.write_output(output, bytes, a.force)) return kProblem;
-  if (output != "-") io.out() << ToolIo::shown_name(output) << ": " << cards << " cards\n";
+  if (output != "-")
+    io.out() << ToolIo::shown_name(output) << ": " << counted(cards, "card") << "\n";
   return 0;
 }
 
-int run_import(const Arguments& a, const std::vector<Column>* columns, ToolIo& io) {
-  const std::optional<std::string> input = io.read_input(a.input, kImportFileLimit);
+// `bytes`: standard input, already read whole.
+int run_import(const Arguments& a, const std::vector<Column>* columns,
+               const std::optional<std::string>& bytes, ToolIo& io) {
+  if (bytes && bytes->size() > kImportFileLimit) {
+    io.error(a.input, 0, "larger than " + std::to_string(kImportFileLimit / 1024) + " K bytes");
+    return kProblem;
+  }
+  const std::optional<std::string> input = bytes ? bytes : io.read_input(a.input, kImportFileLimit);
   if (!input) return kProblem;
+  if (a.program.empty() && columns == nullptr && looks_like_mnemosyne_export(*input)) {
+    return refuse_input(
+        a,
+        "Mnemosyne's text export, which a table import misreads: import it with --from mnemosyne",
+        io);
+  }
   ImportOptions options;
   if (a.program == "anki") options.source = Source::anki;
   if (a.program == "mnemosyne") options.source = Source::mnemosyne;
@@ -309,7 +438,7 @@ int run_import(const Arguments& a, const std::vector<Column>* columns, ToolIo& i
   if (!report_import(a.input, result.notes, result.errors, io)) return kProblem;
   if (!io.write_output(a.output, result.deck, a.force)) return kProblem;
   // A deck on standard output is told of beside it, not in it.
-  const std::string summary = std::to_string(result.cards) + " cards";
+  const std::string summary = counted(result.cards, "card");
   if (a.output == "-") {
     io.error("standard output: " + summary);
   } else {
@@ -330,11 +459,14 @@ int run_check(const Arguments& a, ToolIo& io) {
     io.out() << ": " << shown(message.text) << "\n";
   }
   if (!messages.empty()) return kProblem;
-  io.out() << name << ": " << reading.headers.size() << " cards, no problems\n";
+  io.out() << name << ": " << counted(static_cast<long long>(reading.headers.size()), "card")
+           << ", no problems\n";
   return 0;
 }
 
 int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
+  // Refused before the text is printed, not after.
+  if (!a.svg.empty() && io.output_taken(a.svg, a.force)) return kProblem;
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
   const DeckStats stats = deck_stats(*deck, env.now);
@@ -356,8 +488,10 @@ int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   return 0;
 }
 
-// What the options given do not allow together; empty when nothing.
-std::string conflict(const Arguments& a, bool exporting, const std::vector<Column>* columns) {
+// What the options given do not allow together, for an import of a file of `kind`; empty when
+// nothing.
+std::string conflict(const Arguments& a, bool exporting, const std::vector<Column>* columns,
+                     InputKind kind) {
   if (exporting) {
     if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
       return "--deck names the deck of an Anki package";
@@ -387,10 +521,17 @@ std::string conflict(const Arguments& a, bool exporting, const std::vector<Colum
   if (a.format == "xlsx") {
     return "import reads no xlsx: save the sheet as CSV or TSV (ssconvert FILE.xlsx FILE.csv)";
   }
-  if (is_package(a.input, a.format)) {
+  const bool binary = kind != InputKind::text;
+  if (binary || is_package(a.input, a.format)) {
     if (columns != nullptr) return "--columns is for tables; a package has --fields";
-    if (!a.program.empty())
-      return "--from " + a.program + " is for text; a package is known as one";
+    // What Mnemosyne wrote is known as its own: --from mnemosyne is no mistake for it.
+    const bool mnemosyne = a.program == "mnemosyne" && binary && kind != InputKind::zstd;
+    if (!a.program.empty() && !mnemosyne) {
+      return "--from " + a.program + " is for text; a package or a database is known as one";
+    }
+    if (binary && !a.format.empty() && a.format != "apkg") {
+      return "--format " + a.format + " is for tables, and this file is none";
+    }
     if (a.formula_guard) return "--formula-guard is for tables, not for a package";
     if (!a.fields.empty()) {
       const std::size_t count = comma_list(a.fields).size();
@@ -407,9 +548,53 @@ std::string conflict(const Arguments& a, bool exporting, const std::vector<Colum
   return {};
 }
 
+// The first bytes of a regular file, to tell what it is; none when it cannot be read, and the
+// import that follows tells why.
+std::string first_bytes(FileSystem& files, const std::string& path) {
+  const int fd = files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return {};
+  std::string head(kKindBytes, '\0');
+  struct stat st {};
+  ssize_t got = 0;
+  if (files.fstat(fd, st) == 0 && S_ISREG(st.st_mode))
+    got = files.pread(fd, head.data(), head.size(), 0);
+  files.close(fd);
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return head;
+}
+
+// An import, of whatever the file's first bytes say it is: a table, an Anki package or
+// collection, Mnemosyne's database.
+int run_import_any(const Arguments& a, const std::vector<Column>* columns,
+                   const ToolEnvironment& env, ToolIo& io) {
+  std::optional<std::string> bytes;
+  if (a.input == "-") {
+    bytes = io.read_input(a.input, kCollectionLimit);
+    if (!bytes) return kProblem;
+  }
+  const InputKind kind = bytes ? input_kind(*bytes) : input_kind(first_bytes(env.files, a.input));
+  if (const std::string why = conflict(a, false, columns, kind); !why.empty()) {
+    return usage_error(io, why);
+  }
+  switch (kind) {
+    case InputKind::zip:
+      return run_import_package(a, env, bytes, io);
+    case InputKind::sqlite:
+      return run_import_database(a, env, std::move(bytes), io);
+    case InputKind::zstd:
+      if (!bytes) bytes = io.read_input(a.input, kCollectionLimit);
+      if (!bytes) return kProblem;
+      return run_import_collection(a, std::move(*bytes), true, io);
+    case InputKind::text:
+      break;
+  }
+  if (is_package(a.input, a.format)) return run_import_package(a, env, bytes, io);
+  return run_import(a, columns, bytes, io);
+}
+
 int run_command(int argc, const char* const* argv, const ToolEnvironment& env, ToolIo& io) {
   Arguments a;
-  CLI::App app("convert, check and show vantro decks", std::string(kToolName));
+  CLI::App app("convert, make, check and show vantro decks", std::string(kToolName));
   app.set_help_flag();  // the help text is our own
   app.add_flag("-h,--help", a.help);
   app.add_flag("--version", a.version);
@@ -418,9 +603,11 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
 
   CLI::App* export_command = app.add_subcommand("export");
   CLI::App* import_command = app.add_subcommand("import");
+  CLI::App* make_command = app.add_subcommand("make");
   CLI::App* check_command = app.add_subcommand("check");
   CLI::App* stats_command = app.add_subcommand("stats");
-  for (CLI::App* command : {export_command, import_command, check_command, stats_command}) {
+  for (CLI::App* command :
+       {export_command, import_command, make_command, check_command, stats_command}) {
     command->set_help_flag();
     command->add_flag("-h,--help", a.help);
   }
@@ -446,6 +633,15 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   import_command->add_flag("--clip", a.clip);
   import_command->add_flag("--force", a.force);
   import_command->add_flag("--unlocked", a.unlocked);
+  MakeArguments made;
+  make_command->add_option("words", made.words);
+  make_command->add_option("-o", made.output);
+  make_command->add_option("--from-text", made.from_text);
+  make_command->add_option("--skip", made.skip);
+  make_command->add_option("--dictionary", made.dictionary);
+  make_command->add_flag("--reading", made.reading);
+  make_command->add_flag("--force", made.force);
+  make_command->add_flag("--unlocked", a.unlocked);
   check_command->add_option("deck", a.deck);
   stats_command->add_option("deck", a.deck);
   stats_command->add_option("--svg", a.svg);
@@ -455,17 +651,16 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   stats_command->add_flag("--unlocked", a.unlocked);
 
   const auto usage_error = [&](const std::string& what) {
-    io.error(what + " (see " + std::string(kToolName) + " --help)");
-    return kUsageError;
+    return vantro::deck::usage_error(io, what);
   };
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return usage_error(error.what());
+    return usage_error(usage_wording(error.what()));
   }
   io.allow_unlocked(a.unlocked);
   if (a.help) {
-    io.out() << kToolName << " - convert, check and show the decks of vantro\n\n"
+    io.out() << kToolName << " - convert, make, check and show the decks of vantro\n\n"
              << kSynopsis << kHelpBody << "\nSee " << kToolName << "(1).\n";
     return 0;
   }
@@ -475,7 +670,9 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   }
   if (export_command->parsed()) {
     if (a.deck.empty()) return usage_error("export needs the deck to export");
-    if (const std::string why = conflict(a, true, nullptr); !why.empty()) return usage_error(why);
+    if (const std::string why = conflict(a, true, nullptr, InputKind::text); !why.empty()) {
+      return usage_error(why);
+    }
     return run_export(a, env, io);
   }
   if (import_command->parsed()) {
@@ -487,10 +684,11 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
       if (!reading.error.empty()) return usage_error("--columns: " + reading.error);
       columns = std::move(reading.columns);
     }
-    const std::vector<Column>* given = columns ? &*columns : nullptr;
-    if (const std::string why = conflict(a, false, given); !why.empty()) return usage_error(why);
-    if (is_package(a.input, a.format)) return run_import_package(a, env, io);
-    return run_import(a, given, io);
+    return run_import_any(a, columns ? &*columns : nullptr, env, io);
+  }
+  if (make_command->parsed()) {
+    if (const std::string why = make_usage_problem(made); !why.empty()) return usage_error(why);
+    return run_make(made, env, io);
   }
   if (check_command->parsed()) {
     if (a.deck.empty()) return usage_error("check needs the deck to check");
@@ -500,7 +698,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     if (a.deck.empty()) return usage_error("stats needs the deck to show");
     return run_stats(a, env, io);
   }
-  return usage_error("a command is needed: export, import, check or stats");
+  return usage_error("a command is needed: export, import, make, check or stats");
 }
 
 }  // namespace
@@ -508,7 +706,13 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
 int run_deck_tool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                   const ToolEnvironment& env) {
   ToolIo io(env, out, err);
-  const int status = run_command(argc, argv, env, io);
+  int status = kProblem;
+  try {
+    status = run_command(argc, argv, env, io);
+  } catch (const std::bad_alloc&) {
+    // Every input is read within a limit; what still does not fit ends the command in a line.
+    io.error("out of memory: nothing written");
+  }
   // Whatever went to standard output must have arrived: a full disk or a closed pipe there
   // fails the command too.
   if (!io.finish_standard_output()) return status == 0 ? kProblem : status;

@@ -1,5 +1,5 @@
 #pragma once
-// The deck tool's command line: export, import, check and stats, with --help and --version.
+// The deck tool's command line: export, import, make, check and stats, with --help and --version.
 
 #include <cstdint>
 #include <istream>

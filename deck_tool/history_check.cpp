@@ -10,6 +10,13 @@
 
 namespace vantro::deck {
 
+bool is_blank_card(std::string_view item2, std::string_view item3) {
+  const auto blank = [](std::string_view item) {
+    return item.find_first_not_of(' ') == std::string_view::npos;
+  };
+  return blank(item2) && blank(item3);
+}
+
 namespace {
 
 struct ItemField {
@@ -43,8 +50,6 @@ void describe_lost_text(std::string_view line, int number, std::vector<DeckMessa
   }
 }
 
-bool blank(std::string_view item) { return item.find_first_not_of(' ') == std::string_view::npos; }
-
 // The cards whose items 2 and 3 hold nothing but spaces.
 std::vector<DeckMessage> blank_cards(std::string_view bytes) {
   std::vector<DeckMessage> out;
@@ -53,7 +58,7 @@ std::vector<DeckMessage> blank_cards(std::string_view bytes) {
   for (std::size_t at = 0; read_whole_line(bytes, at, line);) {
     ++number;
     const ParsedLine parsed = parse_history_line(line);
-    if (parsed.kind == LineKind::card && blank(parsed.fields.item2) && blank(parsed.fields.item3)) {
+    if (parsed.kind == LineKind::card && is_blank_card(parsed.fields.item2, parsed.fields.item3)) {
       out.push_back({number,
                      "a card with neither English nor Japanese (items 2 and 3 are empty): the "
                      "drill shows it with nothing to answer",

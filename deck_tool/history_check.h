@@ -30,4 +30,8 @@ std::vector<DeckMessage> describe_history(std::string_view bytes, const HistoryR
 // each card with neither English nor Japanese, which the drill programs load and show blank.
 std::vector<DeckMessage> describe_deck(std::string_view bytes, const HistoryReading& reading);
 
+// Whether a card of these Japanese and English items has nothing to show: both hold nothing
+// but spaces. Such a card is never written by an import, and check tells of one in a deck.
+bool is_blank_card(std::string_view item2, std::string_view item3);
+
 }  // namespace vantro::deck

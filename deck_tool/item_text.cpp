@@ -1,5 +1,6 @@
 #include "deck_tool/item_text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -115,13 +116,39 @@ std::string item_to_utf8(std::string_view item) {
   return out;
 }
 
-bool text_gives_bytes_back(std::string_view item) {
-  const std::string utf8 = item_to_utf8(item);
+namespace {
+
+// Whether the text of one character converts back to its bytes, also in NFC.
+bool converts_back(std::string_view character) {
+  const std::string utf8 = item_to_utf8(character);
   const ItemConversion back = utf8_to_item(utf8, false);
-  if (!back.problems.empty() || back.bytes != item) return false;
+  if (!back.problems.empty() || back.bytes != character) return false;
   // The text may come back in NFC, as a program that normalizes it stores it.
   const std::string nfc = nfc_of_cp932_text(utf8);
-  return nfc == utf8 || utf8_to_item(nfc, false).bytes == item;
+  return nfc == utf8 || utf8_to_item(nfc, false).bytes == character;
+}
+
+// converts_back, kept for each code (a byte, or lead * 256 + trail) once asked.
+bool character_gives_bytes_back(std::string_view character) {
+  enum class Known : std::uint8_t { not_yet, yes, no };
+  static std::array<Known, 0x10000> known{};
+  Known& answer = known[code_of(character)];
+  if (answer == Known::not_yet) answer = converts_back(character) ? Known::yes : Known::no;
+  return answer == Known::yes;
+}
+
+}  // namespace
+
+bool text_gives_bytes_back(std::string_view item) {
+  // Every character converts on its own (no CP932 character combines with its neighbours, and
+  // the codes with no Unicode form go out as escapes), so the text comes back when each of its
+  // characters does, and what each does is worked out once for the run.
+  for (std::size_t at = 0; at < item.size();) {
+    const std::string_view character = item.substr(at, character_length(item, at));
+    at += character.size();
+    if (!character_gives_bytes_back(character)) return false;
+  }
+  return true;
 }
 
 std::string item_to_display(std::string_view item) {

@@ -146,11 +146,12 @@ std::optional<char> separator_named(std::string_view value) {
   return std::nullopt;
 }
 
-TableReading read_table_rows(std::string_view text, char separator, int first_line) {
+TableReading read_table_rows(std::string_view text, char separator, int first_line, int most_rows) {
   TableReading reading;
   int line = first_line;
   std::size_t at = 0;
-  while (at < text.size()) {
+  int filled = 0;
+  while (at < text.size() && filled < most_rows) {
     // A line with nothing on it is no row, and neither is a comment.
     if (skip_line_end(text, at)) {
       ++line;
@@ -205,6 +206,10 @@ TableReading read_table_rows(std::string_view text, char separator, int first_li
       break;
     }
     if (skip_line_end(text, at)) ++line;
+    if (std::any_of(row.fields.begin(), row.fields.end(),
+                    [](const std::string& f) { return !trimmed(f).empty(); })) {
+      ++filled;
+    }
     reading.rows.push_back(std::move(row));
   }
   return reading;

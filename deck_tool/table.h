@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/records.h"
+
 namespace vantro::deck {
 
 struct TableRow {
@@ -60,7 +62,13 @@ struct TableReading {
   std::vector<int> comments;  // the lines of the comments
   std::optional<TableError> error;
 };
-TableReading read_table_rows(std::string_view text, char separator, int first_line = 1);
+//
+// Reading stops after `most_rows` rows that hold something: a deck holds at most kMaxCards
+// cards, a table may start with a row of column names, and the row after the cards is read only
+// to be refused, so a large table is not parsed whole to be turned down.
+inline constexpr int kMostTableRows = kMaxCards + 2;
+TableReading read_table_rows(std::string_view text, char separator, int first_line = 1,
+                             int most_rows = kMostTableRows);
 
 // A field as a row holds it: in quotes when it holds the separator, a quote or a line break,
 // or when it is a row's first and starts with "#" (a header line to some readers).

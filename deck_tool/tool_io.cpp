@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "deck_tool/bounded_bytes.h"
 #include "deck_tool/history_check.h"
 #include "deck_tool/shown_text.h"
 #include "platform/file_system.h"
@@ -35,14 +36,15 @@ std::optional<std::string> ToolIo::read_input(const std::string& path, std::size
     }
     std::string bytes;
     char buffer[65536];
-    while (bytes.size() <= limit && env_.input->read(buffer, sizeof buffer).gcount() > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(env_.input->gcount()));
+    bool within = true;
+    while (within && env_.input->read(buffer, sizeof buffer).gcount() > 0) {
+      within = append_within(bytes, buffer, static_cast<std::size_t>(env_.input->gcount()), limit);
     }
     if (env_.input->bad()) {
       error(path, 0, "cannot be read");
       return std::nullopt;
     }
-    if (bytes.size() > limit) {
+    if (!within) {
       error(path, 0, "larger than " + std::to_string(limit / 1024) + " K bytes");
       return std::nullopt;
     }
@@ -92,14 +94,23 @@ std::optional<HistoryReading> ToolIo::read_deck(const std::string& path) {
 }
 
 bool ToolIo::write_standard_output(std::string_view bytes) {
+  errno = 0;
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return finish_standard_output();
 }
 
 bool ToolIo::finish_standard_output() {
-  out_.flush();
-  if (out_) return true;
-  if (!told_of_standard_output_) error("standard output cannot be written");
+  if (out_) {
+    errno = 0;
+    out_.flush();
+    if (out_) return true;
+  }
+  // The stream keeps no reason of its own; the failed write left it in errno.
+  const int failure = errno;
+  if (!told_of_standard_output_) {
+    error(std::string("standard output cannot be written") +
+          (failure != 0 ? std::string(": ") + std::strerror(failure) : std::string()));
+  }
   told_of_standard_output_ = true;
   return false;
 }
@@ -134,6 +145,15 @@ std::string as_the_drill_finds(const std::string& path) {
 }
 
 }  // namespace
+
+bool ToolIo::output_taken(const std::string& given, bool force) {
+  if (given == "-" || force) return false;
+  const std::string path = as_the_drill_finds(given);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return false;
+  error(path, 0, "exists; --force replaces it");
+  return true;
+}
 
 bool ToolIo::write_output(const std::string& given, std::string_view bytes, bool force) {
   if (given == "-") return write_standard_output(bytes);

@@ -45,6 +45,9 @@ class ToolIo {
   // user says so.
   void allow_unlocked(bool allowed) { unlocked_ = allowed; }
   bool write_standard_output(std::string_view bytes);
+  // Whether write_output would refuse `path` because a file has the name and `force` is not
+  // given (told, as write_output tells it): asked before a command prints anything else.
+  bool output_taken(const std::string& path, bool force);
 
   // Whether all that went to standard output has arrived; told when not, once.
   bool finish_standard_output();

@@ -1,5 +1,6 @@
 #include "deck_tool/tsv_mnemosyne.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "deck_tool/html_text.h"
 #include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
+#include "platform/utf8.h"
 
 namespace vantro::deck {
 
@@ -17,6 +19,23 @@ struct Line {
   std::string question;
   std::vector<std::string> answer;  // split at its line breaks, still HTML
 };
+
+// Where this tool's Anki note type puts the note, which Mnemosyne's export of such a card keeps.
+constexpr std::string_view kNoteDiv = "<div class=note>";
+constexpr std::string_view kJapaneseDiv = "<div class=japanese>";
+
+// An answer split at its line breaks, and before the note of a card from this tool's package.
+std::vector<std::string> answer_parts(std::string_view answer) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t note = answer.find(kNoteDiv, at + 1);
+    std::vector<std::string> lines = html_lines(answer.substr(at, note - at));
+    parts.insert(parts.end(), std::make_move_iterator(lines.begin()),
+                 std::make_move_iterator(lines.end()));
+    if (note == std::string_view::npos) return parts;
+    at = note;
+  }
+}
 
 std::vector<Line> lines_of(std::string_view text) {
   std::vector<Line> lines;
@@ -34,7 +53,7 @@ std::vector<Line> lines_of(std::string_view text) {
     read.number = number;
     read.question = std::string(line.substr(0, tab));
     read.answer =
-        html_lines(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
+        answer_parts(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
     lines.push_back(std::move(read));
   }
   return lines;
@@ -136,6 +155,24 @@ std::vector<CardCells> mnemosyne_cards(std::string_view text) {
     cards.push_back(card_of(lines[asked], meaning, lines[i].number));
   }
   return cards;
+}
+
+bool looks_like_mnemosyne_export(std::string_view text) {
+  if (!is_utf8_text(text)) return false;
+  const std::vector<Line> lines = lines_of(text);
+  if (lines.size() < 2) return false;
+  // A question and its answer a line, and nothing more.
+  std::size_t tabs = 0;
+  for (const char c : text) tabs += c == '\t' ? 1 : 0;
+  if (tabs != lines.size()) return false;
+  // A fact with one of its cards inactive is written once: three lines in four in pairs will do.
+  const std::size_t paired = 2 * (lines.size() - mnemosyne_cards(text).size());
+  const bool each_twice =
+      paired * 4 >= lines.size() * 3 && text.find("<br>") != std::string_view::npos;
+  const bool our_cards = std::all_of(lines.begin(), lines.end(), [](const Line& line) {
+    return std::string_view(line.answer.front()).starts_with(kJapaneseDiv);
+  });
+  return each_twice || our_cards;
 }
 
 }  // namespace vantro::deck

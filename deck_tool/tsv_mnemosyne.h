@@ -29,4 +29,9 @@ MnemosyneExport export_for_mnemosyne(const HistoryReading& deck);
 // (the foreign word asked) is read; a line with no partner is a card of its own.
 std::vector<CardCells> mnemosyne_cards(std::string_view text);
 
+// Whether UTF-8 text is Mnemosyne's export, which a table import would misread: each line a
+// question and its answer, the facts twice, once each way round, with "<br>" in the answers;
+// or the cards of this tool's Anki package, each answered in its note type's HTML.
+bool looks_like_mnemosyne_export(std::string_view text);
+
 }  // namespace vantro::deck

@@ -37,12 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::fclose(stream);
 
-  // The whole-line reader never keeps a line feed and reads no more lines than there are.
+  // The whole-line reader never keeps a line feed or a CR and reads no more lines than there
+  // are.
   std::string line;
   std::size_t lines = 0;
   std::size_t at = 0;
   while (vantro::read_whole_line(bytes, at, line)) {
-    if (line.find('\n') != std::string::npos) std::abort();
+    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) std::abort();
     ++lines;
   }
   std::size_t ends = 0;

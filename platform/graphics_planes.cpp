@@ -12,25 +12,30 @@ std::size_t index_of(int line, int column) {
 }  // namespace
 
 std::uint8_t GraphicsPlanes::byte(Plane plane, int line, int column) const {
-  return planes_[static_cast<std::size_t>(plane)][index_of(line, column)];
+  return planes_ ? (*planes_)[static_cast<std::size_t>(plane)][index_of(line, column)] : 0;
 }
 
 void GraphicsPlanes::set_byte(Plane plane, int line, int column, std::uint8_t value) {
-  planes_[static_cast<std::size_t>(plane)][index_of(line, column)] = value;
+  if (!planes_) planes_ = std::make_unique<Planes>();
+  (*planes_)[static_cast<std::size_t>(plane)][index_of(line, column)] = value;
   ++generation_;
 }
 
 void GraphicsPlanes::clear() {
-  for (auto& plane : planes_) plane.fill(0);
+  if (planes_) {
+    for (auto& plane : *planes_) plane.fill(0);
+  }
   ++generation_;
 }
 
 const std::array<std::uint8_t, GraphicsPlanes::kPlaneBytes>& GraphicsPlanes::plane(
     Plane plane) const {
-  return planes_[static_cast<std::size_t>(plane)];
+  static const std::array<std::uint8_t, kPlaneBytes> kDark{};
+  return planes_ ? (*planes_)[static_cast<std::size_t>(plane)] : kDark;
 }
 
 Tint GraphicsPlanes::tint_of_cell(int row, int column) const {
+  if (!planes_) return Tint::none;
   const auto lit = [&](Plane plane) {
     for (int line = row * kLinesPerRow; line < (row + 1) * kLinesPerRow; ++line) {
       if (byte(plane, line, column) != 0) return true;

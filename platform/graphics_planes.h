@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -44,7 +45,10 @@ class GraphicsPlanes {
   std::span<const TintedCell> tinted_cells() const;
 
  private:
-  std::array<std::array<std::uint8_t, kPlaneBytes>, kPlanes> planes_{};
+  using Planes = std::array<std::array<std::uint8_t, kPlaneBytes>, kPlanes>;
+  // Made at the first dot set: most machine types never draw, and their start is spared the
+  // clearing of 96 KB.
+  std::unique_ptr<Planes> planes_;
   std::uint64_t generation_ = 0;
   mutable std::vector<TintedCell> tinted_;  // all dark at generation 0
   mutable std::uint64_t tinted_generation_ = 0;

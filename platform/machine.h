@@ -113,6 +113,8 @@ class Machine {
 
   // --- Speech: a card's English item read aloud beside the program; neither call waits, and
   // a tone always wins over a word. Nothing is heard when speech is off or cannot be had.
+  // Whether the user has asked for speech: when not, there is nothing to say a word to.
+  virtual bool speech_on() const = 0;
   // Starts saying `cp932`, cutting short a word still being said.
   virtual void speech_say(std::string_view cp932) = 0;
   // Silences the word being said, or about to be.

@@ -18,6 +18,9 @@ class WakePlan {
   // The moment to wake, in microseconds of the calendar clock, when it is `now` and the next
   // tick comes at `next_tick`; nothing when only input can change what the screen sees.
   std::optional<std::int64_t> wake_at(std::int64_t now, std::int64_t next_tick) const;
+  // Whether the screen has read the tick counter since the last wait: only then does the next
+  // tick matter, and the machine need not work out when it comes.
+  bool ticks_were_read() const { return ticks_; }
   // A new wait: what was read before it is known to the screen already.
   void restart() { *this = WakePlan{}; }
 

@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libespeak-ng-dev espeak-ng-data libsamplerate0-dev libvterm-dev libcli11-dev
   libsqlite3-dev libzip-dev libzstd-dev nettle-dev nlohmann-json3-dev libxlsxwriter-dev libicu-dev
-  mnemosyne gnumeric
+  mnemosyne gnumeric edict
   tmux locales dpkg-dev man-db
   pkgconf debhelper lintian
 )

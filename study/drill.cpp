@@ -81,10 +81,13 @@ bool Drill::show_card() {
   review_count_read_ = header_.review_count;
   level_ = header_.level;
 
+  // Looked up once: the rows are printed again on every card.
+  static const std::string& kHelp1 = sjis(kKeyHelp1);
+  static const std::string& kHelp2 = sjis(kKeyHelp2);
   console.locate(3, 1);
-  console.print(sjis(kKeyHelp1));
+  console.print(kHelp1);
   console.locate(4, 1);
-  console.print(sjis(kKeyHelp2));
+  console.print(kHelp2);
   show_flip_interval(ctx_);
 
   console.locate(5, 1);

@@ -1,5 +1,10 @@
 #include "study/status_line.h"
 
+#include <charconv>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "console/text.h"
 #include "records/date_stamp.h"
 #include "records/records.h"
@@ -7,24 +12,53 @@
 
 namespace vantro {
 
+namespace {
+
+// `format` with each "%Nd" (N one digit) replaced by the next of `values`, right-aligned in N
+// columns as printf writes it: the line is made on every card, and printf is most of its cost.
+std::string with_numbers(std::string_view format, std::initializer_list<int> values) {
+  std::string out;
+  out.reserve(format.size() + 8);
+  const int* value = values.begin();
+  std::size_t at = 0;
+  for (std::size_t field = format.find('%'); field != std::string_view::npos;
+       field = format.find('%', field + 1)) {
+    const bool number = field + 2 < format.size() && format[field + 2] == 'd' &&
+                        format[field + 1] >= '1' && format[field + 1] <= '9' &&
+                        value != values.end();
+    if (!number) continue;
+    out.append(format, at, field - at);
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, *value++).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    const auto width = static_cast<std::size_t>(format[field + 1] - '0');
+    if (length < width) out.append(width - length, ' ');
+    out.append(digits, length);
+    at = field + 3;
+  }
+  out.append(format, at);
+  return out;
+}
+
+}  // namespace
+
 void print_status_line(Context& ctx, int position, int last_position, const HeaderRecord& header) {
-  Console& console = ctx.console;
-  console.printf(" [No%5d /%5d]", position, last_position);
-  console.printf(" [INDEX%5d]", static_cast<int>(header.card_number));
-  console.printf(" [TIMES%4d]", static_cast<int>(header.review_count));
-  console.printf(" [LEVEL%2d]", static_cast<int>(header.level));
+  ctx.console.print(
+      with_numbers(" [No%5d /%5d] [INDEX%5d] [TIMES%4d] [LEVEL%2d]",
+                   {position, last_position, static_cast<int>(header.card_number),
+                    static_cast<int>(header.review_count), static_cast<int>(header.level)}));
   print_history_stamp_line(ctx, header.date_stamp);
 }
 
 void print_history_stamp_line(Context& ctx, std::uint32_t date_stamp) {
+  static const std::string& kMorning = sjis(" [履歴'%2d年%2d月%2d日AM%2d時]\n");
+  static const std::string& kAfternoon = sjis(" [履歴'%2d年%2d月%2d日PM%2d時]\n");
   const LocalTime t = ctx.machine.local_time(calendar_time_of(date_stamp));
   // Two-digit years count from the century, so 2026 shows as 26, not 126.
   const int year = t.year % 100;
-  if (t.hour > 12) {
-    ctx.console.printf(sjis(" [履歴'%2d年%2d月%2d日PM%2d時]\n"), year, t.month, t.day, t.hour - 12);
-  } else {
-    ctx.console.printf(sjis(" [履歴'%2d年%2d月%2d日AM%2d時]\n"), year, t.month, t.day, t.hour);
-  }
+  const bool afternoon = t.hour > 12;
+  ctx.console.print(with_numbers(afternoon ? kAfternoon : kMorning,
+                                 {year, t.month, t.day, afternoon ? t.hour - 12 : t.hour}));
 }
 
 }  // namespace vantro

@@ -194,6 +194,71 @@ CURRENT = package([("collection.anki2", collection(11, [(1, "Default")], [], [],
                        18, [(1, "Default"), (2, "英単語::動詞")], NOTES, CARDS, REVLOG))),
                    ("meta", b"\x08\x03")])
 
+# Entries of EDICT's format made up for the fuzzer (EUC-JP), then the words after a NUL.
+EDICT = "\n".join([
+    "　？？？ /EDICT, made up for the fuzzer/",
+    "本 [ほん] /(n) (1) book/volume/(pref) (2) this/(suf,ctr) (3) counter/(P)/",
+    "冊子 [さっし] /(n) book/booklet/(P)/",
+    "走る [はしる] /(v5r,vi) (1) to run/(v5r,vi) (2) to run (of a vehicle)/(P)/",
+    "勉強 [べんきょう] /(n,vs) (1) study/(n,vs) (2) diligence/(P)/",
+    "林檎 [りんご] /(n) (uk) apple (fruit)/",
+    "有能 [ゆうのう] /(adj-na,n) able/capable/(P)/",
+    "いさぎ良い [いさぎよい] /(iK) (adj-i) (uk) manly/(arch) pure/",
+]).encode("euc_jp") + b"\n"
+WORDS = b"book\nrun (v)\nto study\nable\n# note\nThe dogs ran to the apples; Tom's books.\n"
+
+# Mnemosyne's tables with the columns the reader reads; rows of a vocabulary card, a card its
+# Anki importer made of this tool's note (the hidden field holding the card's line), an unseen
+# front-to-back clone, a marked card and a cloze.
+MNEMOSYNE_SCHEMA = """
+create table facts(_id integer primary key);
+create table data_for_fact(_fact_id integer, key text, value text);
+create table cards(_id integer primary key, card_type_id text, _fact_id integer,
+  fact_view_id text, grade integer, next_rep integer, last_rep integer, acq_reps integer,
+  ret_reps integer);
+create table tags(_id integer primary key, name text);
+create table tags_for_card(_card_id integer, _tag_id integer);
+create table global_variables(key text, value text);
+create table card_types(id text primary key, fact_keys_and_names text);
+"""
+ANKI_TYPE = "7::1735689600000"
+MNEMOSYNE_ROWS = [
+    ("y", ANKI_TYPE, "[('0', 'English'), ('1', 'Japanese'), ('2', 'Note'), ('3', 'vantro-deck')]"),
+    ("f", 1), ("d", 1, "f", "run"), ("d", 1, "p_1", "ラン"), ("d", 1, "m_1", "走る"),
+    ("c", 1, "3", 1, "3.1", 4, 1797724800 + 7 * 86400, 1797775200, 1, 3),
+    ("f", 2), ("d", 2, "0", "dog"), ("d", 2, "1", "犬"), ("d", 2, "2", "（名）"),
+    ("d", 2, "3", "v1 " + card(b"2", b"  4", b"3", b"314991", "（名）", "犬", "dog")[:-2].hex()),
+    ("c", 2, ANKI_TYPE, 2, ANKI_TYPE + ".0", 4, 1765000000 + 7 * 86400, 1765000000, 1, 4),
+    ("f", 3), ("d", 3, "f", "猫"), ("d", 3, "b", "cat"),
+    ("c", 3, "1::clone", 3, "1::clone.1", -1, -1, -1, 0, 0),
+    ("t", 1, "marked"), ("g", 2, 1),
+    ("f", 4), ("d", 4, "text", "a {{c1::cloze}}"), ("c", 4, "5", 4, "5.1", -1, -1, -1, 0, 0),
+]
+TABLES = {"f": "facts", "d": "data_for_fact", "c": "cards", "t": "tags",
+          "g": "tags_for_card", "y": "card_types"}
+
+
+def mnemosyne_rows(rows):
+    return "".join("\t".join(str(v) for v in row) + "\n" for row in rows).encode("utf-8")
+
+
+def mnemosyne_database(rows):
+    path = os.path.join(HERE, "mnemosyne.tmp")
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("pragma page_size = 512")
+    db.executescript(MNEMOSYNE_SCHEMA)
+    for letter, *values in rows:
+        db.execute("insert into %s values (%s)" % (TABLES[letter], ", ".join("?" * len(values))),
+                   values)
+    db.commit()
+    db.close()
+    with open(path, "rb") as f:
+        data = f.read()
+    os.remove(path)
+    return data
+
 
 def log_line(*fields):
     """A review log line: its fields, a tab, the FNV-1a check of what comes before."""
@@ -252,11 +317,16 @@ SEEDS = {
         "linux_wide": b"\x05linux" + terminfo(0o1036, LINUX_KEYS),
     },
     "work_files": {"deck": WORK},
+    "edict_words": {"dictionary": EDICT + b"\0" + WORDS},
     # An options byte, then the package.
     "apkg_import": {"legacy": b"\x00" + LEGACY, "current": b"\x00" + CURRENT,
                     "current_fields": b"\x07" + CURRENT,
                     "database": b"\x10" + collection(11, [(1, "Default"), (2, "Vocab")], NOTES,
                                                       CARDS, REVLOG)},
+    # An options byte (4: the rest is a database file, else rows a line), then the rest.
+    "mnemosyne_db": {"rows": b"\x00" + mnemosyne_rows(MNEMOSYNE_ROWS),
+                     "rows_clipped": b"\x03" + mnemosyne_rows(MNEMOSYNE_ROWS[:6]),
+                     "database": b"\x04" + mnemosyne_database(MNEMOSYNE_ROWS)},
 }
 
 

@@ -289,11 +289,15 @@ int HostMachine::expiry_timeout(int timeout_ms) const {
 int HostMachine::planned_timeout() const {
   const timespec now = realtime_now();
   const std::int64_t now_micros = std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
-  const LocalTime local = local_time_of(now.tv_sec);
-  const double of_day = local.hour * 3600.0 + local.minute * 60.0 + local.second +
-                        static_cast<double>(now.tv_nsec) / 1e9;
-  const auto next_tick =
-      now_micros + static_cast<std::int64_t>(std::ceil(seconds_to_next_tick(of_day) * 1e6));
+  // The ticks count from local midnight: the local time is worked out only for a screen that
+  // read them.
+  std::int64_t next_tick = now_micros;
+  if (plan_.ticks_were_read()) {
+    const LocalTime local = local_time_of(now.tv_sec);
+    const double of_day = local.hour * 3600.0 + local.minute * 60.0 + local.second +
+                          static_cast<double>(now.tv_nsec) / 1e9;
+    next_tick += static_cast<std::int64_t>(std::ceil(seconds_to_next_tick(of_day) * 1e6));
+  }
   const std::optional<std::int64_t> wake = plan_.wake_at(now_micros, next_tick);
   if (!wake) return -1;
   const std::int64_t left = *wake - now_micros;

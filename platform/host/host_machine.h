@@ -68,6 +68,7 @@ class HostMachine : public Machine {
   void set_mouse_reporting(bool on) override;
   void speaker_start(double hertz) override;
   void speaker_stop() override;
+  bool speech_on() const override { return speech_.has_value(); }
   void speech_say(std::string_view cp932) override;
   void speech_stop() override;
   bool graphics_setup() override { return true; }

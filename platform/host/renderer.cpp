@@ -1,8 +1,11 @@
 #include "platform/host/renderer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/host/cell_glyph.h"
 
@@ -57,11 +60,14 @@ bool same_row(const Grid& a, const Grid& b, int row) {
   return std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * kScreenColumns) == 0;
 }
 
+// The grid of a terminal just cleared, its cursor at home: made once, not on every frame.
+const Grid& blank_grid() {
+  static const Grid blank;
+  return blank;
+}
+
 bool all_blank(const Grid& grid) {
-  for (const Cell& cell : grid.cells) {
-    if (!is_blank(cell)) return false;
-  }
-  return true;
+  return std::memcmp(grid.cells.data(), blank_grid().cells.data(), sizeof grid.cells) == 0;
 }
 
 // The first column from which the row is blank to its end (81 when its last cell is not).
@@ -80,11 +86,12 @@ class Painter {
   void move_to(int row, int column) {
     if (row_ == row && column_ == column) return;
     if (row_ == row && column_ < column && bridge(column)) return;
-    out_ += "\033[";
-    out_ += std::to_string(row);
-    out_ += ';';
-    out_ += std::to_string(column);
-    out_ += 'H';
+    char sequence[16] = "\033[";
+    char* end = std::to_chars(sequence + 2, sequence + 7, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, sequence + 14, column).ptr;
+    *end++ = 'H';
+    out_.append(sequence, end);
     row_ = row;
     column_ = column;
   }
@@ -146,40 +153,56 @@ class Painter {
   Tint tint_ = Tint::none;
 };
 
+// The first and the last column where row `row` differs between the grids (which it does).
+std::pair<int, int> changed_span(const Grid& a, const Grid& b, int row) {
+  int first = 1;
+  while (a.at(row, first) == b.at(row, first)) ++first;
+  int last = kScreenColumns;
+  while (a.at(row, last) == b.at(row, last)) --last;
+  return {first, last};
+}
+
+// Paints the characters of row `row` that differ; the cells outside the changed span are the
+// same in both and are not looked at again.
+void paint_row_changes(Painter& painter, const Grid& before, const Grid& wanted, int row) {
+  const auto [first, last] = changed_span(before, wanted, row);
+  const int tail = blank_tail(wanted, row);
+  // From the start of the character that holds the first changed cell.
+  int column = first > 1 && wanted.at(row, first).kind == CellKind::trail ? first - 1 : first;
+  while (column < tail && column <= last) {
+    const int width = width_at(wanted, row, column);
+    if (!same_cells(before, wanted, row, column, width)) painter.paint(row, column);
+    column += width;
+  }
+  // The blank end of the row: erased in one go when more than a few cells changed there.
+  int first_changed = 0;
+  int last_changed = 0;
+  for (int c = std::max(tail, first); c <= last; ++c) {
+    if (before.at(row, c) == wanted.at(row, c)) continue;
+    if (first_changed == 0) first_changed = c;
+    last_changed = c;
+  }
+  if (first_changed == 0) return;
+  if (last_changed - first_changed >= kShortestErase) {
+    painter.erase_line(row, first_changed);
+    return;
+  }
+  for (int c = first_changed; c <= last_changed; ++c) {
+    if (!(before.at(row, c) == wanted.at(row, c))) painter.paint(row, c);
+  }
+}
+
 // Paints every character of `wanted` that differs from `shown`, then puts the cursor in place.
 void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
   Painter painter(out, wanted, shown.cursor_row, shown.cursor_column);
-  const Grid cleared;
   const Grid* before = &shown;
   if (all_blank(wanted) && !all_blank(shown)) {
     painter.erase_screen();
-    before = &cleared;
+    before = &blank_grid();
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     if (same_row(*before, wanted, row)) continue;
-    const int tail = blank_tail(wanted, row);
-    int column = 1;
-    while (column < tail) {
-      const int width = width_at(wanted, row, column);
-      if (!same_cells(*before, wanted, row, column, width)) painter.paint(row, column);
-      column += width;
-    }
-    // The blank end of the row: erased in one go when more than a few cells changed there.
-    int first_changed = 0;
-    int last_changed = 0;
-    for (int c = tail; c <= kScreenColumns; ++c) {
-      if (before->at(row, c) == wanted.at(row, c)) continue;
-      if (first_changed == 0) first_changed = c;
-      last_changed = c;
-    }
-    if (first_changed == 0) continue;
-    if (last_changed - first_changed >= kShortestErase) {
-      painter.erase_line(row, first_changed);
-      continue;
-    }
-    for (int c = first_changed; c <= last_changed; ++c) {
-      if (!(before->at(row, c) == wanted.at(row, c))) painter.paint(row, c);
-    }
+    paint_row_changes(painter, *before, wanted, row);
   }
   painter.set_tint(Tint::none);
   painter.move_to(wanted.cursor_row, wanted.cursor_column);
@@ -208,8 +231,7 @@ std::string render_full(const Grid& wanted) {
   out += "\033[H";
   out += kEraseScreen;
   // A terminal just cleared holds the blank grid with its cursor at home.
-  const Grid blank;
-  paint_changes(out, blank, wanted);
+  paint_changes(out, blank_grid(), wanted);
   if (wanted.cursor_visible) out += kShowCursor;
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ int run_on_terminal(std::string_view program_name, const HostOptions& options,
     status = program(*machine);
   } catch (const EndingSignal& ending) {
     status = kSignalStatusBase + ending.signal;
+  } catch (const std::bad_alloc&) {
+    failure = "out of memory";
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {

@@ -63,8 +63,9 @@ struct SignalState {
   std::array<struct sigaction, NSIG> previous{};
   stack_t previous_stack{};
   std::terminate_handler previous_terminate = nullptr;
-  // Room to run a handler when the fault was a stack overflow.
-  alignas(16) std::array<char, std::size_t{64} * 1024> alternate_stack{};
+  // Room to run a handler when the fault was a stack overflow. Left uninitialised: the state
+  // is static, and clearing 64 KB again would only cost every start its page faults.
+  alignas(16) std::array<char, std::size_t{64} * 1024> alternate_stack;
 };
 
 SignalState& state() {

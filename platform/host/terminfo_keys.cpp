@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +57,9 @@ std::optional<std::string> read_small_file(const std::filesystem::path& path) {
   struct stat st {};
   std::optional<std::string> data;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    data.emplace(static_cast<std::size_t>(kLargestEntry), '\0');
+    // As large as the file says it is, so that no 64 KB are cleared for a 3 KB entry.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    data.emplace(std::min(size, kLargestEntry), '\0');
     std::size_t got = 0;
     while (got < data->size()) {
       const ssize_t n = ::read(fd, data->data() + got, data->size() - got);

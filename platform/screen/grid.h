@@ -2,7 +2,9 @@
 // The 80 x 25 text screen as a grid of cells: what the console shows, in Shift-JIS bytes.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace vantro {
 
@@ -27,8 +29,13 @@ struct Cell {
   CellKind kind = CellKind::single;
   Tint tint = Tint::none;
 
-  friend bool operator==(const Cell&, const Cell&) = default;
+  // One comparison of the four bytes: the renderer compares every cell of a changed row.
+  friend constexpr bool operator==(const Cell& a, const Cell& b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
 };
+static_assert(sizeof(Cell) == sizeof(std::uint32_t) &&
+              std::has_unique_object_representations_v<Cell>);
 
 struct Grid {
   std::array<Cell, std::size_t{kScreenRows} * kScreenColumns> cells{};

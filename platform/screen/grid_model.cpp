@@ -1,22 +1,30 @@
 #include "platform/screen/grid_model.h"
 
+#include <algorithm>
+
 namespace vantro {
 namespace {
 
 constexpr Cell kBlank{};
 constexpr Cell kTrail{' ', 0, CellKind::trail, Tint::none};
 
-// Puts the character part of `cell` at row/column, keeping the tint there. Overwriting either
-// half of a double-width character blanks the other half: the one place that rule lives.
-void store(Grid& grid, int row, int column, const Cell& cell) {
-  Cell& target = grid.at(row, column);
-  if (target.kind == CellKind::lead && column < kScreenColumns) {
+// Before the cell at row/column is overwritten: overwriting either half of a double-width
+// character blanks the other half. The one place that rule lives.
+void release_partner(Grid& grid, int row, int column) {
+  const CellKind kind = grid.at(row, column).kind;
+  if (kind == CellKind::lead && column < kScreenColumns) {
     Cell& partner = grid.at(row, column + 1);
     partner = Cell{kBlank.first, kBlank.second, kBlank.kind, partner.tint};
-  } else if (target.kind == CellKind::trail && column > 1) {
+  } else if (kind == CellKind::trail && column > 1) {
     Cell& partner = grid.at(row, column - 1);
     partner = Cell{kBlank.first, kBlank.second, kBlank.kind, partner.tint};
   }
+}
+
+// Puts the character part of `cell` at row/column, keeping the tint there.
+void store(Grid& grid, int row, int column, const Cell& cell) {
+  release_partner(grid, row, column);
+  Cell& target = grid.at(row, column);
   target = Cell{cell.first, cell.second, cell.kind, target.tint};
 }
 
@@ -30,6 +38,26 @@ void advance(Grid& grid, int columns) {
 void write_single(Grid& grid, std::uint8_t byte) {
   store(grid, grid.cursor_row, grid.cursor_column, Cell{byte, 0, CellKind::single, Tint::none});
   advance(grid, 1);
+}
+
+void write_singles(Grid& grid, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const int row = grid.cursor_row;
+    const int column = grid.cursor_column;
+    const int room = kScreenColumns - column + 1;
+    const int count = static_cast<int>(std::min(bytes.size(), static_cast<std::size_t>(room)));
+    // Inside the run every cell is overwritten: only a character cut at either end of it
+    // leaves a half behind.
+    release_partner(grid, row, column);
+    release_partner(grid, row, column + count - 1);
+    Cell* cells = &grid.at(row, column);
+    for (int i = 0; i < count; ++i) {
+      cells[i] = Cell{static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]), 0,
+                      CellKind::single, cells[i].tint};
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+    advance(grid, count);
+  }
 }
 
 void write_pair(Grid& grid, std::uint8_t lead, std::uint8_t trail) {
@@ -62,8 +90,11 @@ void scroll_up(Grid& grid) {
 }
 
 void erase_to_end_of_line(Grid& grid) {
+  // Every cell to the end is blanked: only a character cut at the cursor leaves a half behind.
+  release_partner(grid, grid.cursor_row, grid.cursor_column);
   for (int column = grid.cursor_column; column <= kScreenColumns; ++column) {
-    store(grid, grid.cursor_row, column, kBlank);
+    Cell& cell = grid.at(grid.cursor_row, column);
+    cell = Cell{kBlank.first, kBlank.second, kBlank.kind, cell.tint};
   }
 }
 

@@ -3,6 +3,7 @@
 // always keeping a double-width character whole (a lead cell and its trail cell, or neither).
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/screen/grid.h"
 
@@ -10,6 +11,8 @@ namespace vantro {
 
 // Writes a one-cell character at the cursor and moves the cursor on; column 80 wraps at once.
 void write_single(Grid& grid, std::uint8_t byte);
+// Writes one-cell characters from the cursor on, as write_single does for each byte in turn.
+void write_singles(Grid& grid, std::string_view bytes);
 // Writes a two-byte character at the cursor; in column 80 it goes to the next line instead.
 void write_pair(Grid& grid, std::uint8_t lead, std::uint8_t trail);
 // Column 1 of the next row; on the last row the screen scrolls up one row.

@@ -42,6 +42,7 @@ struct Screen::State final : StreamListener {
   bool function_key_line = true;
 
   void print(std::uint8_t byte) override { write_single(grid, byte); }
+  void print_text(std::string_view bytes) override { write_singles(grid, bytes); }
   void print_pair(std::uint8_t lead, std::uint8_t trail) override { write_pair(grid, lead, trail); }
 
   void control(std::uint8_t byte) override {

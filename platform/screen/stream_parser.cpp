@@ -1,7 +1,9 @@
 #include "platform/screen/stream_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/sjis.h"
 
@@ -115,10 +117,60 @@ constexpr bool is_sequence_byte(Action action) {
 // Parameters beyond any screen size are all the same once clamped; this keeps them in range.
 constexpr int kParameterCeiling = 9999;
 
+// The length of the run of printable ASCII at the start of `bytes`: in the ground state each of
+// them is a cell of its own, whatever its class.
+std::size_t printable_run(std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t length = 0;
+  // Eight bytes at a time: a byte below 0x20 borrows into its top bit when 0x20 is taken
+  // away, one of 0x7F or more has it set once 1 is added (or already); a carry or borrow only
+  // runs on from such a byte, so the lowest flagged byte is the first that is no text.
+  while (length + 8 <= bytes.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + length, 8);
+    const std::uint64_t flagged = (word | (word - 0x20 * kOnes) | (word + kOnes)) & kHighBits;
+    if (flagged != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return length + static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+      }
+      break;
+    }
+    length += 8;
+  }
+  while (length < bytes.size() && bytes[length] >= 0x20 && bytes[length] < 0x7F) ++length;
+  return length;
+}
+
+// Whether `lead` and `trail` make a two-byte character, as the ground and lead states take them.
+bool pairs(char lead, char trail) {
+  const auto first = static_cast<std::uint8_t>(lead);
+  const auto second = static_cast<std::uint8_t>(trail);
+  return kClassOf[first] == ByteClass::lead &&
+         kTransitions[static_cast<int>(State::lead)][static_cast<int>(kClassOf[second])].action ==
+             Action::print_pair;
+}
+
 }  // namespace
 
 void StreamParser::feed(std::string_view bytes, StreamListener& listener) {
-  for (const char c : bytes) consume(static_cast<std::uint8_t>(c), listener);
+  while (!bytes.empty()) {
+    if (state_ == State::ground) {
+      if (const std::size_t run = printable_run(bytes); run > 0) {
+        listener.print_text(bytes.substr(0, run));
+        bytes.remove_prefix(run);
+        continue;
+      }
+      if (bytes.size() >= 2 && pairs(bytes[0], bytes[1])) {
+        listener.print_pair(static_cast<std::uint8_t>(bytes[0]),
+                            static_cast<std::uint8_t>(bytes[1]));
+        bytes.remove_prefix(2);
+        continue;
+      }
+    }
+    consume(static_cast<std::uint8_t>(bytes.front()), listener);
+    bytes.remove_prefix(1);
+  }
 }
 
 void StreamParser::consume(std::uint8_t byte, StreamListener& listener) {

@@ -25,6 +25,10 @@ class StreamListener {
  public:
   // One byte for one cell: text, or a byte that could not be interpreted.
   virtual void print(std::uint8_t byte) = 0;
+  // A run of printable ASCII bytes, one cell each: what most of the stream is.
+  virtual void print_text(std::string_view bytes) {
+    for (const char c : bytes) print(static_cast<std::uint8_t>(c));
+  }
   // A two-byte Shift-JIS character.
   virtual void print_pair(std::uint8_t lead, std::uint8_t trail) = 0;
   // A control byte other than ESC.

@@ -130,6 +130,8 @@ class SimMachine : public Machine {
   void set_mouse_reporting(bool on) override;
   void speaker_start(double hertz) override;
   void speaker_stop() override;
+  // The test machine hears every word asked for.
+  bool speech_on() const override { return true; }
   void speech_say(std::string_view cp932) override;
   void speech_stop() override;
   bool graphics_setup() override;

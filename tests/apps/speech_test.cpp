@@ -138,19 +138,18 @@ TEST(SpeechOfTheBuiltProgram, ARevealedCardIsHeardWithSpeakAndNotWithout) {
   }
 }
 
-// Speech asked for and not to be had: the program runs as without it and, once the terminal is
-// back, says why in one line. No voice data (an empty data folder), and a voice not installed.
-TEST(SpeechOfTheBuiltProgram, WhatKeepsSpeechFromWorkingIsToldOnceAtTheEnd) {
+// Regression: speech asked for and not to be had was told only once the session was over, a
+// whole session silent. It is told before the screen opens, where the user presses Enter, and
+// the program runs without it. No voice data (an empty data folder), and a voice not installed.
+TEST(SpeechOfTheBuiltProgram, WhatKeepsSpeechFromWorkingIsToldBeforeTheScreenOpens) {
   struct Case {
     std::vector<std::string> arguments;
     bool empty_data;
     const char* told;
   };
   const Case cases[] = {
-      {{"--speak"}, true, "vantro: nothing was spoken: eSpeak NG cannot load its data: "},
-      {{"--voice", "xx-nowhere"},
-       false,
-       "vantro: nothing was spoken: eSpeak NG has no voice \"xx-nowhere\"\n"},
+      {{"--speak"}, true, "vantro: eSpeak NG cannot load its data: "},
+      {{"--voice", "xx-nowhere"}, false, "vantro: eSpeak NG has no voice \"xx-nowhere\"\r\n"},
   };
   for (const Case& c : cases) {
     Folder folder;
@@ -160,15 +159,18 @@ TEST(SpeechOfTheBuiltProgram, WhatKeepsSpeechFromWorkingIsToldOnceAtTheEnd) {
       options.environment.emplace_back("ESPEAK_DATA_PATH", (folder.dir / "data").string());
     }
     PtyProgram program(VANTRO_BINARY, folder.dir.path(), options);
+    ASSERT_TRUE(program.wait_for("the drill runs without speech (Enter goes on)"))
+        << program.screen_text();
+    EXPECT_NE(program.output().find(c.told), std::string::npos) << program.output();
+    program.type("\r");
     ASSERT_TRUE(program.wait_for("ルミナレクサス")) << program.screen_text();
     program.type("\033");
     const std::optional<test::ProgramEnd> end = program.wait_end();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, 0);
-    const std::string told = after_leaving(program.output());
-    EXPECT_EQ(told.find(c.told), 0U) << told;
-    EXPECT_EQ(told.find("spoken"), told.rfind("spoken")) << "once: " << told;
-    EXPECT_TRUE(told.ends_with("\n")) << told;
+    // Told once: nothing more once the terminal is back.
+    EXPECT_EQ(after_leaving(program.output()).find("spoken"), std::string::npos)
+        << after_leaving(program.output());
   }
 }
 

@@ -168,7 +168,8 @@ TEST(ItemFitsLine, AcceptsWhatALoadMakesAndNothingThatWouldChange) {
       {std::string(30, 'x'), true},
       {std::string(31, 'x'), false},  // longer than the field
       {"\x83]\x81[", true},
-      {"\x82\r\x82\x01", true},
+      {"\x82\x01", true},
+      {"\x82\rb", false},  // would end the line, as CR LF or a lone CR does
       {"\x7F [x", true},
       {"a]b", false},      // would end the field
       {"a\tb", false},     // would be dropped

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/sjis.h"
 
 namespace vantro {
 namespace {
@@ -117,7 +120,9 @@ TEST(ReadWholeLine, KeepsLongLinesWholeAndNeverJoinsLines) {
       {"blank lines kept as empty lines", "\r\n\nx\n", {"", "", "x"}},
       {"over-long line read whole", long_line + "\r\n", {long_line}},
       {"lead byte before the line feed dropped", "ab\x82\nnext\n", {"ab", "next"}},
-      {"lead byte takes the CR as its second byte", "ab\x82\r\nnext\n", {"ab\x82\r", "next"}},
+      // Regression: the lead byte took the CR of CR LF, and a raw CR went into the card.
+      {"lead byte before CR LF dropped", "ab\x82\r\nnext\n", {"ab", "next"}},
+      {"lead byte before a lone CR dropped", "ab\x82\rnext\n", {"ab", "next"}},
       {"lead byte at the end of the file dropped", "ab\x82", {"ab"}},
       {"control characters dropped",
        "\ta\x1b"
@@ -132,6 +137,67 @@ TEST(ReadWholeLine, KeepsLongLinesWholeAndNeverJoinsLines) {
     std::size_t at = 0;
     while (read_whole_line(c.input, at, line)) lines.push_back(line);
     EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+// A history file (and every text file read whole) reads the same lines with CR LF as with LF
+// endings, a lead byte at the end of a line among them.
+TEST(ReadWholeLine, EitherEndingReadsTheSameLines) {
+  for (const std::string& lf : {std::string("M[1]T[1]L[1]D[9000][a][b][c\x82\nnext\n"),
+                                std::string("\x82\n\x82\xa0\n\n\x83]\n"), std::string("x\n\n")}) {
+    std::string cr_lf;
+    for (const char c : lf) cr_lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::vector<std::string> from_lf;
+    std::vector<std::string> from_cr_lf;
+    std::string line;
+    for (std::size_t at = 0; read_whole_line(lf, at, line);) from_lf.push_back(line);
+    for (std::size_t at = 0; read_whole_line(cr_lf, at, line);) from_cr_lf.push_back(line);
+    EXPECT_EQ(from_cr_lf, from_lf) << testing::PrintToString(lf);
+    for (const std::string& read : from_cr_lf) EXPECT_EQ(read.find('\r'), std::string::npos);
+  }
+}
+
+// The line as reading it a byte at a time gives it, by the rules read_whole_line states.
+std::string byte_by_byte_line(std::string_view bytes, std::size_t& at) {
+  std::string line;
+  while (at < bytes.size()) {
+    const char c = bytes[at++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (at < bytes.size() && bytes[at] == '\n') ++at;
+      break;
+    }
+    if (is_sjis_lead_byte(c)) {
+      if (at >= bytes.size() || bytes[at] == '\n' || bytes[at] == '\r') continue;
+      line += c;
+      line += bytes[at++];
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// Whole lines are taken a range at a time; any mix of text, lead bytes, control characters and
+// line ends must read as it does byte by byte.
+TEST(ReadWholeLine, RangesReadAsBytesOneByOne) {
+  const std::string alphabet =
+      std::string("ab \r\n\t\x1b\x7f\x82\xa0\x9f\xe0\xfc\x80\xff", 15) + std::string(1, '\0');
+  std::mt19937 random(37);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    const int length = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < length; ++i) {
+      bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    std::size_t at = 0;
+    std::size_t expected_at = 0;
+    std::string line;
+    while (read_whole_line(bytes, at, line)) {
+      ASSERT_EQ(line, byte_by_byte_line(bytes, expected_at)) << round;
+      ASSERT_EQ(at, expected_at) << round;
+    }
+    ASSERT_EQ(expected_at, bytes.size()) << round;
   }
 }
 

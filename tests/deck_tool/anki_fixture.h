@@ -73,6 +73,7 @@ struct CollectionRows {
   std::vector<NoteRow> notes;
   std::vector<CardRow> cards;
   std::vector<RevlogRow> revlog;
+  std::string after;  // SQL run last: what another writer's collection holds
 };
 
 // What Anki's upgrades from schema 11 to 18 make of it: deck options, settings and tags in
@@ -412,6 +413,7 @@ inline std::string collection_file(const CollectionRows& rows) {
     sql.row("INSERT INTO revlog VALUES (?, ?, 0, ?, ?, 0, 2500, 6000, ?)",
             {entry.id, entry.card, entry.ease, entry.interval, entry.type});
   }
+  if (!rows.after.empty()) sql.script(rows.after.c_str());
   // Anki's upgrade to schema 15 ends in ANALYZE: its statistics name the collated indexes too.
   if (!json) sql.script("ANALYZE");
   return sql.bytes();

@@ -79,6 +79,41 @@ TEST(PackageExport, EachCardIsANoteWithItsProgressAsAnkiSchedulesIt) {
             "ability|138263230\nnew|3265703999\nblack & <white>|491293093\n");
 }
 
+// Every column of every row the export writes, by name: a value bound to the wrong column (the
+// last interval and the ease factor swapped, say) fails here.
+TEST(PackageExport, EveryColumnOfEveryTableHoldsWhatItsNameSays) {
+  ScopedTimeZone zone("JST-9");
+  Sql collection(collection_of(exported()));
+  const std::string now_ms = std::to_string(kNow * 1000);
+  EXPECT_EQ(
+      collection.query("SELECT id, crt, mod, scm, ver, dty, usn, ls, json_type(conf), "
+                       "json_type(models), json_type(decks), json_type(dconf), "
+                       "json_type(tags) FROM col"),
+      "1|1765134000|" + now_ms + "|" + now_ms + "|11|0|0|0|object|object|object|object|object\n");
+  const std::string first = std::to_string(kNow * 1000 - 3);
+  EXPECT_EQ(collection.query(("SELECT id - " + first +
+                              ", length(guid), mid, mod, usn, sfld, csum, flags, data FROM notes "
+                              "ORDER BY id")
+                                 .c_str()),
+            "0|16|1735689600000|" + std::to_string(kNow) + "|0|ability|138263230|0|\n" +
+                "1|16|1735689600000|" + std::to_string(kNow) + "|0|new|3265703999|0|\n" +
+                "2|16|1735689600000|" + std::to_string(kNow) + "|0|black & <white>|491293093|0|\n");
+  EXPECT_EQ(collection.query(("SELECT id - " + first + ", nid - " + first +
+                              ", did > 1, ord, mod, usn, type, queue, due, ivl, factor, reps, "
+                              "lapses, left, odue, odid, flags, data FROM cards ORDER BY id")
+                                 .c_str()),
+            "0|0|1|0|" + std::to_string(kNow) + "|0|2|2|7|7|2500|7|0|0|0|0|0|\n" + "1|1|1|0|" +
+                std::to_string(kNow) + "|0|0|0|2|0|0|0|0|0|0|0|0|\n" + "2|2|1|0|" +
+                std::to_string(kNow) + "|0|2|2|181|180|2500|12|0|0|0|0|0|\n");
+  EXPECT_EQ(collection.query(("SELECT cid - " + first +
+                              ", usn, ease, ivl, lastIvl, factor, time, type FROM revlog "
+                              "ORDER BY id")
+                                 .c_str()),
+            "0|0|3|7|3|2500|0|1\n"
+            "2|0|3|180|60|2500|0|1\n");
+  EXPECT_EQ(collection.query("SELECT count(*) FROM graves"), "0\n");
+}
+
 TEST(PackageExport, LevelsAndIntervalsReadBackAsEachOther) {
   for (int level = 1; level <= 6; ++level) {
     EXPECT_EQ(level_of_interval(interval_of_level(level)), level);

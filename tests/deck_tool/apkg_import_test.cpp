@@ -111,9 +111,9 @@ TEST(PackageImport, APackageForOlderVersionsBringsItsCardsAndTheirProgress) {
   EXPECT_EQ(result.cards, 4);
   EXPECT_EQ(result.deck_name, "Vocabulary");
   EXPECT_EQ(all(result.notes),
-            "2 media files left out, and 1 sound references dropped from the fields: a deck "
+            "2 media files left out, and 1 sound reference dropped from the fields: a deck "
             "holds text only\n"
-            "1 cards suspended in Anki are in the deck like the others\n");
+            "1 card suspended in Anki is in the deck like the others\n");
 }
 
 // Anki 2.1.50 and later: schema 18 compressed with zstd in collection.anki21b, beside a

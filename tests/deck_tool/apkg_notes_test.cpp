@@ -87,6 +87,21 @@ CollectionRows exported_deck() {
   return rows;
 }
 
+// Notes whose fields read as NULL, as a column a collection's schema computes can give: the
+// notes table of another writer, without Anki's NOT NULL.
+CollectionRows with_null_fields(CollectionRows rows, const char* which) {
+  rows.after = std::string(R"(
+CREATE TABLE computed (id integer PRIMARY KEY, guid text, mid integer, mod integer, usn integer,
+  tags text, flds text, sfld integer, csum integer, flags integer, data text);
+INSERT INTO computed SELECT * FROM notes;
+UPDATE computed SET flds = NULL WHERE )") +
+               which + R"(;
+DROP TABLE notes;
+ALTER TABLE computed RENAME TO notes;
+)";
+  return rows;
+}
+
 struct Case {
   const char* name;
   CollectionRows rows;
@@ -101,14 +116,14 @@ std::vector<Case> cases() {
       {"a note of only a sound is left out",
        basic_deck({{"apple", "りんご"}, {"[sound:dog.mp3]", ""}}), 0,
        deck_of({"[][りんご][apple]"}),
-       "0 media files left out, and 1 sound references dropped from the fields: a deck holds "
+       "0 media files left out, and 1 sound reference dropped from the fields: a deck holds "
        "text only\n"
-       "1 notes with neither English nor Japanese text left out (1 held only sounds or "
+       "1 note with neither English nor Japanese text left out (1 held only sounds or "
        "pictures)\n"},
       {"a picture in place of the answer leaves a card of one side",
        basic_deck({{"apple", picture}, {"dog", "犬"}, {"cat", "<div><br></div>"}}), 0,
        deck_of({"[][][apple]", "[][犬][dog]", "[][][cat]"}),
-       "1 cards have only one side: the other side's field held only sounds or pictures\n"},
+       "1 card has only one side: the other side's field held only sounds or pictures\n"},
       {"both sides media, and both sides blank",
        basic_deck({{"<audio src=\"a.mp3\"></audio>", "<video src=\"b.mp4\"></video>"},
                    {" ", "&nbsp;"},
@@ -119,15 +134,15 @@ std::vector<Case> cases() {
       {"a note whose Japanese is on the front is turned round",
        basic_deck({{"apple", "りんご"}, {"犬", "dog"}, {"cat", "猫"}, {"走る", picture}}), 0,
        deck_of({"[][りんご][apple]", "[][犬][dog]", "[][猫][cat]", "[][走る][]"}),
-       "1 cards have only one side: the other side's field held only sounds or pictures\n"
-       "2 cards turned round: their Japanese is in the field where the other notes of their "
-       "type hold the English\n"},
+       "1 card has only one side: the other side's field held only sounds or pictures\n"
+       "2 cards turned round: the Japanese is in the field where the other notes of the type "
+       "hold the English\n"},
       {"fields named for their language keep their place",
        deck_tree({{"Words", "犬", "dog"}, {"Words", "cat", "猫"}}), 0,
        deck_of({"[][dog][犬]", "[][猫][cat]"}), ""},
       {"a card exported blank comes back, one blanked in Anki is left out", exported_deck(), 0,
        deck_of({"[memo][][ ]", "[][猫][cat]"}),
-       "1 notes with neither English nor Japanese text left out\n"},
+       "1 note with neither English nor Japanese text left out\n"},
       {"a deck with its subdecks is taken whole",
        deck_tree({{"Verbs", "run", "走る"},
                   {"Verbs::Irregular", "go", "行く"},
@@ -142,9 +157,18 @@ std::vector<Case> cases() {
                   {"Default", "dog", "犬"}}),
        1, "",
        "the package holds 3 decks; --deck NAME says which to import:\n"
-       "  \"Default\": 1 cards\n"
-       "  \"Verbs\": 1 cards\n"
-       "  \"Verbs::Irregular\": 1 cards\n"},
+       "  \"Default\": 1 card\n"
+       "  \"Verbs\": 1 card\n"
+       "  \"Verbs::Irregular\": 1 card\n"},
+      // Regression: fields that read as NULL made a blank card, imported with status 0.
+      {"a note whose fields read as NULL is left out as such",
+       with_null_fields(basic_deck({{"apple", "りんご"}, {"dog", "犬"}}), "id = 2"), 0,
+       deck_of({"[][りんご][apple]"}),
+       "1 note left out: the collection does not hold the fields (they read as NULL)\n"},
+      {"a package of only such notes is refused",
+       with_null_fields(basic_deck({{"apple", "りんご"}}), "1"), 1, "",
+       "no cards: the collection does not hold the fields of the deck's notes (they read as "
+       "NULL)\n"},
       {"a package of blank notes is refused",
        basic_deck({{"", ""}, {"[sound:a.mp3]", picture}, {"<br>", ""}}), 1, "",
        "no cards: none of the deck's 3 notes has English or Japanese text (1 held only sounds "

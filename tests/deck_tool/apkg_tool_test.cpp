@@ -119,7 +119,7 @@ TEST(PackageTool, APackageThatCannotBeImportedWritesNothingAndSaysWhy) {
   EXPECT_EQ(several.status, 1);
   const std::string name = "vantro-deck: " + (dir / "two.apkg").string() + ": ";
   EXPECT_EQ(several.err, name + "the package holds 2 decks; --deck NAME says which to import:\n" +
-                             name + "  \"Nouns\": 1 cards\n" + name + "  \"Verbs\": 1 cards\n" +
+                             name + "  \"Nouns\": 1 card\n" + name + "  \"Verbs\": 1 card\n" +
                              "vantro-deck: nothing written\n");
   const Outcome chosen =
       run_tool(files, {"import", (dir / "two.apkg").string(), "-o", deck, "--deck", "nouns"});
@@ -136,6 +136,26 @@ TEST(PackageTool, APackageThatCannotBeImportedWritesNothingAndSaysWhy) {
     EXPECT_TRUE(failed.err.ends_with("\nvantro-deck: nothing written\n")) << failed.err;
     EXPECT_FALSE(std::filesystem::exists(deck)) << input;
   }
+}
+
+// Regression: a package of two entries of one name was refused as "File already exists".
+TEST(PackageTool, TwoEntriesOfOneNameAreADamagedArchive) {
+  TempDir dir;
+  PosixFileSystem files;
+  const ZipEntry entries[] = {{"collection.anki2", "first"}, {"collection.anki3", "second"}};
+  std::string zip = write_zip(entries, test::kNow);
+  // The second name made the first, in its local header and in the central directory.
+  for (std::size_t at = zip.find("collection.anki3"); at != std::string::npos;
+       at = zip.find("collection.anki3", at)) {
+    zip[at + 15] = '2';
+  }
+  write_file(dir / "twice.apkg", zip);
+  const Outcome outcome =
+      run_tool(files, {"import", (dir / "twice.apkg").string(), "-o", (dir / "OUT.HST").string()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("the archive holds two entries of the same name: it is damaged"),
+            std::string::npos)
+      << outcome.err;
 }
 
 // Every file operation of the import failed in turn: a read of the package that fails at any

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/history_load.h"
+#include "deck_tool/counted.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "run/context.h"
@@ -156,7 +157,7 @@ TEST(Check, AgreesWithTheLoadOnEveryFileOfItsTests) {
 
     if (verdict.cards > 0 && verdict.lines_losing_text == 0) {
       EXPECT_EQ(check.status, 0) << c.name << "\n" << check.out;
-      EXPECT_EQ(lines.at(0).text, std::to_string(verdict.cards) + " cards, no problems") << c.name;
+      EXPECT_EQ(lines.at(0).text, counted(verdict.cards, "card") + ", no problems") << c.name;
       ++clean;
       continue;
     }

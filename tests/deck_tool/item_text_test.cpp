@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "deck_tool/item_bytes.h"
+#include "deck_tool/normalized_text.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -53,6 +55,27 @@ TEST(ItemText, EveryCharacterComesBackAsTheSameBytes) {
   EXPECT_LT(escaped, 12000);
   // 398 twins, and 20 IBM kanji whose NFC form is another code's.
   EXPECT_EQ(recorded, 418);
+}
+
+// Whether an item comes back is worked out a character at a time and kept; for any mix of
+// characters it must be what converting the whole item there and back (and in NFC) says.
+TEST(ItemText, AnItemComesBackExactlyWhenItsWholeTextDoes) {
+  const std::vector<std::string> characters = every_character();
+  std::mt19937 random(37);
+  for (int round = 0; round < 4000; ++round) {
+    std::string item;
+    const int length = std::uniform_int_distribution<int>(1, 5)(random);
+    for (int i = 0; i < length; ++i) {
+      item +=
+          characters[std::uniform_int_distribution<std::size_t>(0, characters.size() - 1)(random)];
+    }
+    const std::string utf8 = item_to_utf8(item);
+    const ItemConversion back = utf8_to_item(utf8, false);
+    const std::string nfc = nfc_of_cp932_text(utf8);
+    const bool whole = back.problems.empty() && back.bytes == item &&
+                       (nfc == utf8 || utf8_to_item(nfc, false).bytes == item);
+    ASSERT_EQ(text_gives_bytes_back(item), whole) << round;
+  }
 }
 
 TEST(ItemText, CharactersAreWrittenAsOtherProgramsShowThem) {

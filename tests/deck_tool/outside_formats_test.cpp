@@ -58,6 +58,12 @@ TEST(OutsideFormats, EachFixtureGivesItsDeck) {
            card_line(kNewCard, "appl （名）", "りんご", "apple") +
            card_line(kNewCard, "", "エックス", "x<y") +
            card_line(kNewCard, "", "一枚だけ", "lone")},
+      // Mnemosyne's export of the cards it took from this tool's package: the answer is the
+      // note type's HTML, the note in a block of its own.
+      {"mnemosyne_export_package.txt", from(Source::mnemosyne),
+       card_line(kNewCard, "（名）", "能力、才能", "ability") +
+           card_line(kNewCard, "（形）", "～できる、有能な", "able") +
+           card_line(kNewCard, "", "会社名", "AT&T")},
       // A European spreadsheet's CSV, separated by semicolons.
       {"semicolon.csv",
        {},
@@ -79,6 +85,28 @@ TEST(OutsideFormats, EachFixtureGivesItsDeck) {
     ASSERT_TRUE(result.errors.empty())
         << c.file << ":" << result.errors.at(0).line << ": " << result.errors.at(0).text;
     EXPECT_EQ(result.deck, c.deck) << c.file;
+  }
+}
+
+// Read as a table, Mnemosyne's export would give each card twice, or its answer's HTML as the
+// Japanese: the import tells the user to name it instead.
+TEST(OutsideFormats, MnemosynesExportIsKnownFromATable) {
+  struct Case {
+    std::string text;
+    bool mnemosyne;
+  };
+  const std::vector<Case> cases = {
+      {test::read_file(kData / "mnemosyne_export.txt"), true},
+      {test::read_file(kData / "mnemosyne_export_package.txt"), true},
+      {test::read_file(kData / "anki_notes.txt"), false},
+      {test::read_file(kData / "semicolon.csv"), false},
+      {"run\t走る<br>(動)\ndog\t犬<br>(名)\n", false},  // no line the other way round
+      {"run\t走る<br>x\n走る\trun<br>x\nextra\tcolumns\tmore\n", false},  // a third column
+      {"run\t走る\n走る\trun\n", false},  // each twice, but no "<br>": any two-way word list
+      {"run\t走る<br>x\n", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(looks_like_mnemosyne_export(c.text), c.mnemosyne) << c.text.substr(0, 60);
   }
 }
 

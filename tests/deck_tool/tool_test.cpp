@@ -106,7 +106,7 @@ TEST(DeckTool, AFileThatExistsIsReplacedOnlyWhenForced) {
 
   const Outcome forced = run_tool(files, {"import", words, "-o", deck, "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(forced.out, deck + ": 1 cards\n");
+  EXPECT_EQ(forced.out, deck + ": 1 card\n");
   EXPECT_EQ(read_file(deck), "M[2]T[  1]L[1]D[ 8000][][" + test::cp932("りんご") + "][apple]\r\n");
 
   // Export and the picture of the stats keep to the same rule.
@@ -314,6 +314,13 @@ TEST(DeckTool, StatsWritesTheTextAndThePicture) {
   EXPECT_NE(run_tool(files, {"stats", deck}, "", true).out.find("\x1b[48;5;"), std::string::npos);
   EXPECT_EQ(run_tool(files, {"stats", deck, "--color", "never"}, "", true).out.find('\x1b'),
             std::string::npos);
+
+  // Regression: a picture that exists was refused only after the whole text was printed.
+  const Outcome taken = run_tool(files, {"stats", deck, "--svg", svg});
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_EQ(taken.out, "");
+  EXPECT_EQ(taken.err, "vantro-deck: " + svg + ": exists; --force replaces it\n");
+  EXPECT_EQ(run_tool(files, {"stats", deck, "--svg", svg, "--force"}).status, 0);
 }
 
 // Regression: "-o vantro.hst" beside a VANTRO.HST wrote a second deck that the drill, which
@@ -375,6 +382,27 @@ TEST(DeckTool, ADeckThatCannotBeLockedIsWrittenOverOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(read_file(deck), test::card_line(test::kNewCard, "", "りんご", "apple"));
   // A new file has nothing to lock.
   EXPECT_EQ(run_tool(files, {"import", words, "-o", (dir / "VANTRO1.HST").string()}).status, 0);
+}
+
+// Regression: a wrong command line was told in the parser's words ("At Most 1 required but
+// received 2", "The following argument was not expected").
+TEST(DeckTool, AWrongCommandLineIsToldInTheToolsOwnWords) {
+  PosixFileSystem files;
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"import", "a", "b", "c", "-o", "x"}, "unexpected arguments: b c"},
+      {{"check", "a", "b"}, "unexpected argument: b"},
+      {{"import", "-o", "a", "-o", "b", "x"}, "-o is given more than once"},
+      {{"import", "x", "-o"}, "-o needs a value"},
+      {{"import", "--format", "bogus", "x", "-o", "y"},
+       "--format takes one of tsv, csv, xlsx, apkg, not bogus"},
+      {{"stats", "a", "--color", "sometimes"},
+       "--color takes one of auto, always, never, not sometimes"},
+  };
+  for (const auto& [arguments, told] : cases) {
+    const Outcome outcome = run_tool(files, arguments);
+    EXPECT_EQ(outcome.status, 2) << told;
+    EXPECT_EQ(outcome.err, "vantro-deck: " + told + " (see vantro-deck --help)\n");
+  }
 }
 
 // Regression: a tool killed while it wrote left NAME.tmpPID-N beside its target for good.
@@ -448,21 +476,25 @@ TEST(DeckTool, TheCommandLineTellsOfProblemsOnStandardErrorAndReadsAndWritesDash
       {"$D stats DECK.HST --svg - | head -c 5", 0, "<?xml", ""},
       {"cat DECK.HST | $D check -", 0, "standard input: 431 cards, no problems\n", ""},
       {"cat words.tsv | $D import - -o - | head -c 6", 0, "M[2]T[",
-       "vantro-deck: standard output: 1 cards\n"},
+       "vantro-deck: standard output: 1 card\n"},
       {"$D export HALF.HST --for mnemosyne", 0, "word\t\t語\t\n",
-       "vantro-deck: 1 cards with no English or no Japanese left out..."},
+       "vantro-deck: 1 card with no English or no Japanese left out..."},
       {"$D export DECK.HST -o deck.xlsx && head -c 2 deck.xlsx", 0, "deck.xlsx: 431 cards\nPK", ""},
       // Every write that fails fails the command, standard output's included.
       {"$D export DECK.HST -o /dev/full", 1, "",
        "vantro-deck: /dev/full: cannot be written: No space left on device\n"},
-      {"$D export DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
-      {"$D check DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
-      {"$D --help > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
-      {"$D stats DECK.HST > /dev/full", 1, "", "vantro-deck: standard output cannot be written\n"},
+      {"$D export DECK.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
+      {"$D check DECK.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
+      {"$D --help > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
+      {"$D stats DECK.HST > /dev/full", 1, "",
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
       {"$D stats DECK.HST --svg /dev/full > /dev/null", 1, "",
        "vantro-deck: /dev/full: cannot be written: No space left on device\n"},
       {"$D import words.tsv -o NEW.HST > /dev/full", 1, "",
-       "vantro-deck: standard output cannot be written\n"},
+       "vantro-deck: standard output cannot be written: No space left on device\n"},
   };
   for (const Case& c : cases) {
     const ShellOutcome outcome = run_shell(dir, c.command);

@@ -119,6 +119,51 @@ TEST(ScreenWide, SingleCellHighBytes) {
   }
 }
 
+// A run of text is stored in one go; it must leave the grid as writing its bytes one by one
+// does, wherever it starts and ends: on either half of a wide character, across the right edge,
+// on the last row where it scrolls, over tinted cells.
+TEST(ScreenWide, ARunOfTextEqualsItsBytesWrittenOneByOne) {
+  Screen background;
+  background.feed(sj("あいうえお") + "ab" + sj("漢") + "\033[1;75H" + sj("かきく") + "\033[25;75H" +
+                  sj("字字"));
+  background.set_tint(Tint::blue);
+  const Grid start = background.grid();
+  ASSERT_EQ(start.at(1, 3).kind, CellKind::lead);
+  ASSERT_EQ(start.at(25, 78).kind, CellKind::trail);
+  const std::string texts[] = {"X", "XY", "XYZ", std::string(9, 'q'), std::string(170, 'r')};
+  for (const int row : {1, 25}) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      for (const std::string& text : texts) {
+        Grid run = start;
+        run.cursor_row = row;
+        run.cursor_column = column;
+        Grid bytes = run;
+        write_singles(run, text);
+        for (const char c : text) write_single(bytes, static_cast<std::uint8_t>(c));
+        ASSERT_EQ(run, bytes) << row << ";" << column << " " << text.size();
+        ASSERT_TRUE(wide_characters_intact(run));
+      }
+    }
+  }
+}
+
+// Text is looked at eight bytes at a time: every byte that is no text must end the run where it
+// stands, whichever of the eight it is.
+TEST(ScreenWide, ARunOfTextEndsAtTheFirstByteThatIsNoText) {
+  for (int byte = 0; byte < 0x100; ++byte) {
+    for (std::size_t at = 0; at < 16; ++at) {
+      std::string stream(17, 'a');
+      stream[at] = static_cast<char>(byte);
+      stream += "\x82\xA0";
+      Screen whole;
+      whole.feed(stream);
+      Screen bytes;
+      for (const char c : stream) bytes.feed(std::string_view(&c, 1));
+      ASSERT_EQ(whole.grid(), bytes.grid()) << byte << " at " << at;
+    }
+  }
+}
+
 // Whatever arrives, in whatever pieces, the grid keeps every double-width character whole
 // and the cursor on the screen; and the pieces do not change the result.
 TEST(ScreenWide, RandomStreamsInRandomPiecesKeepTheGridSound) {

@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "card_format/history_rules.h"
+#include "deck_tool/deck_import.h"
+#include "deck_tool/deck_make.h"
+#include "deck_tool/edict_dictionary.h"
+#include "deck_tool/item_text.h"
+#include "deck_tool/make_command.h"
+#include "deck_tool/plain_forms.h"
+#include "deck_tool/sense_rank.h"
+#include "deck_tool/word_list.h"
+#include "platform/file_system.h"
+#include "tests/deck_tool/deck_support.h"
+
+namespace vantro::deck {
+namespace {
+
+using test::cp932;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+const auto card = test::card_line;
+const std::string kNew = test::kNewCard;
+
+const std::filesystem::path kData =
+    std::filesystem::path(VANTRO_SOURCE_DIR) / "tests/deck_tool/data";
+const std::string kExcerpt = (kData / "edict_excerpt.edict").string();
+constexpr const char* kSystemDictionary = "/usr/share/edict/edict";
+
+TEST(GlossKey, TakesOffTagsToExplanationAndCase) {
+  struct Case {
+    const char* gloss;
+    const char* key;
+    bool verb_form;
+  };
+  const Case cases[] = {
+      {"(n) (1) book", "book", false},
+      {"(v5r,vi) (2) to run (of a vehicle)", "run", true},
+      {"(n) (2) (uk) (See 本) Book  Shelf", "book shelf", false},
+      {"to shoot (through; e.g. of pain)", "shoot", true},
+      {"(too) soon", "(too) soon", false},  // an explanation in front is part of the gloss
+      {"book (etc.) written in kana", "book (etc.) written in kana", false},
+      {"to", "to", false},
+  };
+  for (const Case& c : cases) {
+    bool verb_form = false;
+    EXPECT_EQ(gloss_key(c.gloss, &verb_form), c.key) << c.gloss;
+    EXPECT_EQ(verb_form, c.verb_form) << c.gloss;
+  }
+}
+
+TEST(EdictLine, SensesTagsAndHeadwordTags) {
+  const std::optional<EdictEntry> entry = parse_edict_line(
+      "\xCB\xDC [\xA4\xDB\xA4\xF3] /(n) (1) book/volume/(pref) (2) this/(suf,ctr) (3) counter/(P)/",
+      7);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->headword, "\xCB\xDC");
+  EXPECT_EQ(entry->reading, "\xA4\xDB\xA4\xF3");
+  EXPECT_TRUE(entry->common);
+  ASSERT_EQ(entry->senses.size(), 3u);
+  EXPECT_EQ(entry->senses[0].glosses, (std::vector<std::string_view>{"book", "volume"}));
+  EXPECT_EQ(entry->senses[1].tags, (std::vector<std::string_view>{"pref"}));
+  EXPECT_EQ(entry->senses[2].tags, (std::vector<std::string_view>{"suf", "ctr"}));
+
+  const std::optional<EdictEntry> irregular = parse_edict_line("X [Y] /(iK) (adj-i) (uk) high/", 1);
+  ASSERT_TRUE(irregular);
+  EXPECT_EQ(irregular->headword_tags, (std::vector<std::string_view>{"iK"}));
+  EXPECT_EQ(irregular->senses[0].tags, (std::vector<std::string_view>{"adj-i", "uk"}));
+
+  for (const char* no_entry : {"", "word", "X [Y /gloss/", "X notaslash", "X /(n)/"}) {
+    EXPECT_FALSE(parse_edict_line(no_entry, 1)) << no_entry;
+  }
+}
+
+TEST(PlainForms, EndingsAndIrregulars) {
+  struct Case {
+    const char* word;
+    const char* first;  // the likeliest plain form
+  };
+  const Case cases[] = {
+      {"studies", "study"}, {"boxes", "box"},   {"books", "book"},     {"knives", "knif"},
+      {"stopped", "stop"},  {"loved", "love"},  {"walked", "walk"},    {"used", "use"},
+      {"running", "run"},   {"making", "make"}, {"opening", "opene"},  {"quickly", "quick"},
+      {"happily", "happy"}, {"went", "go"},     {"children", "child"}, {"studied", "study"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> forms = plain_forms(c.word);
+    ASSERT_FALSE(forms.empty()) << c.word;
+    EXPECT_EQ(forms.front(), c.first) << c.word;
+  }
+  // The next forms are there for when the first is no word.
+  const std::vector<std::string> opening = plain_forms("opening");
+  EXPECT_NE(std::find(opening.begin(), opening.end(), "open"), opening.end());
+  const std::vector<std::string> knives = plain_forms("knives");
+  EXPECT_NE(std::find(knives.begin(), knives.end(), "knife"), knives.end());
+  for (const char* plain : {"book", "is", "s", "ly", "bus"}) {
+    const std::vector<std::string> forms = plain_forms(plain);
+    EXPECT_EQ(std::find(forms.begin(), forms.end(), plain), forms.end()) << plain;
+  }
+}
+
+TEST(WordList, LinesCommentsAndMarkers) {
+  const std::vector<ListedWord> words =
+      read_word_list("# school words\r\n\r\n  book \r\naccept (v)\nkind (ADJ)\nrun (fast)\n\t#x\n");
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0].english, "book");
+  EXPECT_EQ(words[0].line, 3);
+  EXPECT_EQ(words[1].english, "accept");
+  EXPECT_EQ(words[1].word_class, WordClass::verb);
+  EXPECT_EQ(words[2].word_class, WordClass::adjective);
+  EXPECT_EQ(words[3].english, "run (fast)");  // no marker: the English as given
+  EXPECT_FALSE(words[3].word_class);
+}
+
+TEST(WordList, WordsOfATextInOrderWithoutFunctionWordsNamesOrContractions) {
+  const std::vector<ListedWord> words = words_of_text(
+      "The Cat sat on the mat, and Tom's cat didn\xE2\x80\x99t sleep; it watched \xE2\x80\x9C"
+      "birds\xE2\x80\x9D near Tokyo.\nCats and caf\xC3\xA9 x2 a I.");
+  std::vector<std::string> english;
+  for (const ListedWord& w : words) english.push_back(w.english);
+  // "Tom" and "Tokyo" stand capitalised only inside sentences; "Cat" starts one.
+  EXPECT_EQ(english,
+            (std::vector<std::string>{"cat", "sat", "mat", "sleep", "watched", "birds", "cats"}));
+  EXPECT_EQ(words.back().line, 2);
+}
+
+// The dictionary excerpt kept as a fixture, read as the command reads it.
+class Excerpt : public ::testing::Test {
+ protected:
+  std::optional<MadeCard> make(const std::string& english, bool reading = false) {
+    const std::vector<ListedWord> words = read_word_list(english);
+    std::unordered_set<std::string> keys;
+    for (std::string& key : lookup_keys(words.at(0))) keys.insert(std::move(key));
+    const GlossIndex index = find_glosses(dictionary_, keys);
+    return make_card(words.at(0), index, count_compounds(dictionary_, index), reading, euc_);
+  }
+  std::string dictionary_ = read_file(kExcerpt);
+  EucText euc_;
+};
+
+TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
+  struct Case {
+    const char* english;
+    const char* note;
+    const char* japanese;
+  };
+  const Case cases[] = {
+      // Common and first before the many later glosses; the shorter of the common headwords.
+      {"book", "（名）", "本、冊子、書籍"},
+      // An exact gloss before one that explains itself ("to run (a business)").
+      {"run", "（動）", "走る、駆ける"},
+      // Usually written in kana: its kana.
+      {"apple", "（名）", "りんご"},
+      // A colloquial sense after a plain one.
+      {"friend", "（名）", "友達"},
+      // A na-adjective takes な; a suru-noun used as a verb takes する.
+      {"able", "（形）", "有能な"},
+      // 勉強 is part of more headwords than 勉学; 学ぶ explains itself ("to study (in depth)").
+      {"study (v)", "（動）", "勉強する、勉学する"},
+      {"study (n)", "（名）", "勉強、勉学"},
+      {"to study", "（動）", "勉強する、勉学する"},
+      // A part of another match read the same is its stem: 答 of 答え.
+      {"answer", "（名）", "答え"},
+      {"answer (v)", "（動）", "答える"},
+      // Honorific ご本 never stands beside 本; polite お金 comes after 金.
+      {"money", "（名）", "金"},
+      // Slang and obscure only: still the word, as nothing else matches.
+      {"cop", "（名）", "コップ"},
+      // Plain forms, where the word itself has no entry; the card is of the plain form.
+      {"dogs", "（名）", "犬"},
+      {"ran", "（動）", "走る、駆ける"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<MadeCard> made = make(c.english);
+    ASSERT_TRUE(made) << c.english;
+    EXPECT_EQ(made->japanese, c.japanese) << c.english;
+    EXPECT_EQ(made->note, c.note) << c.english;
+  }
+  EXPECT_EQ(make("dogs")->english, "dog");
+  EXPECT_EQ(make("study (v)")->english, "study");
+  EXPECT_EQ(make("to study")->english, "to study");
+  EXPECT_FALSE(make("xyzzy"));
+}
+
+TEST_F(Excerpt, ReadingInPlaceOfThePartOfSpeech) {
+  EXPECT_EQ(make("book", true)->note, "ほん");
+  EXPECT_EQ(make("apple", true)->note, "りんご");
+  EXPECT_EQ(make("study (v)", true)->note, "べんきょうする");
+}
+
+TEST_F(Excerpt, JapaneseNeverCutAndWithinItsField) {
+  // Three long words do not fit in 40 bytes: fewer words, none clipped.
+  const std::string dictionary =
+      "\xA1\xA1 /EDICT header/\n" +
+      std::string(
+          "\xA4\xA2\xA4\xA2\xA4\xA2\xA4\xA2\xA4\xA2\xA4\xA2\xA4\xA2\xA4\xA2 /(n) long/(P)/\n") +
+      "\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4\xA4 /(n) long/(P)/\n" +
+      "\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6\xA4\xA6 "
+      "/(n) long/(P)/\n";
+  const GlossIndex index = find_glosses(dictionary, {"long"});
+  const std::optional<MadeCard> made =
+      make_card(read_word_list("long").at(0), index, {}, false, euc_);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->japanese, "ああああああああ、いいいいいいいい");
+  EXPECT_LE(cp932(made->japanese).size(), 40u);
+}
+
+TEST(MadeDeck, NewCardsAndRefusedItems) {
+  const MadeDeck made = made_deck({{"（名）", "本", "book", 1},
+                                   {"（名）", "カフェ", "caf\xC3\xA9", 2},
+                                   {"", "x", std::string(51, 'e'), 3},
+                                   {"（動）", "走る", "run", 4}});
+  EXPECT_EQ(made.deck, card(kNew, "（名）", "本", "book") +
+                           card("M[2]T[  1]L[1]D[ 8000]", "（動）", "走る", "run"));
+  EXPECT_EQ(made.cards, 2);
+  ASSERT_EQ(made.refused.size(), 2u);
+  EXPECT_EQ(made.refused[0].first, 2);
+  EXPECT_NE(made.refused[0].second.find("U+00E9"), std::string::npos) << made.refused[0].second;
+  EXPECT_EQ(made.refused[1].first, 3);
+  EXPECT_FALSE(deck_refusal(made.deck));
+}
+
+// The command on a folder of its own.
+class MakeCommand : public ::testing::Test {
+ protected:
+  test::Outcome make(std::vector<std::string> arguments, const std::string& input = "") {
+    arguments.insert(arguments.begin(), "make");
+    return test::run_tool(files_, arguments, input);
+  }
+  std::string at(const char* name) const { return (dir_ / name).string(); }
+  PosixFileSystem files_;
+  TempDir dir_;
+};
+
+TEST_F(MakeCommand, WritesTheDeckAndTellsTheWordsNotFound) {
+  write_file(dir_ / "words.txt", "# my words\nbook\napple\nxyzzy\ndogs\nbook\n");
+  const test::Outcome o = make({at("words.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir_ / "D.HST"), card(kNew, "（名）", "本、冊子、書籍", "book") +
+                                           card(kNew, "（名）", "りんご", "apple") +
+                                           card(kNew, "（名）", "犬", "dog"));
+  EXPECT_NE(o.err.find("words.txt:4: \"xyzzy\": not in the dictionary"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("1 of 4 words left out"), std::string::npos) << o.err;
+  EXPECT_NE(o.out.find("D.HST: 3 cards"), std::string::npos);
+  const HistoryReading reading = read_history(read_file(dir_ / "D.HST"), HistoryScan::every_line);
+  EXPECT_TRUE(reading.findings.empty());
+
+  // The deck exists now: it is replaced only when forced.
+  const test::Outcome again = make({at("words.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(make({at("words.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt, "--force"}).status,
+            0);
+}
+
+TEST_F(MakeCommand, SkipLeavesOutTheWordsOfOtherDecks) {
+  write_file(dir_ / "OLD.HST", card(kNew, "", "本", "Book") + card(kNew, "", "x", "dog"));
+  const test::Outcome o =
+      make({"-", "-o", at("D.HST"), "--dictionary", kExcerpt, "--skip", at("OLD.HST"), "--reading"},
+           "book\nrun\ndogs\napple\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir_ / "D.HST"),
+            card(kNew, "はしる", "走る、駆ける", "run") + card(kNew, "りんご", "りんご", "apple"));
+  // Every word known already: nothing to write.
+  const test::Outcome none =
+      make({"-", "-o", at("E.HST"), "--dictionary", kExcerpt, "--skip", at("OLD.HST")}, "book\n");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "E.HST"));
+  // A deck to skip that is not there stops the command.
+  EXPECT_EQ(
+      make({"-", "-o", at("F.HST"), "--dictionary", kExcerpt, "--skip", at("NO.HST")}, "book\n")
+          .status,
+      1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "F.HST"));
+}
+
+TEST_F(MakeCommand, FromText) {
+  write_file(dir_ / "text.txt", "The dog ran quickly to the book. Dogs run; water, water!\n");
+  const test::Outcome o =
+      make({"--from-text", at("text.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt});
+  EXPECT_EQ(o.status, 0) << o.err;
+  // "ran" stands as "run" where it first comes; "quickly" as the adjective "quick".
+  EXPECT_EQ(read_file(dir_ / "D.HST"), card(kNew, "（名）", "犬", "dog") +
+                                           card(kNew, "（動）", "走る、駆ける", "run") +
+                                           card(kNew, "（形）", "速い", "quick") +
+                                           card(kNew, "（名）", "本、冊子、書籍", "book") +
+                                           card(kNew, "（名）", "水、水分", "water"));
+}
+
+TEST_F(MakeCommand, Failures) {
+  write_file(dir_ / "words.txt", "xyzzy\n");
+  write_file(dir_ / "empty.txt", "# nothing\n\n");
+  write_file(dir_ / "not.edict", "hello\nworld\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{at("words.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt}, 1, "no card made"},
+      {{at("empty.txt"), "-o", at("D.HST"), "--dictionary", kExcerpt}, 1, "holds no word"},
+      {{at("words.txt"), "-o", at("D.HST"), "--dictionary", at("none")}, 1, "none: no such file"},
+      {{at("words.txt"), "-o", at("D.HST"), "--dictionary", at("not.edict")},
+       1,
+       "no dictionary in EDICT's format"},
+      {{at("words.txt"), "--dictionary", kExcerpt}, 2, "-o DECK.HST"},
+      {{"-o", at("D.HST")}, 2, "a list of words"},
+      {{at("words.txt"), "--from-text", at("words.txt"), "-o", at("D.HST")}, 2, "not both"},
+  };
+  for (const Case& c : cases) {
+    const test::Outcome o = make(c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "D.HST"));
+}
+
+TEST_F(MakeCommand, NoDictionaryNamesThePackage) {
+  MakeArguments a;
+  a.words = "-";
+  a.output = at("D.HST");
+  a.default_dictionary = at("edict");
+  std::istringstream in("book\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  const ToolEnvironment env{files_, test::kNow, false, nullptr, nullptr, nullptr, &in};
+  ToolIo io(env, out, err);
+  EXPECT_EQ(run_make(a, env, io), 1);
+  EXPECT_EQ(err.str(), "vantro-deck: no dictionary at " + at("edict") +
+                           ": install the package edict (or name one with --dictionary FILE)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "D.HST"));
+}
+
+// The words a school dictionary gives, from tests/deck_tool/data/make_words.tsv.
+struct SchoolWord {
+  std::string english;
+  std::vector<std::string> accepted;
+};
+
+std::vector<SchoolWord> school_words() {
+  std::ifstream in(kData / "make_words.tsv");
+  std::vector<SchoolWord> words;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    SchoolWord word{line.substr(0, tab), {}};
+    std::istringstream answers(line.substr(tab + 1));
+    for (std::string answer; answers >> answer;) word.accepted.push_back(answer);
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+TEST_F(MakeCommand, SchoolWordsOnTheSystemDictionary) {
+  if (!std::filesystem::exists(kSystemDictionary)) {
+    GTEST_SKIP() << kSystemDictionary << " is missing: the Debian package edict is not installed";
+  }
+  const std::vector<SchoolWord> words = school_words();
+  ASSERT_EQ(words.size(), 100u);
+  std::string list;
+  for (const SchoolWord& word : words) list += word.english + "\n";
+  const test::Outcome o = make({"-", "-o", at("D.HST")}, list);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string deck = read_file(dir_ / "D.HST");
+  EXPECT_FALSE(deck_refusal(deck));
+  const HistoryReading reading = read_history(deck, HistoryScan::every_line);
+  ASSERT_EQ(reading.texts.size(), words.size());
+  int right = 0;
+  std::string wrong;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string japanese = item_to_utf8(item_text(reading.texts[i].item2));
+    EXPECT_EQ(item_to_utf8(item_text(reading.texts[i].item3)), words[i].english);
+    const std::string first = japanese.substr(0, japanese.find("、"));
+    const auto& accepted = words[i].accepted;
+    if (std::find(accepted.begin(), accepted.end(), first) != accepted.end()) {
+      ++right;
+    } else {
+      wrong += " " + words[i].english + "=" + japanese;
+    }
+  }
+  // What the ranking reaches now; a change to it must not make it worse.
+  EXPECT_GE(right, 86) << "wrong:" << wrong;
+  RecordProperty("right", right);
+}
+
+TEST_F(MakeCommand, FromTextAndSkipOnTheSystemDictionary) {
+  if (!std::filesystem::exists(kSystemDictionary)) {
+    GTEST_SKIP() << kSystemDictionary << " is missing: the Debian package edict is not installed";
+  }
+  write_file(dir_ / "OLD.HST", card(kNew, "", "犬", "dog"));
+  write_file(dir_ / "text.txt",
+             "My dog and I walked to the library. The books there were old, and the dog "
+             "slept under a table while I studied. It rained heavily.\n");
+  const test::Outcome o =
+      make({"--from-text", at("text.txt"), "-o", at("D.HST"), "--skip", at("OLD.HST")});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const HistoryReading reading = read_history(read_file(dir_ / "D.HST"), HistoryScan::every_line);
+  EXPECT_TRUE(reading.findings.empty());
+  std::vector<std::string> english;
+  for (const TextRecord& text : reading.texts)
+    english.push_back(item_to_utf8(item_text(text.item3)));
+  EXPECT_EQ(english, (std::vector<std::string>{"walk", "library", "book", "old", "sleep", "table",
+                                               "study", "rain", "heavy"}));
+  // The plain form of "heavily" is the adjective, not the adverbs "heavy" may be glossed as.
+  EXPECT_EQ(item_to_utf8(item_text(reading.texts.back().item2)).substr(0, 6), "重い");
+}
+
+}  // namespace
+}  // namespace vantro::deck
