@@ -24,12 +24,14 @@
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/deck_log.h"
 #include "deck_tool/deck_stats.h"
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
 #include "deck_tool/input_kind.h"
 #include "deck_tool/make_command.h"
 #include "deck_tool/mnemosyne_db.h"
+#include "deck_tool/review_log_export.h"
 #include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
@@ -54,7 +56,8 @@ constexpr std::size_t kImportFileLimit = 16 << 20;
 constexpr std::size_t kErrorsListed = 100;
 
 constexpr std::string_view kSynopsis =
-    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv|xlsx|apkg]\n"
+    "Usage: vantro-deck export DECK.HST [-o FILE]\n"
+    "                          [--format tsv|csv|xlsx|apkg|review-log]\n"
     "                          [--for anki|mnemosyne] [--deck NAME]\n"
     "                          [--formula-guard] [--force] [--unlocked]\n"
     "       vantro-deck import FILE -o DECK.HST [--format tsv|csv|apkg]\n"
@@ -83,7 +86,9 @@ Commands:
                       RFC 4180 has it, or an xlsx workbook of text cells (by
                       --format, or by the name of -o FILE); -o FILE.apkg
                       writes an Anki package that keeps every card's level,
-                      reviews, last review and mark
+                      reviews, last review and mark; --format review-log
+                      writes the answers of the deck's review log as the
+                      FSRS optimizer's review log (CSV)
   import FILE         a TSV or CSV table, UTF-8, UTF-16 or Shift-JIS, as a new
                       deck (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note
@@ -102,7 +107,8 @@ Commands:
 
 Options:
   -o FILE             the file to write
-  --format KIND       tsv, csv, xlsx or apkg (import: tsv, csv or apkg; a
+  --format KIND       tsv, csv, xlsx, apkg or review-log (import: tsv, csv or
+                      apkg; a
                       table's kind is detected, and FILE.apkg is a package)
   --for PROGRAM       export: the text Anki's Basic note type or Mnemosyne's
                       vocabulary cards import as they are (anki, mnemosyne)
@@ -246,6 +252,35 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
   return 0;
 }
 
+// The deck's review log beside it, told of when it cannot be read or is cut short.
+DeckLog deck_log_beside(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
+                        ToolIo& io) {
+  std::string problem;
+  DeckLog log = read_deck_log(env.files, a.deck, deck.texts, problem);
+  if (!problem.empty()) io.error(a.deck, 0, problem);
+  if (log.damaged > 0) {
+    io.error(a.deck, 0,
+             "its review log has " + counted(log.damaged, "damaged line") + ", left out");
+  }
+  return log;
+}
+
+int run_export_review_log(const Arguments& a, const HistoryReading& deck,
+                          const ToolEnvironment& env, ToolIo& io) {
+  const DeckLog log = deck_log_beside(a, deck, env, io);
+  if (!log.found) {
+    io.error(a.deck, 0, "no review log beside the deck, so no answers to export");
+    return kProblem;
+  }
+  const std::string output = a.output.empty() ? "-" : a.output;
+  if (!io.write_output(output, export_review_log(log), a.force)) return kProblem;
+  if (output != "-") {
+    io.out() << ToolIo::shown_name(output) << ": "
+             << counted(static_cast<long long>(log.answers.size()), "answer") << "\n";
+  }
+  return 0;
+}
+
 int refuse_input(const Arguments& a, std::string_view why, ToolIo& io) {
   io.error(a.input, 0, why);
   io.error("nothing written");
@@ -381,6 +416,7 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   }
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
+  if (a.format == "review-log") return run_export_review_log(a, *deck, env, io);
   if (is_package(a.output, a.format)) return run_export_package(a, *deck, env, io);
   std::string bytes;
   int cards = static_cast<int>(deck->headers.size());
@@ -493,6 +529,9 @@ int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
 std::string conflict(const Arguments& a, bool exporting, const std::vector<Column>* columns,
                      InputKind kind) {
   if (exporting) {
+    if (a.format == "review-log" && (!a.program.empty() || a.formula_guard)) {
+      return "--format review-log writes the FSRS optimizer's own columns";
+    }
     if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
       return "--deck names the deck of an Anki package";
     }
@@ -614,7 +653,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   export_command->add_option("deck", a.deck);
   export_command->add_option("-o", a.output);
   export_command->add_option("--format", a.format)
-      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg"}));
+      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg", "review-log"}));
   export_command->add_option("--deck", a.deck_name);
   export_command->add_option("--for", a.program)->check(programs);
   export_command->add_flag("--formula-guard", a.formula_guard);
