@@ -228,30 +228,6 @@ bool report_import(const std::string& input, const std::vector<ImportMessage>& n
   return false;
 }
 
-int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
-                       ToolIo& io) {
-  const std::string output = a.output.empty() ? "-" : a.output;
-  if (output == "-" && env.output_is_terminal) {
-    io.error("a package is no text for a terminal: -o FILE.apkg names its file");
-    return kProblem;
-  }
-  const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
-  std::string package;
-  try {
-    package = export_package(deck, name, env.now);
-  } catch (const PackageError& error) {
-    io.error(error.what());
-    return kProblem;
-  }
-  if (!io.write_output(output, package, a.force)) return kProblem;
-  if (output != "-") {
-    io.out() << ToolIo::shown_name(output) << ": "
-             << counted(static_cast<long long>(deck.headers.size()), "card") << " in the deck \""
-             << shown(name) << "\"\n";
-  }
-  return 0;
-}
-
 // The deck's review log beside it, told of when it cannot be read or is cut short.
 DeckLog deck_log_beside(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
                         ToolIo& io) {
@@ -263,6 +239,53 @@ DeckLog deck_log_beside(const Arguments& a, const HistoryReading& deck, const To
              "its review log has " + counted(log.damaged, "damaged line") + ", left out");
   }
   return log;
+}
+
+// Where the notes of a package cannot be known by the cards' identities, Anki tells a corrected
+// card from a new one by its texts only: the learner hears of it.
+void tell_package_identities(const Arguments& a, const HistoryReading& deck, const DeckLog& log,
+                             ToolIo& io) {
+  if (deck.headers.empty()) return;
+  if (!log.found) {
+    io.error(a.deck, 0,
+             "no review log beside the deck yet: each card goes with its last review only, and "
+             "its note is known by its texts (a card corrected since arrives as a new note)");
+    return;
+  }
+  const auto unknown = std::count_if(log.identities.begin(), log.identities.end(),
+                                     [](const auto& id) { return !id.has_value(); });
+  if (unknown > 0) {
+    io.error(a.deck, 0,
+             counted(unknown, "card") +
+                 " the review log does not know yet (not studied since it was added): " +
+                 (unknown == 1 ? "its note is" : "their notes are") + " known by the texts");
+  }
+}
+
+int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
+                       ToolIo& io) {
+  const std::string output = a.output.empty() ? "-" : a.output;
+  if (output == "-" && env.output_is_terminal) {
+    io.error("a package is no text for a terminal: -o FILE.apkg names its file");
+    return kProblem;
+  }
+  const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
+  const DeckLog log = deck_log_beside(a, deck, env, io);
+  tell_package_identities(a, deck, log, io);
+  std::string package;
+  try {
+    package = export_package(deck, name, env.now, &log);
+  } catch (const PackageError& error) {
+    io.error(error.what());
+    return kProblem;
+  }
+  if (!io.write_output(output, package, a.force)) return kProblem;
+  if (output != "-") {
+    io.out() << ToolIo::shown_name(output) << ": "
+             << counted(static_cast<long long>(deck.headers.size()), "card") << " in the deck \""
+             << shown(name) << "\"\n";
+  }
+  return 0;
 }
 
 int run_export_review_log(const Arguments& a, const HistoryReading& deck,

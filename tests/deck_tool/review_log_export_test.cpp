@@ -74,38 +74,6 @@ TEST(ReviewLogExport, LogTimesAreReadWithTheirOffsets) {
   }
 }
 
-// Four cards: apple and book and cat new to the log's first day, dog studied before the log.
-std::string small_deck() {
-  return card_line(kNewCard, "", "りんご", "apple") + card_line(kNewCard, "", "本", "book") +
-         card_line(kNewCard, "", "猫", "cat") +
-         card_line("M[2]T[  3]L[4]D[ 9000]", "", "犬", "dog");
-}
-
-std::string small_log() {
-  LogFixture log(small_deck());
-  log.answer({1, "2026-12-01T10:00:00+09:00", "drill-J", "forward", 1, 2, 8000, 5});
-  log.answer({2, "2026-12-01T10:01:00+09:00", "drill-J", "forward", 1, 1, 8000, 9});
-  log.answer({3, "2026-12-01T10:02:00+09:00", "drill-J", "forward", 1, 1, 8000, 7});
-  log.answer({4, "2026-12-01T10:03:00+09:00", "drill-J", "forward", 4, 4, 9000, 3});
-  log.answer({1, "2026-12-01T10:05:00+09:00", "drill-E", "back", 2, 2, 8024, 2});
-  log.answer({2, "2026-12-02T10:00:00+09:00", "drill-J", "forward", 1, 3, 8024, 4});
-  log.answer({3, "2026-12-02T10:01:00+09:00", "challenge", "right", 1, 1, 8024, 6});
-  log.answer({1, "2026-12-03T10:00:00+09:00", "drill-J", "forward", 2, 3, 8048, 1});
-  log.answer({4, "2026-12-05T10:00:00+09:00", "drill-J", "forward", 4, 3, 9024, 2});
-  log.answer({1, "2026-12-10T10:00:00+09:00", "drill-J", "forward", 3, 1, 8100, 8});
-  log.answer({1, "2026-12-10T10:02:00+09:00", "diagnosis", "wrong", 1, 1, 8200, -1});
-  log.end(LogKind::saved, "s1");
-  // Left with the break key, and saved in another deck: none of this deck's answers.
-  log.answer({2, "2026-12-04T10:00:00+09:00", "drill-J", "forward", 3, 1, 8048, 3}, "s2");
-  log.end(LogKind::discarded, "s2");
-  log.answer({1, "2026-12-05T10:00:00+09:00", "drill-J", "forward", 3, 4, 8048, 3}, "s3");
-  log.end(LogKind::elsewhere, "s3", "VANTRO2.HST");
-  // A session whose save never came: its answers are the deck's once the next load brings
-  // them back.
-  log.answer({4, "2026-12-12T10:00:00+09:00", "drill-J", "forward", 3, 5, 9048, 4}, "s4");
-  return log.bytes;
-}
-
 constexpr std::string_view kSmallExport =
     "card_id,review_time,review_rating,review_state,review_duration\n"
     "1,1796086800000,4,1,5000\n"
