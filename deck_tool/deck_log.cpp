@@ -68,6 +68,7 @@ std::optional<LogTime> parse_log_time(std::string_view text, int rollover_hour) 
   LogTime time;
   time.utc = local - (text[19] == '-' ? -offset : offset);
   time.local_day = floor_div(local - std::int64_t{rollover_hour} * 3600, 86400);
+  time.date = day_number(date);
   return time;
 }
 
@@ -118,6 +119,7 @@ DeckLog deck_log_of(std::string_view bytes, const std::vector<TextRecord>& texts
     }
     answer.time = time->utc;
     answer.local_day = time->local_day;
+    answer.date = time->date;
     answer.game = is_game(line->where);
     answer.result = line->result;
     answer.before = line->before;

@@ -19,7 +19,8 @@ struct LoggedAnswer {
   std::uint32_t card = 0;            // the card's identity in the log
   std::optional<std::size_t> index;  // its line in the deck now, from 0, when it has one
   std::int64_t time = 0;             // seconds since 1970-01-01 00:00 UTC
-  std::int64_t local_day = 0;        // its local day, counted from 1970-01-01 (day_number)
+  std::int64_t local_day = 0;        // its day as Anki counts them, from 04:00 (day_number)
+  std::int64_t date = 0;             // its local date (day_number)
   bool game = false;                 // the challenge or the diagnosis, not the drill
   std::string result;                // forward, back; right, wrong, timeout
   CardHistory before;
@@ -50,6 +51,7 @@ DeckLog read_deck_log(FileSystem& files, const std::string& deck_path,
 struct LogTime {
   std::int64_t utc = 0;
   std::int64_t local_day = 0;
+  std::int64_t date = 0;  // the local date, whatever the rollover hour
 };
 std::optional<LogTime> parse_log_time(std::string_view text, int rollover_hour);
 

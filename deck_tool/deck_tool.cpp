@@ -16,6 +16,7 @@
 #include "deck_tool/anki_error.h"
 #include "deck_tool/anki_sqlite.h"
 #include "deck_tool/anki_zstd.h"
+#include "deck_tool/answer_stats.h"
 #include "deck_tool/apkg_export.h"
 #include "deck_tool/apkg_file.h"
 #include "deck_tool/apkg_import.h"
@@ -528,7 +529,10 @@ int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   if (!a.svg.empty() && io.output_taken(a.svg, a.force)) return kProblem;
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
-  const DeckStats stats = deck_stats(*deck, env.now);
+  DeckStats stats = deck_stats(*deck, env.now);
+  if (const DeckLog log = deck_log_beside(a, *deck, env, io); log.found) {
+    add_answer_stats(stats, log);
+  }
   const std::string name =
       a.deck == "-" ? "standard input"
                     : ToolIo::shown_name(std::filesystem::path(a.deck).filename().string());
