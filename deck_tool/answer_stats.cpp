@@ -8,9 +8,16 @@ namespace vantro::deck {
 void add_answer_stats(DeckStats& stats, const DeckLog& log) {
   AnswerStats answers;
   const std::int64_t today = day_number(stats.today);
+  // A calendar that ends before today for want of a review in the last year ends at the latest
+  // answer instead, when it is later: the history file may not have been saved since.
+  if (stats.calendar_before_today) {
+    std::int64_t latest = day_number(stats.last_day);
+    for (const LoggedAnswer& answer : log.answers) latest = std::max(latest, answer.date);
+    set_calendar(stats, latest);
+  }
+  std::fill(stats.per_day.begin(), stats.per_day.end(), 0);
   const std::int64_t first = day_number(stats.first_day);
   const std::int64_t last = day_number(stats.last_day);
-  std::fill(stats.per_day.begin(), stats.per_day.end(), 0);
   std::map<std::size_t, int> lowered;
   for (const LoggedAnswer& answer : log.answers) {
     ++answers.answers;

@@ -63,7 +63,7 @@ std::optional<LogTime> parse_log_time(std::string_view text, int rollover_hour) 
     return std::nullopt;
   }
   const std::int64_t local =
-      day_number(date) * 86400 + std::int64_t{hour} * 3600 + minute * 60 + second;
+      day_number(date) * 86400 + std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
   const std::int64_t offset = (std::int64_t{offset_hours} * 60 + offset_minutes) * 60;
   LogTime time;
   time.utc = local - (text[19] == '-' ? -offset : offset);

@@ -76,6 +76,10 @@ struct DeckStats {
 // `now` is the calendar time the calendar ends at, in seconds since 1970-01-01 00:00 UTC.
 DeckStats deck_stats(const HistoryReading& deck, std::int64_t now);
 
+// Sets the calendar's days, empty: the year to today, or, when the latest day studied
+// (`latest_day`, a day_number) is older, the year to that day.
+void set_calendar(DeckStats& stats, std::optional<std::int64_t> latest_day);
+
 // How many of the four shades a day's count takes (0 for none, 4 for the busiest).
 int shade_of(int count, int busiest);
 

@@ -82,5 +82,25 @@ TEST(StatsOfTheLog, ALogWithNoAnswersYetShowsNone) {
   EXPECT_NE(out.out.find("(the busiest day: 0 answers)"), std::string::npos) << out.out;
 }
 
+// A drill writes its answers to the log as they are given, and the history file only at its
+// save: a deck studied today whose save has not come yet still shows today's answers.
+TEST(StatsOfTheLog, AnswersNotYetSavedEndTheCalendarToday) {
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  PosixFileSystem files;
+  const std::string deck = (dir / "VANTRO1.HST").string();
+  const std::string old = card_line("M[2]T[  3]L[2]D[300000]", "", "りんご", "apple");
+  write_file(deck, old);
+  LogFixture log(old);
+  log.answer({1, "2026-12-20T22:00:00+09:00", "drill-J", "forward", 2, 3, 300000, 6});
+  write_file(deck + ".log", log.bytes);
+  const Outcome out = run_tool(files, {"stats", deck, "--color", "never"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_NE(out.out.find("\nAnswers per day, 2025-12-21 to 2026-12-20\n"), std::string::npos)
+      << out.out;
+  EXPECT_EQ(out.out.find("no review in the last year"), std::string::npos) << out.out;
+  EXPECT_NE(out.out.find("(the busiest day: 1 answer)"), std::string::npos) << out.out;
+}
+
 }  // namespace
 }  // namespace vantro::deck::test
