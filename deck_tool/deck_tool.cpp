@@ -104,13 +104,16 @@ Commands:
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
                       reviews, the cards longest unseen and the marked cards;
-                      --svg FILE writes the same as a picture for a browser
+                      with a review log, every answer a day, the share that
+                      kept or raised the level, the time studied a day and
+                      the cards most often lowered; --svg FILE writes the
+                      same as a picture for a browser
 
 Options:
   -o FILE             the file to write
   --format KIND       tsv, csv, xlsx, apkg or review-log (import: tsv, csv or
-                      apkg; a
-                      table's kind is detected, and FILE.apkg is a package)
+                      apkg; a table's kind is detected, and FILE.apkg is a
+                      package)
   --for PROGRAM       export: the text Anki's Basic note type or Mnemosyne's
                       vocabulary cards import as they are (anki, mnemosyne)
   --from PROGRAM      import: the text Anki or Mnemosyne exported (Anki's is

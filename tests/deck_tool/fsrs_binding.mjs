@@ -13,7 +13,7 @@ const items = convertCsvToFsrsItems(readFileSync(csv), 4, 'Asia/Tokyo', () => 9 
 if (mode === 'count') {
   console.log(items.length)
 } else {
-  const options = { enableShortTerm: true, timeout: 100 }
+  const options = { enableShortTerm: true }
   const fitted = await computeParameters(items, options)
   const defaults = await computeParameters([], options)
   console.log(JSON.stringify({ items: items.length, fitted, defaults }))
