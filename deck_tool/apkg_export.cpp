@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "deck_tool/anki_note.h"
@@ -13,6 +14,7 @@
 #include "deck_tool/anki_schema.h"
 #include "deck_tool/anki_sqlite.h"
 #include "deck_tool/anki_zip.h"
+#include "deck_tool/answer_grades.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -29,7 +31,10 @@ constexpr std::int64_t kDefaultDeckId = 1;
 constexpr std::int64_t kDeckConfigId = 1;
 constexpr int kEase = 2500;  // Anki's starting ease factor, in thousandths
 constexpr int kAnswerGood = 3;
+// The kinds of Anki's review log entries.
+constexpr int kLearningEntry = 0;
 constexpr int kReviewEntry = 1;
+constexpr int kRelearningEntry = 2;
 
 enum CardType { kNewCard = 0, kReviewCard = 2 };
 
@@ -162,10 +167,95 @@ std::string json_text(const Json& json) {
 // Anki keeps a note's tags between spaces.
 std::string tags_of(const HeaderRecord& header) { return " " + card_tags(header) + " "; }
 
+int entry_kind(ReviewKind kind) {
+  switch (kind) {
+    case ReviewKind::learning:
+      return kLearningEntry;
+    case ReviewKind::review:
+      return kReviewEntry;
+    case ReviewKind::relearning:
+      return kRelearningEntry;
+  }
+  return kReviewEntry;
+}
+
+// The guid of a card's note: from the deck's identity and the card's in the log when it has
+// one, else from its texts (the same texts once more in the deck counted apart).
+class NoteGuids {
+ public:
+  explicit NoteGuids(const DeckLog* log) : log_(log) {}
+  std::string of(std::size_t line, const TextRecord& text) {
+    if (log_ != nullptr && line < log_->identities.size() && log_->identities[line]) {
+      const std::string card = "\x1f" + std::to_string(*log_->identities[line]);
+      return hex64(fnv1a(card, fnv1a(log_->deck)));
+    }
+    std::uint64_t identity = fnv1a(item_text(text.item1));
+    identity = fnv1a(std::string_view("\x1f"), fnv1a(item_text(text.item2), identity));
+    identity = fnv1a(item_text(text.item3), identity);
+    const int repeat = seen_[identity]++;
+    return hex64(fnv1a(std::to_string(repeat), identity));
+  }
+
+ private:
+  const DeckLog* log_;
+  std::map<std::uint64_t, int> seen_;  // how often each card's text came before
+};
+
+// Rows of Anki's review log, each id (its millisecond) its own.
+class ReviewRows {
+ public:
+  explicit ReviewRows(sqlite::Database& db)
+      : row_(db,
+             "INSERT INTO revlog (id, cid, usn, ease, ivl, lastIvl, factor, time, type) "
+             "VALUES (:id, :cid, 0, :ease, :ivl, :lastIvl, :factor, :time, :type)") {}
+  void add(std::int64_t id, std::int64_t card, int ease, int interval, int last_interval,
+           std::int64_t milliseconds, int kind) {
+    while (!used_.insert(id).second) ++id;
+    row_.bind(":id", id)
+        .bind(":cid", card)
+        .bind(":ease", ease)
+        .bind(":ivl", interval)
+        .bind(":lastIvl", last_interval)
+        .bind(":factor", kEase)
+        .bind(":time", milliseconds)
+        .bind(":type", kind)
+        .run();
+  }
+
+ private:
+  sqlite::Statement row_;
+  std::set<std::int64_t> used_;
+};
+
+// The deck's logged answers by the card's line: each answer's index, its millisecond and kind.
+struct CardAnswers {
+  std::vector<std::vector<std::size_t>> of_line;
+  std::vector<std::int64_t> milliseconds;
+  std::vector<ReviewKind> kinds;
+};
+
+CardAnswers card_answers(const DeckLog* log, std::size_t count) {
+  CardAnswers out;
+  out.of_line.resize(count);
+  if (log == nullptr) return out;
+  out.milliseconds = answer_milliseconds(log->answers);
+  out.kinds = review_kinds(log->answers);
+  for (std::size_t k = 0; k < log->answers.size(); ++k) {
+    const std::optional<std::size_t> line = log->answers[k].index;
+    if (line && *line < count) out.of_line[*line].push_back(k);
+  }
+  return out;
+}
+
+// The interval in Anki of a level a card had; none before its first review.
+int interval_before(const CardHistory& before) {
+  return before.date_stamp > kEarliestDateStamp ? interval_of_level(before.level) : 0;
+}
+
 }  // namespace
 
-std::string export_package(const HistoryReading& deck, std::string_view deck_name,
-                           std::int64_t now) {
+std::string export_package(const HistoryReading& deck, std::string_view deck_name, std::int64_t now,
+                           const DeckLog* log) {
   const std::size_t count = deck.headers.size();
   // Day 0 is the day of the earliest review, so that every due day counts forward from it.
   std::int64_t earliest = now;
@@ -190,11 +280,9 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
       "INSERT INTO cards (id, nid, did, ord, mod, usn, type, queue, due, ivl, factor, reps, "
       "lapses, left, odue, odid, flags, data) VALUES (:id, :nid, :did, 0, :mod, 0, :type, :queue, "
       ":due, :ivl, :factor, :reps, 0, 0, 0, 0, 0, '')");
-  sqlite::Statement review_row(
-      db,
-      "INSERT INTO revlog (id, cid, usn, ease, ivl, lastIvl, factor, time, type) "
-      "VALUES (:id, :cid, 0, :ease, :ivl, :lastIvl, :factor, 0, :type)");
-  std::map<std::uint64_t, int> seen;  // how often each card's text came before
+  ReviewRows review_rows(db);
+  NoteGuids guids(log);
+  const CardAnswers answers = card_answers(log, count);
   Json tags = Json::object();
   for (std::size_t i = 0; i < count; ++i) {
     const HeaderRecord& header = deck.headers[i];
@@ -207,11 +295,7 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
                                item_field(item_text(text.item1)) + '\x1f' + card_data(header, text);
     // The same card exported again gets the same guid, so that Anki updates the note instead
     // of adding it twice.
-    std::uint64_t identity = fnv1a(item_text(text.item1));
-    identity = fnv1a(std::string_view("\x1f"), fnv1a(item_text(text.item2), identity));
-    identity = fnv1a(item_text(text.item3), identity);
-    const int repeat = seen[identity]++;
-    const std::string guid = hex64(fnv1a(std::to_string(repeat), identity));
+    const std::string guid = guids.of(i, text);
     const std::string sort_text = field_text(english);
     note_row.bind(":id", id)
         .bind(":guid", guid)
@@ -246,16 +330,19 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
         .bind(":factor", kEase)
         .bind(":reps", header.review_count)
         .run();
-    // The review's id is its millisecond: within the hour the deck keeps, one for each card.
+    for (const std::size_t k : answers.of_line[i]) {
+      const LoggedAnswer& answer = log->answers[k];
+      const std::int64_t shown = answer.seconds < 0 ? 0 : std::int64_t{answer.seconds} * 1000;
+      review_rows.add(answers.milliseconds[k], id, static_cast<int>(answer_rating(answer)),
+                      interval_of_level(answer.after.level), interval_before(answer.before), shown,
+                      entry_kind(answers.kinds[k]));
+    }
+    if (!answers.of_line[i].empty()) continue;
+    // Without logged answers, the last review only. Its id is its millisecond: within the hour
+    // the deck keeps, one for each card.
     const int last_interval = header.level > 1 ? interval_of_level(header.level - 1) : 0;
-    review_row.bind(":id", review_time * 1000 + static_cast<std::int64_t>(i))
-        .bind(":cid", id)
-        .bind(":ease", kAnswerGood)
-        .bind(":ivl", interval)
-        .bind(":lastIvl", last_interval)
-        .bind(":factor", kEase)
-        .bind(":type", kReviewEntry)
-        .run();
+    review_rows.add(review_time * 1000 + static_cast<std::int64_t>(i), id, kAnswerGood, interval,
+                    last_interval, 0, kReviewEntry);
   }
 
   const Json config = {{"activeDecks", Json::array({deck_id})},

@@ -11,22 +11,13 @@ DeckStats deck_stats(const HistoryReading& deck, std::int64_t now) {
   DeckStats stats;
   stats.cards = static_cast<int>(deck.headers.size());
   stats.today = local_date(now);
-  std::int64_t last = day_number(stats.today);
   std::uint32_t latest = 0;
   for (const HeaderRecord& header : deck.headers) latest = std::max(latest, header.date_stamp);
-  if (latest > kEarliestDateStamp) {
-    const std::int64_t latest_day = day_number(local_date(calendar_time_of(latest)));
-    if (latest_day <= last - kCalendarDays) {
-      last = latest_day;
-      stats.calendar_before_today = true;
-    }
-  }
-  stats.last_day = civil_date(last);
-  // Day 0 was a Thursday; the calendar's last week starts on the Sunday of last_day's.
-  const std::int64_t weekday = ((last + 4) % 7 + 7) % 7;
-  const std::int64_t first = last - weekday - (kCalendarDays - 7);
-  stats.first_day = civil_date(first);
-  stats.per_day.assign(kCalendarDays, 0);
+  set_calendar(stats, latest > kEarliestDateStamp
+                          ? std::optional(day_number(local_date(calendar_time_of(latest))))
+                          : std::nullopt);
+  const std::int64_t first = day_number(stats.first_day);
+  const std::int64_t last = day_number(stats.last_day);
 
   for (std::size_t i = 0; i < deck.headers.size(); ++i) {
     const HeaderRecord& header = deck.headers[i];
@@ -62,6 +53,20 @@ DeckStats deck_stats(const HistoryReading& deck, std::int64_t now) {
   order.resize(std::min(order.size(), kListedCards));
   stats.longest_unseen = std::move(order);
   return stats;
+}
+
+void set_calendar(DeckStats& stats, std::optional<std::int64_t> latest_day) {
+  std::int64_t last = day_number(stats.today);
+  stats.calendar_before_today = false;
+  if (latest_day && *latest_day <= last - kCalendarDays) {
+    last = *latest_day;
+    stats.calendar_before_today = true;
+  }
+  stats.last_day = civil_date(last);
+  // Day 0 was a Thursday; the calendar's last week starts on the Sunday of last_day's.
+  const std::int64_t weekday = ((last + 4) % 7 + 7) % 7;
+  stats.first_day = civil_date(last - weekday - (kCalendarDays - 7));
+  stats.per_day.assign(kCalendarDays, 0);
 }
 
 int shade_of(int count, int busiest) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "card_format/history_rules.h"
@@ -30,6 +32,22 @@ inline constexpr std::size_t kReviewGroupCount = std::size(kReviewGroups);
 // The spans of "unseen for": a week, a month, a year, in days.
 inline constexpr int kUnseenDays[] = {7, 30, 365};
 
+// The days over which the share of answers that kept or raised a card's level is counted, and
+// those whose time of study is shown, today the last of them.
+inline constexpr int kRecentDays = 30;
+inline constexpr int kStudyDays = 14;
+
+// What a deck's review log tells of its study.
+struct AnswerStats {
+  int answers = 0;
+  int recent = 0;                         // answers of the last kRecentDays days
+  int recent_kept = 0;                    // of them, those that kept or raised the card's level
+  std::array<int, kStudyDays> seconds{};  // seconds studied a day, the oldest day first
+  // The cards (by line) whose level answers lowered, and how often: most first, then by line,
+  // at most kListedCards.
+  std::vector<std::pair<std::size_t, int>> most_lowered;
+};
+
 struct DeckStats {
   int cards = 0;
   std::array<int, 6> levels{};  // index 0 is level 1
@@ -51,10 +69,16 @@ struct DeckStats {
   int busiest_day = 0;                      // the most cards on one day of the calendar
   std::vector<std::size_t> longest_unseen;  // oldest review first, at most kListedCards
   std::vector<std::size_t> marked_cards;    // in registration order, every one
+  // With a review log: the calendar counts answers a day, not last reviews.
+  std::optional<AnswerStats> answers;
 };
 
 // `now` is the calendar time the calendar ends at, in seconds since 1970-01-01 00:00 UTC.
 DeckStats deck_stats(const HistoryReading& deck, std::int64_t now);
+
+// Sets the calendar's days, empty: the year to today, or, when the latest day studied
+// (`latest_day`, a day_number) is older, the year to that day.
+void set_calendar(DeckStats& stats, std::optional<std::int64_t> latest_day);
 
 // How many of the four shades a day's count takes (0 for none, 4 for the busiest).
 int shade_of(int count, int busiest);

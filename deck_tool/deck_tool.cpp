@@ -16,6 +16,7 @@
 #include "deck_tool/anki_error.h"
 #include "deck_tool/anki_sqlite.h"
 #include "deck_tool/anki_zstd.h"
+#include "deck_tool/answer_stats.h"
 #include "deck_tool/apkg_export.h"
 #include "deck_tool/apkg_file.h"
 #include "deck_tool/apkg_import.h"
@@ -24,12 +25,14 @@
 #include "deck_tool/counted.h"
 #include "deck_tool/deck_export.h"
 #include "deck_tool/deck_import.h"
+#include "deck_tool/deck_log.h"
 #include "deck_tool/deck_stats.h"
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
 #include "deck_tool/input_kind.h"
 #include "deck_tool/make_command.h"
 #include "deck_tool/mnemosyne_db.h"
+#include "deck_tool/review_log_export.h"
 #include "deck_tool/shown_text.h"
 #include "deck_tool/stats_svg.h"
 #include "deck_tool/stats_text.h"
@@ -54,7 +57,8 @@ constexpr std::size_t kImportFileLimit = 16 << 20;
 constexpr std::size_t kErrorsListed = 100;
 
 constexpr std::string_view kSynopsis =
-    "Usage: vantro-deck export DECK.HST [-o FILE] [--format tsv|csv|xlsx|apkg]\n"
+    "Usage: vantro-deck export DECK.HST [-o FILE]\n"
+    "                          [--format tsv|csv|xlsx|apkg|review-log]\n"
     "                          [--for anki|mnemosyne] [--deck NAME]\n"
     "                          [--formula-guard] [--force] [--unlocked]\n"
     "       vantro-deck import FILE -o DECK.HST [--format tsv|csv|apkg]\n"
@@ -84,7 +88,9 @@ Commands:
                       RFC 4180 has it, or an xlsx workbook of text cells (by
                       --format, or by the name of -o FILE); -o FILE.apkg
                       writes an Anki package that keeps every card's level,
-                      reviews, last review and mark
+                      reviews, last review and mark; --format review-log
+                      writes the answers of the deck's review log as the
+                      FSRS optimizer's review log (CSV)
   import FILE         a TSV or CSV table, UTF-8, UTF-16 or Shift-JIS, as a new
                       deck (-o DECK.HST); its columns by its header line or
                       --columns, e.g. --columns English,Japanese,-,note
@@ -99,12 +105,16 @@ Commands:
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
                       reviews, the cards longest unseen and the marked cards;
-                      --svg FILE writes the same as a picture for a browser
+                      with a review log, every answer a day, the share that
+                      kept or raised the level, the time studied a day and
+                      the cards most often lowered; --svg FILE writes the
+                      same as a picture for a browser
 
 Options:
   -o FILE             the file to write
-  --format KIND       tsv, csv, xlsx or apkg (import: tsv, csv or apkg; a
-                      table's kind is detected, and FILE.apkg is a package)
+  --format KIND       tsv, csv, xlsx, apkg or review-log (import: tsv, csv or
+                      apkg; a table's kind is detected, and FILE.apkg is a
+                      package)
   --for PROGRAM       export: the text Anki's Basic note type or Mnemosyne's
                       vocabulary cards import as they are (anki, mnemosyne)
   --from PROGRAM      import: the text Anki or Mnemosyne exported (Anki's is
@@ -227,6 +237,40 @@ bool report_import(const std::string& input, const std::vector<ImportMessage>& n
   return false;
 }
 
+// The deck's review log beside it, told of when it cannot be read or is cut short.
+DeckLog deck_log_beside(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
+                        ToolIo& io) {
+  std::string problem;
+  DeckLog log = read_deck_log(env.files, a.deck, deck.texts, problem);
+  if (!problem.empty()) io.error(a.deck, 0, problem);
+  if (log.damaged > 0) {
+    io.error(a.deck, 0,
+             "its review log has " + counted(log.damaged, "damaged line") + ", left out");
+  }
+  return log;
+}
+
+// Where the notes of a package cannot be known by the cards' identities, Anki tells a corrected
+// card from a new one by its texts only: the learner hears of it.
+void tell_package_identities(const Arguments& a, const HistoryReading& deck, const DeckLog& log,
+                             ToolIo& io) {
+  if (deck.headers.empty()) return;
+  if (!log.found) {
+    io.error(a.deck, 0,
+             "no review log beside the deck yet: each card goes with its last review only, and "
+             "its note is known by its texts (a card corrected since arrives as a new note)");
+    return;
+  }
+  const auto unknown = std::count_if(log.identities.begin(), log.identities.end(),
+                                     [](const auto& id) { return !id.has_value(); });
+  if (unknown > 0) {
+    io.error(a.deck, 0,
+             counted(unknown, "card") +
+                 " the review log does not know yet (not studied since it was added): " +
+                 (unknown == 1 ? "its note is" : "their notes are") + " known by the texts");
+  }
+}
+
 int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
                        ToolIo& io) {
   const std::string output = a.output.empty() ? "-" : a.output;
@@ -235,9 +279,11 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
     return kProblem;
   }
   const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
+  const DeckLog log = deck_log_beside(a, deck, env, io);
+  tell_package_identities(a, deck, log, io);
   std::string package;
   try {
-    package = export_package(deck, name, env.now);
+    package = export_package(deck, name, env.now, &log);
   } catch (const PackageError& error) {
     io.error(error.what());
     return kProblem;
@@ -247,6 +293,22 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
     io.out() << ToolIo::shown_name(output) << ": "
              << counted(static_cast<long long>(deck.headers.size()), "card") << " in the deck \""
              << shown(name) << "\"\n";
+  }
+  return 0;
+}
+
+int run_export_review_log(const Arguments& a, const HistoryReading& deck,
+                          const ToolEnvironment& env, ToolIo& io) {
+  const DeckLog log = deck_log_beside(a, deck, env, io);
+  if (!log.found) {
+    io.error(a.deck, 0, "no review log beside the deck, so no answers to export");
+    return kProblem;
+  }
+  const std::string output = a.output.empty() ? "-" : a.output;
+  if (!io.write_output(output, export_review_log(log), a.force)) return kProblem;
+  if (output != "-") {
+    io.out() << ToolIo::shown_name(output) << ": "
+             << counted(static_cast<long long>(log.answers.size()), "answer") << "\n";
   }
   return 0;
 }
@@ -386,6 +448,7 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   }
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
+  if (a.format == "review-log") return run_export_review_log(a, *deck, env, io);
   if (is_package(a.output, a.format)) return run_export_package(a, *deck, env, io);
   std::string bytes;
   int cards = static_cast<int>(deck->headers.size());
@@ -474,7 +537,10 @@ int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
   if (!a.svg.empty() && io.output_taken(a.svg, a.force)) return kProblem;
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
-  const DeckStats stats = deck_stats(*deck, env.now);
+  DeckStats stats = deck_stats(*deck, env.now);
+  if (const DeckLog log = deck_log_beside(a, *deck, env, io); log.found) {
+    add_answer_stats(stats, log);
+  }
   const std::string name =
       a.deck == "-" ? "standard input"
                     : ToolIo::shown_name(std::filesystem::path(a.deck).filename().string());
@@ -498,6 +564,9 @@ int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
 std::string conflict(const Arguments& a, bool exporting, const std::vector<Column>* columns,
                      InputKind kind) {
   if (exporting) {
+    if (a.format == "review-log" && (!a.program.empty() || a.formula_guard)) {
+      return "--format review-log writes the FSRS optimizer's own columns";
+    }
     if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
       return "--deck names the deck of an Anki package";
     }
@@ -619,7 +688,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
   export_command->add_option("deck", a.deck);
   export_command->add_option("-o", a.output);
   export_command->add_option("--format", a.format)
-      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg"}));
+      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg", "review-log"}));
   export_command->add_option("--deck", a.deck_name);
   export_command->add_option("--for", a.program)->check(programs);
   export_command->add_flag("--formula-guard", a.formula_guard);

@@ -98,6 +98,7 @@ struct Bar {
   std::string label;
   int count = 0;
   std::string_view colour;
+  std::string value;  // what the bar stands for, when it is no count
 };
 
 int bar_chart(Picture& picture, std::string_view title, const std::vector<Bar>& bars, int y) {
@@ -112,10 +113,11 @@ int bar_chart(Picture& picture, std::string_view title, const std::vector<Bar>& 
   const int left = std::max(kBarLeft, kMargin + label_width + 16);
   for (const Bar& bar : bars) {
     const int width = bar.count == 0 ? 0 : std::max(2, (bar.count * kBarMax + most / 2) / most);
+    const std::string value = bar.value.empty() ? std::to_string(bar.count) : bar.value;
     picture.text(kMargin, y + 15, bar.label);
-    picture.rect(left, y + 3, width, 16, bar.colour, bar.label + ": " + std::to_string(bar.count));
-    picture.text(left + width + 8, y + 15, std::to_string(bar.count));
-    picture.reach(left + width + 8 + text_width(std::to_string(bar.count), kTextSize, false));
+    picture.rect(left, y + 3, width, 16, bar.colour, bar.label + ": " + value);
+    picture.text(left + width + 8, y + 15, value);
+    picture.reach(left + width + 8 + text_width(value, kTextSize, false));
     y += 22;
   }
   return y;
@@ -126,7 +128,7 @@ int level_bars(Picture& picture, const DeckStats& stats, int y) {
   bars.reserve(6);
   for (int level = 0; level < 6; ++level) {
     bars.push_back(
-        {"level " + std::to_string(level + 1), stats.levels[level], kLevelColours[level]});
+        {"level " + std::to_string(level + 1), stats.levels[level], kLevelColours[level], {}});
   }
   return bar_chart(picture, "Cards per level (1 unskilled .. 6 mastered)", bars, y);
 }
@@ -135,7 +137,7 @@ int review_bars(Picture& picture, const DeckStats& stats, int y) {
   std::vector<Bar> bars;
   bars.reserve(kReviewGroupCount);
   for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
-    bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour});
+    bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour, {}});
   }
   return bar_chart(picture, "Cards by their number of reviews", bars, y);
 }
@@ -161,10 +163,14 @@ int unseen_counts(Picture& picture, const DeckStats& stats, int y) {
 }
 
 int calendar(Picture& picture, const DeckStats& stats, int y) {
-  picture.text(kMargin, y,
-               "Cards by the day of their last review, " + iso_date(stats.first_day) + " to " +
-                   iso_date(stats.last_day),
-               kHeading);
+  const bool answers = stats.answers.has_value();
+  const std::string_view one = answers ? " answer" : " card";
+  const std::string_view many = answers ? " answers" : " cards";
+  picture.text(
+      kMargin, y,
+      std::string(answers ? "Answers per day, " : "Cards by the day of their last review, ") +
+          iso_date(stats.first_day) + " to " + iso_date(stats.last_day),
+      kHeading);
   if (stats.calendar_before_today) {
     y += 18;
     picture.text(kMargin, y,
@@ -200,7 +206,7 @@ int calendar(Picture& picture, const DeckStats& stats, int y) {
       picture.rect(kGridLeft + week * kPitch, y + d * kPitch, kCell, kCell,
                    kShadeColours[shade_of(count, stats.busiest_day)],
                    iso_date(civil_date(first + day)) + ": " + std::to_string(count) +
-                       (count == 1 ? " card" : " cards"));
+                       std::string(count == 1 ? one : many));
     }
   }
   y += 7 * kPitch + 16;
@@ -210,9 +216,55 @@ int calendar(Picture& picture, const DeckStats& stats, int y) {
   }
   picture.text(kGridLeft + 32 + 5 * kPitch + 4, y,
                "more   (the busiest day: " + std::to_string(stats.busiest_day) +
-                   (stats.busiest_day == 1 ? " card)" : " cards)"),
+                   std::string(stats.busiest_day == 1 ? one : many) + ")",
                "font-size=\"11\" fill=\"#57606a\"");
   return y + 12;
+}
+
+int answer_summary(Picture& picture, const HistoryReading& deck, const DeckStats& stats, int y) {
+  const AnswerStats& answers = *stats.answers;
+  std::string share =
+      "Answers that kept or raised the level, the last " + std::to_string(kRecentDays) + " days: ";
+  if (answers.recent == 0) {
+    share += "none given";
+  } else {
+    share += std::to_string((answers.recent_kept * 100 + answers.recent / 2) / answers.recent) +
+             "% (" + std::to_string(answers.recent_kept) + " of " + std::to_string(answers.recent) +
+             ")";
+  }
+  picture.text(kMargin, y, share, kHeading);
+  std::vector<Bar> bars;
+  const std::int64_t today = day_number(stats.today);
+  for (int d = 0; d < kStudyDays; ++d) {
+    const int seconds = answers.seconds[static_cast<std::size_t>(d)];
+    bars.push_back({study_day_name(civil_date(today - (kStudyDays - 1) + d)), seconds,
+                    kReviewColour, study_time_name(seconds)});
+  }
+  y = bar_chart(
+      picture,
+      "Time studied per day, the last " + std::to_string(kStudyDays) + " days (minutes:seconds)",
+      bars, y + 30);
+  y += 30;
+  picture.text(kMargin, y, "Most often lowered", kHeading);
+  if (answers.most_lowered.empty()) {
+    y += kLineHeight;
+    picture.text(kMargin + 8, y, "none");
+  }
+  for (const auto& [card, times] : answers.most_lowered) {
+    y += kLineHeight;
+    const std::string lead = std::to_string(times) +
+                             (times == 1 ? " time, level " : " times, level ") +
+                             std::to_string(deck.headers[card].level);
+    const int english_x = kMargin + 8 + text_width(lead, kTextSize, false) + 16;
+    const std::string english = item_to_display(item_text(deck.texts[card].item3));
+    const int japanese_x = english_x + text_width(english, kTextSize, true) + 16;
+    const std::string japanese = item_to_display(item_text(deck.texts[card].item2));
+    picture.text(kMargin + 8, y, lead);
+    picture.text(english_x, y, english, "font-weight=\"bold\"");
+    picture.text(japanese_x, y, japanese);
+    picture.reach(japanese_x + text_width(japanese, kTextSize, false));
+  }
+  return y;
 }
 
 int card_list(Picture& picture, const HistoryReading& deck, const DeckStats& stats, int y,
@@ -274,15 +326,19 @@ std::string stats_svg(const DeckStats& stats, const HistoryReading& deck,
                       std::string_view deck_name) {
   Picture picture;
   int y = kMargin + 12;
-  picture.text(kMargin, y,
-               std::string(deck_name) + ": " + std::to_string(stats.cards) +
-                   (stats.cards == 1 ? " card, " : " cards, ") + std::to_string(stats.marked) +
-                   " marked, " + std::to_string(stats.never_reviewed) + " never reviewed",
-               "font-size=\"18\" font-weight=\"bold\"");
+  std::string title = std::string(deck_name) + ": " + std::to_string(stats.cards) +
+                      (stats.cards == 1 ? " card, " : " cards, ") + std::to_string(stats.marked) +
+                      " marked, " + std::to_string(stats.never_reviewed) + " never reviewed";
+  if (stats.answers) {
+    title += ", " + std::to_string(stats.answers->answers) +
+             (stats.answers->answers == 1 ? " answer" : " answers") + " in its review log";
+  }
+  picture.text(kMargin, y, title, "font-size=\"18\" font-weight=\"bold\"");
   y = level_bars(picture, stats, y + 34);
   y = review_bars(picture, stats, y + 30);
   y = unseen_counts(picture, stats, y + 30);
   y = calendar(picture, stats, y + 30);
+  if (stats.answers) y = answer_summary(picture, deck, stats, y + 30);
   y = card_list(picture, deck, stats, y + 30, true);
   y = card_list(picture, deck, stats, y + 36, false);
   return picture.finish(y + kMargin);

@@ -35,6 +35,7 @@ struct Bar {
   std::string label;
   int count = 0;
   int colour = 0;
+  std::string value;  // what the bar stands for, when it is no count
 };
 
 void bar_chart(std::string& out, std::string_view title, const std::vector<Bar>& bars,
@@ -56,8 +57,12 @@ void bar_chart(std::string& out, std::string_view title, const std::vector<Bar>&
       out += std::string(width, '#');
     }
     out += std::string(kBarWidth - width + 2, ' ');
-    char number[16];
-    std::snprintf(number, sizeof number, "%4d\n", bar.count);
+    char number[24];
+    if (bar.value.empty()) {
+      std::snprintf(number, sizeof number, "%4d\n", bar.count);
+    } else {
+      std::snprintf(number, sizeof number, "%5s\n", bar.value.c_str());
+    }
     out += number;
   }
 }
@@ -66,7 +71,7 @@ void level_bars(std::string& out, const DeckStats& stats, bool colour) {
   std::vector<Bar> bars;
   bars.reserve(6);
   for (int level = 0; level < 6; ++level) {
-    bars.push_back({std::to_string(level + 1), stats.levels[level], kLevelColours[level]});
+    bars.push_back({std::to_string(level + 1), stats.levels[level], kLevelColours[level], {}});
   }
   bar_chart(out, "Cards per level (1 unskilled .. 6 mastered)", bars, colour);
 }
@@ -75,7 +80,7 @@ void review_bars(std::string& out, const DeckStats& stats, bool colour) {
   std::vector<Bar> bars;
   bars.reserve(kReviewGroupCount);
   for (std::size_t g = 0; g < kReviewGroupCount; ++g) {
-    bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour});
+    bars.push_back({review_group_name(kReviewGroups[g]), stats.reviews[g], kReviewColour, {}});
   }
   bar_chart(out, "Cards by their number of reviews", bars, colour);
 }
@@ -103,8 +108,9 @@ std::string cell(int shade, bool colour) {
 void calendar(std::string& out, const DeckStats& stats, bool colour) {
   const std::int64_t first = day_number(stats.first_day);
   const std::int64_t last = day_number(stats.last_day);
-  out += "Cards by the day of their last review, " + iso_date(stats.first_day) + " to " +
-         iso_date(stats.last_day) + "\n";
+  out +=
+      std::string(stats.answers ? "Answers per day, " : "Cards by the day of their last review, ") +
+      iso_date(stats.first_day) + " to " + iso_date(stats.last_day) + "\n";
   if (stats.calendar_before_today) {
     out += "  (no review in the last year: the calendar shows the year to the last review)\n";
   }
@@ -134,7 +140,36 @@ void calendar(std::string& out, const DeckStats& stats, bool colour) {
   }
   out += "       less ";
   for (int shade = 0; shade < 5; ++shade) out += cell(shade, colour);
-  out += " more   (the busiest day: " + plural(stats.busiest_day, "card", "cards") + ")\n";
+  out += " more   (the busiest day: " +
+         (stats.answers ? plural(stats.busiest_day, "answer", "answers")
+                        : plural(stats.busiest_day, "card", "cards")) +
+         ")\n";
+}
+
+void kept_share(std::string& out, const AnswerStats& answers) {
+  out +=
+      "Answers that kept or raised the level, the last " + std::to_string(kRecentDays) + " days: ";
+  if (answers.recent == 0) {
+    out += "none given\n";
+    return;
+  }
+  out += std::to_string((answers.recent_kept * 100 + answers.recent / 2) / answers.recent) + "% (" +
+         std::to_string(answers.recent_kept) + " of " + std::to_string(answers.recent) + ")\n";
+}
+
+void study_time_bars(std::string& out, const DeckStats& stats, bool colour) {
+  std::vector<Bar> bars;
+  bars.reserve(kStudyDays);
+  const std::int64_t today = day_number(stats.today);
+  for (int d = 0; d < kStudyDays; ++d) {
+    const CivilDate date = civil_date(today - (kStudyDays - 1) + d);
+    const int seconds = stats.answers->seconds[static_cast<std::size_t>(d)];
+    bars.push_back({study_day_name(date), seconds, kReviewColour, study_time_name(seconds)});
+  }
+  bar_chart(
+      out,
+      "Time studied per day, the last " + std::to_string(kStudyDays) + " days (minutes:seconds)",
+      bars, colour);
 }
 
 // Appends a line without the spaces that padding left at its end.
@@ -223,6 +258,20 @@ std::string_view unseen_span_name(std::size_t span) {
   return kNames[span];
 }
 
+std::string study_day_name(const CivilDate& date) {
+  const std::int64_t weekday = ((day_number(date) + 4) % 7 + 7) % 7;
+  char text[16];
+  std::snprintf(text, sizeof text, "%s %02d-%02d", std::string(kWeekdays[weekday]).c_str(),
+                date.month, date.day);
+  return text;
+}
+
+std::string study_time_name(int seconds) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
 std::string_view month_name(int month) {
   static constexpr std::string_view kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -243,7 +292,11 @@ std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
                        std::string_view deck_name, bool colour) {
   std::string out = std::string(deck_name) + ": " + plural(stats.cards, "card", "cards") + ", " +
                     std::to_string(stats.marked) + " marked, " +
-                    std::to_string(stats.never_reviewed) + " never reviewed\n\n";
+                    std::to_string(stats.never_reviewed) + " never reviewed";
+  if (stats.answers) {
+    out += ", " + plural(stats.answers->answers, "answer", "answers") + " in its review log";
+  }
+  out += "\n\n";
   level_bars(out, stats, colour);
   out += "\n";
   review_bars(out, stats, colour);
@@ -251,6 +304,22 @@ std::string stats_text(const DeckStats& stats, const HistoryReading& deck,
   unseen_counts(out, stats);
   out += "\n";
   calendar(out, stats, colour);
+  if (stats.answers) {
+    out += "\n";
+    kept_share(out, *stats.answers);
+    out += "\n";
+    study_time_bars(out, stats, colour);
+    out += "\nMost often lowered\n";
+    if (stats.answers->most_lowered.empty()) out += "  none\n";
+    std::vector<std::size_t> cards;
+    std::vector<std::string> leads;
+    for (const auto& [card, times] : stats.answers->most_lowered) {
+      cards.push_back(card);
+      leads.push_back(plural(times, "time", "times") + "  level " +
+                      std::to_string(deck.headers[card].level));
+    }
+    card_lines(out, deck, cards, leads);
+  }
   out += "\nLongest unseen\n";
   std::vector<std::string> seen;
   int seen_width = 0;

@@ -26,5 +26,8 @@ std::string last_seen(const HeaderRecord& header, const CivilDate& today);
 std::string review_group_name(const ReviewGroup& group);
 std::string_view unseen_span_name(std::size_t span);
 std::string_view month_name(int month);
+// A day of the time studied ("Sun 12-20"), and that time ("12:05", minutes and seconds).
+std::string study_day_name(const CivilDate& date);
+std::string study_time_name(int seconds);
 
 }  // namespace vantro::deck

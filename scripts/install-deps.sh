@@ -20,3 +20,14 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The FSRS optimizer's own binding, which a test reads the review-log export with, in a folder of
+# the build (never the source tree, never a global install); skipped where there is no npm.
+fsrs_modules="$(dirname "$0")/../build/node"
+fsrs_binding=@open-spaced-repetition/binding@0.5.0
+if command -v npm >/dev/null &&
+  [ ! -f "$fsrs_modules/node_modules/@open-spaced-repetition/binding/package.json" ]; then
+  mkdir -p "$fsrs_modules"
+  npm install --prefix "$fsrs_modules" --no-save --no-audit --no-fund --loglevel=error \
+    "$fsrs_binding"
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Imports an Anki package with Mnemosyne's own importer, without its window, and prints each
 card it made as a tab-separated line: the fields of its note, its retention reviews, the local
-date of its last review (or "-") and its tags, sorted.
+date of its last review (or "-") and its tags, sorted; after them, how many repetitions its log
+holds and the seconds of thinking they took.
 
     mnemosyne_import.py PACKAGE DATA_DIR
 
@@ -11,6 +12,7 @@ import datetime
 import sys
 
 from mnemosyne.script import Mnemosyne
+from openSM2sync.log_entry import EventTypes
 
 
 def main():
@@ -29,11 +31,15 @@ def main():
                     if card.last_rep > 0 else "-")
             tags = ",".join(sorted(tag.name for tag in card.tags))
             rows.append("\t".join(fields + [str(card.ret_reps), last, tags]))
+        repetitions, thinking = database.con.execute(
+            "select count(), total(thinking_time) from log where event_type = ?",
+            (EventTypes.REPETITION,)).fetchone()
     finally:
         mnemosyne.finalise()
     # Mnemosyne prints its progress on standard output: the cards follow a line of their own.
     print("== cards")
     print("\n".join(rows))
+    print("== repetitions %d, thinking %d s" % (repetitions, thinking))
 
 
 if __name__ == "__main__":

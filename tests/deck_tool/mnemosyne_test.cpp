@@ -18,6 +18,7 @@
 #include "deck_tool/review_time.h"
 #include "records/date_stamp.h"
 #include "tests/deck_tool/deck_support.h"
+#include "tests/deck_tool/review_log_fixture.h"
 
 namespace vantro::deck {
 namespace {
@@ -50,7 +51,9 @@ std::vector<std::string> printed_cards(const std::string& printed) {
   const std::size_t start = printed.find("== cards\n");
   if (start == std::string::npos) return cards;
   std::istringstream lines(printed.substr(start + 9));
-  for (std::string line; std::getline(lines, line);) cards.push_back(line);
+  for (std::string line; std::getline(lines, line) && !line.starts_with("== ");) {
+    cards.push_back(line);
+  }
   return cards;
 }
 
@@ -86,7 +89,9 @@ TEST(Mnemosyne, ImportsTheDemoDeckWithEveryCardsProgressAndTheDecksTitle) {
   ASSERT_NE(start, std::string::npos) << printed;
   std::vector<std::string> cards;
   std::istringstream lines(printed.substr(start + 9));
-  for (std::string line; std::getline(lines, line);) cards.push_back(line);
+  for (std::string line; std::getline(lines, line) && !line.starts_with("== ");) {
+    cards.push_back(line);
+  }
 
   const HistoryReading deck = read_history(test::demo_deck(), HistoryScan::every_line);
   ASSERT_EQ(cards.size(), deck.headers.size());
@@ -218,6 +223,37 @@ TEST(Mnemosyne, ACollectionThatStudiedTheDemoDeckComesBackWithItsProgress) {
   EXPECT_NE(read_file(dir / "cards_error.txt").find("default.db"), std::string::npos)
       << read_file(dir / "cards_error.txt");
   EXPECT_FALSE(std::filesystem::exists(dir / "CARDS.HST"));
+}
+
+TEST(Mnemosyne, ItsImporterLogsEachAnswerOfTheDecksReviewLog) {
+  if (mnemosyne_missing()) {
+    GTEST_SKIP() << "Debian's mnemosyne is not installed, so no independent program reads the "
+                    "package (scripts/install-deps.sh installs it)";
+  }
+  ScopedTimeZone zone("JST-9");
+  TempDir dir;
+  test::write_file(dir / "VANTRO1.HST", test::studied_deck());
+  test::write_file(dir / "VANTRO1.HST.log", test::small_log());
+  std::filesystem::create_directory(dir / "package");
+  std::filesystem::create_directory(dir / "mnemosyne");
+  const std::filesystem::path package = dir / "package" / "studied.apkg";
+  ASSERT_EQ(
+      std::system(("TZ=JST-9 '" VANTRO_DECK_BINARY "' export " + shell_quoted(dir / "VANTRO1.HST") +
+                   " -o " + shell_quoted(package) + " > /dev/null 2>&1")
+                      .c_str()),
+      0);
+  const std::filesystem::path script =
+      std::filesystem::path(VANTRO_SOURCE_DIR) / "tests/deck_tool/mnemosyne_import.py";
+  const std::string command =
+      "TZ=JST-9 HOME=" + shell_quoted(dir.path()) + " " + kPython + " " + shell_quoted(script) +
+      " " + shell_quoted(package) + " " + shell_quoted(dir / "mnemosyne") + " > " +
+      shell_quoted(dir / "cards.txt") + " 2> " + shell_quoted(dir / "errors.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir / "errors.txt");
+  const std::string printed = read_file(dir / "cards.txt");
+  EXPECT_EQ(printed_cards(printed).size(), 5U) << printed;
+  // The twelve answers of the log, each with the time the card was shown, and egg's last
+  // review.
+  EXPECT_NE(printed.find("== repetitions 13, thinking 51 s\n"), std::string::npos) << printed;
 }
 
 }  // namespace
