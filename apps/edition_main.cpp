@@ -12,6 +12,7 @@
 
 #include "console/program_exit.h"
 #include "platform/host/espeak_synthesiser.h"
+#include "platform/host/rate_conversion.h"
 #include "platform/host/terminal_main.h"
 #include "program/command_line.h"
 #include "program/entry.h"
@@ -44,7 +45,8 @@ int list_voices(const Edition& edition) {
 // program runs without it: a whole session silent, told only at its end, is a session lost to a
 // typo in a voice's name. On a terminal the user reads it and presses Enter.
 bool speech_can_start(const Edition& edition, const std::string& voice) {
-  const std::string why = prepare_voice(voice);
+  std::string why = prepare_voice(voice);
+  if (why.empty()) why = rate_conversion_failure();
   if (why.empty()) return true;
   std::cerr << edition.program_name << ": " << why << "\n"
             << edition.program_name << ": the drill runs without speech";
