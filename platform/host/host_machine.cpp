@@ -398,9 +398,9 @@ void HostMachine::render() {
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid& wanted = wanted_grid();
-  const std::string frame = synchronized_update(render_update(*shown_, wanted));
-  if (!frame.empty()) {
-    session_.write(frame);
+  synchronized_update_into(frame_, *shown_, wanted);
+  if (!frame_.empty()) {
+    session_.write(frame_);
     last_frame_ = std::chrono::steady_clock::now();
   }
   now_shown(wanted);

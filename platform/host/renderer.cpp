@@ -18,6 +18,8 @@ constexpr std::string_view kShowCursor = "\033[?25h";
 constexpr std::string_view kEraseTwoCells = "\033[2X";
 constexpr std::string_view kEraseLine = "\033[K";
 constexpr std::string_view kEraseScreen = "\033[2J";
+constexpr std::string_view kBeginSynchronized = "\033[?2026h";
+constexpr std::string_view kEndSynchronized = "\033[?2026l";
 // Unchanged cells rewritten rather than jumped over: a cursor move costs six bytes or more.
 constexpr int kLongestBridge = 4;
 // Changed blank cells at the end of a row worth an erase instead of spaces.
@@ -38,18 +40,6 @@ constexpr TintSequence kTintSequences[] = {
     {Tint::red, "\033[97;41;38;5;231;48;5;88m"},
     {Tint::magenta, "\033[97;45;38;5;231;48;5;90m"},
 };
-
-// The cells of one character starting at `column`: two for a lead cell with room for its trail.
-int width_at(const Grid& grid, int row, int column) {
-  return grid.at(row, column).kind == CellKind::lead && column < kScreenColumns ? 2 : 1;
-}
-
-bool same_cells(const Grid& a, const Grid& b, int row, int column, int width) {
-  for (int c = column; c < column + width; ++c) {
-    if (!(a.at(row, c) == b.at(row, c))) return false;
-  }
-  return true;
-}
 
 bool is_blank(const Cell& cell) { return cell == Cell{}; }
 
@@ -77,6 +67,14 @@ int blank_tail(const Grid& grid, int row) {
   return column + 1;
 }
 
+// Writes `n`, a row or a column, in decimal at `at`; the end of what it wrote.
+char* put_number(char* at, int n) {
+  if (n < 0 || n >= 100) return std::to_chars(at, at + 5, n).ptr;
+  if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+  *at++ = static_cast<char>('0' + n % 10);
+  return at;
+}
+
 // Emits characters of `wanted` while tracking where the terminal's cursor and attributes are.
 class Painter {
  public:
@@ -87,9 +85,9 @@ class Painter {
     if (row_ == row && column_ == column) return;
     if (row_ == row && column_ < column && bridge(column)) return;
     char sequence[16] = "\033[";
-    char* end = std::to_chars(sequence + 2, sequence + 7, row).ptr;
+    char* end = put_number(sequence + 2, row);
     *end++ = ';';
-    end = std::to_chars(end, sequence + 14, column).ptr;
+    end = put_number(end, column);
     *end++ = 'H';
     out_.append(sequence, end);
     row_ = row;
@@ -169,10 +167,14 @@ void paint_row_changes(Painter& painter, const Grid& before, const Grid& wanted,
   const int tail = blank_tail(wanted, row);
   // From the start of the character that holds the first changed cell.
   int column = first > 1 && wanted.at(row, first).kind == CellKind::trail ? first - 1 : first;
+  // 0-based views of the row, looked at a cell or a character at a time.
+  const Cell* was = &before.at(row, 1);
+  const Cell* is = &wanted.at(row, 1);
   while (column < tail && column <= last) {
-    const int width = width_at(wanted, row, column);
-    if (!same_cells(before, wanted, row, column, width)) painter.paint(row, column);
-    column += width;
+    const int k = column - 1;
+    const bool wide = is[k].kind == CellKind::lead && column < kScreenColumns;
+    if (!(was[k] == is[k]) || (wide && !(was[k + 1] == is[k + 1]))) painter.paint(row, column);
+    column += wide ? 2 : 1;
   }
   // The blank end of the row: erased in one go when more than a few cells changed there.
   int first_changed = 0;
@@ -208,6 +210,12 @@ void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
   painter.move_to(wanted.cursor_row, wanted.cursor_column);
 }
 
+void append_update(std::string& out, const Grid& shown, const Grid& wanted) {
+  if (shown.cursor_visible && !wanted.cursor_visible) out += kHideCursor;
+  paint_changes(out, shown, wanted);
+  if (!shown.cursor_visible && wanted.cursor_visible) out += kShowCursor;
+}
+
 }  // namespace
 
 std::string_view tint_sequence(Tint tint) {
@@ -219,10 +227,18 @@ std::string_view tint_sequence(Tint tint) {
 
 std::string render_update(const Grid& shown, const Grid& wanted) {
   std::string out;
-  if (shown.cursor_visible && !wanted.cursor_visible) out += kHideCursor;
-  paint_changes(out, shown, wanted);
-  if (!shown.cursor_visible && wanted.cursor_visible) out += kShowCursor;
+  append_update(out, shown, wanted);
   return out;
+}
+
+void synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted) {
+  out.assign(kBeginSynchronized);
+  append_update(out, shown, wanted);
+  if (out.size() == kBeginSynchronized.size()) {
+    out.clear();
+  } else {
+    out += kEndSynchronized;
+  }
 }
 
 std::string render_full(const Grid& wanted) {
@@ -238,9 +254,9 @@ std::string render_full(const Grid& wanted) {
 
 std::string synchronized_update(std::string_view frame) {
   if (frame.empty()) return {};
-  std::string out = "\033[?2026h";
+  std::string out(kBeginSynchronized);
   out += frame;
-  out += "\033[?2026l";
+  out += kEndSynchronized;
   return out;
 }
 

@@ -14,6 +14,10 @@ namespace vantro {
 // cursor is at `wanted`'s cursor and attributes are off again; the caller keeps `wanted`.
 std::string render_update(const Grid& shown, const Grid& wanted);
 
+// `out` made the bytes of synchronized_update(render_update(shown, wanted)), its memory kept
+// from frame to frame: a key's frame takes no memory of its own.
+void synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted);
+
 // The attributes a cell of `tint` is painted with; for none, the terminal's own.
 std::string_view tint_sequence(Tint tint);
 
