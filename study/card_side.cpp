@@ -13,7 +13,14 @@ namespace vantro {
 namespace {
 
 // The texts are user data: they go out as they are, never through a format.
-std::string boxed(std::string_view item) { return sjis("【 ") + std::string(item) + sjis(" 】"); }
+// The brackets looked up once: a card side is drawn on every card.
+std::string boxed(std::string_view item) {
+  static const std::string& kOpen = sjis("【 ");
+  static const std::string& kClose = sjis(" 】");
+  std::string out;
+  out.reserve(kOpen.size() + item.size() + kClose.size());
+  return out.append(kOpen).append(item).append(kClose);
+}
 std::string bracketed(std::string_view item) { return "[ " + std::string(item) + " ]"; }
 
 int length(std::string_view item) { return static_cast<int>(item.size()); }

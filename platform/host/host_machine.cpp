@@ -398,12 +398,16 @@ void HostMachine::render() {
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid& wanted = wanted_grid();
-  synchronized_update_into(frame_, *shown_, wanted);
+  const std::uint32_t changed = synchronized_update_into(frame_, *shown_, wanted);
   if (!frame_.empty()) {
     session_.write(frame_);
     last_frame_ = std::chrono::steady_clock::now();
   }
-  now_shown(wanted);
+  if (&wanted == spare_.get()) {
+    now_shown(wanted);
+  } else {
+    catch_up(*shown_, wanted, changed);
+  }
   dirty_ = false;
 }
 

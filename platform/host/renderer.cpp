@@ -1,6 +1,7 @@
 #include "platform/host/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -60,11 +61,23 @@ bool all_blank(const Grid& grid) {
   return std::memcmp(grid.cells.data(), blank_grid().cells.data(), sizeof grid.cells) == 0;
 }
 
+// Two cells side by side as one word: rows are scanned two cells a step.
+std::uint64_t two_cells(const Cell* cells) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, cells, sizeof word);
+  return word;
+}
+
+static_assert(kScreenColumns % 2 == 0, "a row is a whole number of cell pairs");
+const std::uint64_t kTwoBlanks = two_cells(std::array<Cell, 2>{}.data());
+
 // The first column from which the row is blank to its end (81 when its last cell is not).
 int blank_tail(const Grid& grid, int row) {
-  int column = kScreenColumns;
-  while (column >= 1 && is_blank(grid.at(row, column))) --column;
-  return column + 1;
+  const Cell* cells = &grid.at(row, 1);
+  int end = kScreenColumns;  // cells [end, 80) are blank, 0-based
+  while (end >= 2 && two_cells(cells + end - 2) == kTwoBlanks) end -= 2;
+  while (end >= 1 && is_blank(cells[end - 1])) --end;
+  return end + 1;
 }
 
 // Writes `n`, a row or a column, in decimal at `at`; the end of what it wrote.
@@ -153,11 +166,15 @@ class Painter {
 
 // The first and the last column where row `row` differs between the grids (which it does).
 std::pair<int, int> changed_span(const Grid& a, const Grid& b, int row) {
-  int first = 1;
-  while (a.at(row, first) == b.at(row, first)) ++first;
-  int last = kScreenColumns;
-  while (a.at(row, last) == b.at(row, last)) --last;
-  return {first, last};
+  const Cell* x = &a.at(row, 1);
+  const Cell* y = &b.at(row, 1);
+  int first = 0;  // 0-based
+  while (first + 2 <= kScreenColumns && two_cells(x + first) == two_cells(y + first)) first += 2;
+  while (x[first] == y[first]) ++first;
+  int end = kScreenColumns;  // cells [end, 80) are the same
+  while (end >= 2 && two_cells(x + end - 2) == two_cells(y + end - 2)) end -= 2;
+  while (x[end - 1] == y[end - 1]) --end;
+  return {first + 1, end};
 }
 
 // Paints the characters of row `row` that differ; the cells outside the changed span are the
@@ -194,26 +211,34 @@ void paint_row_changes(Painter& painter, const Grid& before, const Grid& wanted,
   }
 }
 
-// Paints every character of `wanted` that differs from `shown`, then puts the cursor in place.
-void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
+constexpr std::uint32_t kEveryRow = (std::uint32_t{1} << kScreenRows) - 1;
+
+// Paints every character of `wanted` that differs from `shown`, then puts the cursor in place;
+// gives the rows that may differ between the two.
+std::uint32_t paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
   Painter painter(out, wanted, shown.cursor_row, shown.cursor_column);
   const Grid* before = &shown;
+  std::uint32_t changed = 0;
   if (all_blank(wanted) && !all_blank(shown)) {
     painter.erase_screen();
     before = &blank_grid();
+    changed = kEveryRow;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     if (same_row(*before, wanted, row)) continue;
+    changed |= std::uint32_t{1} << (row - 1);
     paint_row_changes(painter, *before, wanted, row);
   }
   painter.set_tint(Tint::none);
   painter.move_to(wanted.cursor_row, wanted.cursor_column);
+  return changed;
 }
 
-void append_update(std::string& out, const Grid& shown, const Grid& wanted) {
+std::uint32_t append_update(std::string& out, const Grid& shown, const Grid& wanted) {
   if (shown.cursor_visible && !wanted.cursor_visible) out += kHideCursor;
-  paint_changes(out, shown, wanted);
+  const std::uint32_t changed = paint_changes(out, shown, wanted);
   if (!shown.cursor_visible && wanted.cursor_visible) out += kShowCursor;
+  return changed;
 }
 
 }  // namespace
@@ -231,14 +256,28 @@ std::string render_update(const Grid& shown, const Grid& wanted) {
   return out;
 }
 
-void synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted) {
+std::uint32_t synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted) {
   out.assign(kBeginSynchronized);
-  append_update(out, shown, wanted);
+  const std::uint32_t changed = append_update(out, shown, wanted);
   if (out.size() == kBeginSynchronized.size()) {
     out.clear();
   } else {
     out += kEndSynchronized;
   }
+  return changed;
+}
+
+// The cells and the cursor are all a grid holds.
+static_assert(sizeof(Grid) == sizeof(Grid::cells) + 3 * sizeof(int));
+
+void catch_up(Grid& shown, const Grid& wanted, std::uint32_t rows) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if ((rows & (std::uint32_t{1} << (row - 1))) == 0) continue;
+    std::memcpy(&shown.at(row, 1), &wanted.at(row, 1), sizeof(Cell) * kScreenColumns);
+  }
+  shown.cursor_row = wanted.cursor_row;
+  shown.cursor_column = wanted.cursor_column;
+  shown.cursor_visible = wanted.cursor_visible;
 }
 
 std::string render_full(const Grid& wanted) {

@@ -2,6 +2,7 @@
 // The terminal display as a pure difference of two frames: the bytes (UTF-8 and VT
 // sequences) that turn what the terminal shows into what it should show.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,13 @@ namespace vantro {
 std::string render_update(const Grid& shown, const Grid& wanted);
 
 // `out` made the bytes of synchronized_update(render_update(shown, wanted)), its memory kept
-// from frame to frame: a key's frame takes no memory of its own.
-void synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted);
+// from frame to frame: a key's frame takes no memory of its own. Gives the rows that may differ
+// between the grids, bit row - 1 for each, for catch_up.
+std::uint32_t synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted);
+
+// `shown` made `wanted` where it may differ: the `rows` synchronized_update_into gave, and the
+// cursor. Most frames change a few rows of the 25.
+void catch_up(Grid& shown, const Grid& wanted, std::uint32_t rows);
 
 // The attributes a cell of `tint` is painted with; for none, the terminal's own.
 std::string_view tint_sequence(Tint tint);

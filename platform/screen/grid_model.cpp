@@ -10,7 +10,7 @@ constexpr Cell kTrail{' ', 0, CellKind::trail, Tint::none};
 
 // Before the cell at row/column is overwritten: overwriting either half of a double-width
 // character blanks the other half. The one place that rule lives.
-void release_partner(Grid& grid, int row, int column) {
+inline void release_partner(Grid& grid, int row, int column) {
   const CellKind kind = grid.at(row, column).kind;
   if (kind == CellKind::lead && column < kScreenColumns) {
     Cell& partner = grid.at(row, column + 1);

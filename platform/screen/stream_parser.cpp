@@ -143,12 +143,25 @@ std::size_t printable_run(std::string_view bytes) {
 }
 
 // Whether `lead` and `trail` make a two-byte character, as the ground and lead states take them.
+// Per byte: 1 for a lead byte, 2 for a byte that completes a lead byte, 3 for both.
+constexpr std::uint8_t kLeadByte = 1;
+constexpr std::uint8_t kTrailByte = 2;
+constexpr std::array<std::uint8_t, 256> kPairRoles = [] {
+  std::array<std::uint8_t, 256> roles{};
+  for (int b = 0; b < 256; ++b) {
+    const ByteClass c = kClassOf[static_cast<std::size_t>(b)];
+    if (c == ByteClass::lead) roles[static_cast<std::size_t>(b)] |= kLeadByte;
+    if (kTransitions[static_cast<int>(State::lead)][static_cast<int>(c)].action ==
+        Action::print_pair) {
+      roles[static_cast<std::size_t>(b)] |= kTrailByte;
+    }
+  }
+  return roles;
+}();
+
 bool pairs(char lead, char trail) {
-  const auto first = static_cast<std::uint8_t>(lead);
-  const auto second = static_cast<std::uint8_t>(trail);
-  return kClassOf[first] == ByteClass::lead &&
-         kTransitions[static_cast<int>(State::lead)][static_cast<int>(kClassOf[second])].action ==
-             Action::print_pair;
+  return (kPairRoles[static_cast<std::uint8_t>(lead)] & kLeadByte) != 0 &&
+         (kPairRoles[static_cast<std::uint8_t>(trail)] & kTrailByte) != 0;
 }
 
 // The length of the run of two-byte characters at the start of `bytes`, in bytes.
