@@ -143,8 +143,8 @@ TEST(ReadWholeLine, KeepsLongLinesWholeAndNeverJoinsLines) {
 // A history file (and every text file read whole) reads the same lines with CR LF as with LF
 // endings, a lead byte at the end of a line among them.
 TEST(ReadWholeLine, EitherEndingReadsTheSameLines) {
-  for (const std::string lf : {std::string("M[1]T[1]L[1]D[9000][a][b][c\x82\nnext\n"),
-                               std::string("\x82\n\x82\xa0\n\n\x83]\n"), std::string("x\n\n")}) {
+  for (const std::string& lf : {std::string("M[1]T[1]L[1]D[9000][a][b][c\x82\nnext\n"),
+                                std::string("\x82\n\x82\xa0\n\n\x83]\n"), std::string("x\n\n")}) {
     std::string cr_lf;
     for (const char c : lf) cr_lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::vector<std::string> from_lf;
