@@ -109,6 +109,14 @@ class Painter {
 
   void paint(int row, int column) {
     const Cell& cell = wanted_.at(row, column);
+    if (cell.kind == CellKind::single && cell.first >= 0x20 && cell.first < 0x7F) {
+      // Printable ASCII, most of any screen: one byte, one column, on every terminal.
+      move_to(row, column);
+      set_tint(cell.tint);
+      out_ += static_cast<char>(cell.first);
+      if (++column_ > kScreenColumns) forget_position();
+      return;
+    }
     const Glyph glyph = cell_glyph(cell, column < kScreenColumns);
     move_to(row, column);
     set_tint(cell.tint);
