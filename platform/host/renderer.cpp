@@ -1,7 +1,7 @@
 #include "platform/host/renderer.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -69,7 +69,11 @@ std::uint64_t two_cells(const Cell* cells) {
 }
 
 static_assert(kScreenColumns % 2 == 0, "a row is a whole number of cell pairs");
-const std::uint64_t kTwoBlanks = two_cells(std::array<Cell, 2>{}.data());
+// Both halves alike, whichever is the first cell.
+constexpr std::uint64_t kTwoBlanks = [] {
+  const auto blank = std::bit_cast<std::uint32_t>(Cell{});
+  return (std::uint64_t{blank} << 32) | blank;
+}();
 
 // The first column from which the row is blank to its end (81 when its last cell is not).
 int blank_tail(const Grid& grid, int row) {
