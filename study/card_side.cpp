@@ -36,7 +36,9 @@ void show_item2_side(Console& console, const TextRecord& text) {
     return;
   }
   centring_indent(console, length(item2) + length(item1) + 10);
-  console.print(boxed(item2) + bracketed(item1));
+  // Two prints, one stream: the console takes them as the bytes of one.
+  console.print(boxed(item2));
+  console.print(bracketed(item1));
 }
 
 void show_item3_side(Console& console, const TextRecord& text) {
