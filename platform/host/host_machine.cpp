@@ -68,7 +68,7 @@ bool default_time_zone() {
 }
 
 // The offset of "JST-9", which has no summer time: nine hours ahead of UTC at every instant.
-constexpr std::int64_t kJapanOffset = 9 * 3600;
+constexpr std::int64_t kJapanOffset = std::int64_t{9} * 3600;
 // Within some thirty thousand years of now, as every clock and date stamp is.
 constexpr std::int64_t kFixedOffsetRange = std::int64_t{1} << 40;
 
