@@ -2,16 +2,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <iomanip>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "console/program_exit.h"
 #include "platform/host/espeak_synthesiser.h"
+#include "platform/host/rate_conversion.h"
 #include "platform/host/terminal_main.h"
 #include "program/command_line.h"
 #include "program/entry.h"
@@ -29,13 +30,14 @@ constexpr int kLanguageColumn = 16;
 int list_voices(const Edition& edition) {
   const std::vector<EnglishVoice> voices = english_voices();
   if (voices.empty()) {
-    std::cerr << edition.program_name
-              << ": no English voice of eSpeak NG is installed (the espeak-ng-data package)\n";
+    std::fprintf(stderr,
+                 "%s: no English voice of eSpeak NG is installed (the espeak-ng-data package)\n",
+                 std::string(edition.program_name).c_str());
     return kFailureStatus;
   }
   for (const EnglishVoice& voice : voices) {
-    std::cout << std::left << std::setw(kLanguageColumn) << voice.language << voice.name
-              << (voice.language == kDefaultVoice ? " (the default)" : "") << "\n";
+    std::printf("%-*s%s%s\n", kLanguageColumn, voice.language.c_str(), voice.name.c_str(),
+                voice.language == kDefaultVoice ? " (the default)" : "");
   }
   return 0;
 }
@@ -44,16 +46,20 @@ int list_voices(const Edition& edition) {
 // program runs without it: a whole session silent, told only at its end, is a session lost to a
 // typo in a voice's name. On a terminal the user reads it and presses Enter.
 bool speech_can_start(const Edition& edition, const std::string& voice) {
-  const std::string why = prepare_voice(voice);
+  std::string why = prepare_voice(voice);
+  if (why.empty()) why = rate_conversion_failure();
   if (why.empty()) return true;
-  std::cerr << edition.program_name << ": " << why << "\n"
-            << edition.program_name << ": the drill runs without speech";
+  const std::string name(edition.program_name);
+  std::fprintf(stderr, "%s: %s\n%s: the drill runs without speech", name.c_str(), why.c_str(),
+               name.c_str());
   if (::isatty(STDIN_FILENO) == 1) {
-    std::cerr << " (Enter goes on)" << std::flush;
-    std::string answer;
-    std::getline(std::cin, answer);
+    std::fputs(" (Enter goes on)", stderr);
+    std::fflush(stderr);
+    // The rest of the line is the user's answer, read and let go.
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+    }
   } else {
-    std::cerr << "\n";
+    std::fputs("\n", stderr);
   }
   return false;
 }
@@ -61,9 +67,21 @@ bool speech_can_start(const Edition& edition, const std::string& voice) {
 }  // namespace
 
 int edition_main(const Edition& edition, int argc, char** argv) {
-  const CommandLine line = handle_command_line(edition, argc, argv, std::cout, std::cerr,
+  std::string out;
+  std::string err;
+  const CommandLine line = handle_command_line(edition, argc, argv, out, err,
                                                [](const char* name) { return std::getenv(name); });
-  if (line.status) return *line.status;
+  std::fputs(out.c_str(), stdout);
+  std::fputs(err.c_str(), stderr);
+  if (line.status) {
+    // --help or --version into a full disk or a closed pipe is no success.
+    if (std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "%s: cannot write the standard output: %s\n",
+                   std::string(edition.program_name).c_str(), std::strerror(errno));
+      return kFailureStatus;
+    }
+    return *line.status;
+  }
   if (line.list_voices) return list_voices(edition);
   HostOptions options;
   if (!line.voice.empty()) options.voice = line.voice;

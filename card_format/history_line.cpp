@@ -101,6 +101,7 @@ bool item_fits_line(std::string_view item, std::size_t limit) {
   if (item.size() > limit) return false;
   for (std::size_t i = 0; i < item.size();) {
     if (is_sjis_lead_byte(item[i])) {
+      // A line feed or a CR after a lead byte ends the line as the reader takes it.
       if (i + 1 >= item.size() || item[i + 1] == '\n' || item[i + 1] == '\r') return false;
       i += 2;
     } else {

@@ -1,7 +1,7 @@
 #include "program/command_line.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,54 +75,86 @@ std::string format_help(std::string_view body, const char* mouse) {
   return std::string(body.substr(0, at)) + mouse + std::string(body.substr(at + 2));
 }
 
+// What the arguments after the program's name ask for, before it is acted on.
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  bool speak = false;
+  std::optional<std::string> voice;
+};
+
+// Reads the arguments; why they are wrong, or empty when they are not. A flag takes no value,
+// --voice takes one (after it, or after "="), once; nothing else is an option or an argument.
+std::string parse_arguments(int argc, const char* const* argv, Arguments& given) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-h" || argument == "--help") {
+      given.help = true;
+    } else if (argument == "--version") {
+      given.version = true;
+    } else if (argument == "--speak") {
+      given.speak = true;
+    } else if (argument == "--voice" || argument.starts_with("--voice=")) {
+      if (given.voice) return "--voice is given more than once";
+      if (argument != "--voice") {
+        given.voice = std::string(argument.substr(argument.find('=') + 1));
+      } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+        given.voice = argv[++i];
+      } else {
+        return "--voice needs a voice name";
+      }
+      if (given.voice->empty() || !printable(*given.voice)) {
+        return "--voice: a voice name is printable ASCII";
+      }
+    } else if (argument.starts_with("-")) {
+      const std::string_view option = argument.substr(0, argument.find('='));
+      if (option == "-h" || option == "--help" || option == "--version" || option == "--speak") {
+        return std::string(option) + " takes no value";
+      }
+      return printable(std::string(argument)) ? "unknown option " + std::string(argument)
+                                              : std::string("an unknown option");
+    } else {
+      return printable(std::string(argument)) ? "unexpected argument " + std::string(argument)
+                                              : std::string("an unexpected argument");
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 CommandLine handle_command_line(const Edition& edition, int argc, const char* const* argv,
-                                std::ostream& out, std::ostream& err,
+                                std::string& out, std::string& err,
                                 const Environment& environment) {
   const std::string name(edition.program_name);
   CommandLine line;
   read_environment(environment, line);
   if (!printable(line.voice)) {
-    err << name << ": VANTRO_VOICE: a voice name is printable ASCII\n";
+    err += name + ": VANTRO_VOICE: a voice name is printable ASCII\n";
     line.status = kUsageError;
     return line;
   }
   if (argc <= 1) return line;
-  CLI::App app(std::string(edition.summary), name);
-  app.set_help_flag();  // the help text is our own
-  bool help = false;
-  bool version = false;
-  bool speak = false;
-  std::optional<std::string> voice;
-  app.add_flag("-h,--help", help);
-  app.add_flag("--version", version);
-  app.add_flag("--speak", speak);
-  app.add_option("--voice", voice);
-  try {
-    app.parse(argc, argv);
-    if (voice && (voice->empty() || !printable(*voice))) {
-      throw CLI::ValidationError("--voice", "a voice name is printable ASCII");
-    }
-  } catch (const CLI::ParseError& error) {
-    err << name << ": " << error.what() << " (usage: " << name << kUsage << ")\n";
+  Arguments given;
+  if (const std::string why = parse_arguments(argc, argv, given); !why.empty()) {
+    err += name + ": " + why + " (usage: " + name + std::string(kUsage) + ")\n";
     line.status = kUsageError;
     return line;
   }
-  if (help) {
+  if (given.help) {
     // Only an edition with the mouse option reads the terminal's mouse.
     const char* mouse = edition.mouse_option ? " and its mouse" : "";
-    out << name << " - " << edition.summary << "\n\nUsage: " << name << kUsage << "\n"
-        << format_help(kHelpBody, mouse) << "\nSee " << name << "(1).\n";
+    out += name + " - " + std::string(edition.summary) + "\n\nUsage: " + name +
+           std::string(kUsage) + "\n" + format_help(kHelpBody, mouse) + "\nSee " + name + "(1).\n";
     line.status = 0;
-  } else if (version) {
-    out << name << " " << VANTRO_VERSION << "\n";
+  } else if (given.version) {
+    out += name + " " VANTRO_VERSION "\n";
     line.status = 0;
-  } else if (voice && *voice == kListVoices) {
+  } else if (given.voice && *given.voice == kListVoices) {
     line.list_voices = true;
   } else {
-    line.speak = line.speak || speak || voice.has_value();
-    if (voice) line.voice = *voice;
+    line.speak = line.speak || given.speak || given.voice.has_value();
+    if (given.voice) line.voice = *given.voice;
   }
   return line;
 }

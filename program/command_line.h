@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 
 namespace vantro {
@@ -13,8 +12,9 @@ struct Edition;
 
 // What the command line and the environment ask for.
 struct CommandLine {
-  // End at once with this status: after --help or --version printed on `out` (0), or a
-  // one-line usage error on `err` (2). Nothing when the program is to run or list voices.
+  // End at once with this status: after --help or --version put in `out` (0), or a
+  // one-line usage error in `err` (2), for the caller to print. Nothing when the program is
+  // to run or list voices.
   std::optional<int> status;
   bool list_voices = false;  // --voice list: print the English voices and end
   bool speak = false;        // --speak, --voice NAME, or VANTRO_SPEAK set to anything but 0
@@ -25,7 +25,6 @@ struct CommandLine {
 using Environment = std::function<const char*(const char*)>;
 
 CommandLine handle_command_line(const Edition& edition, int argc, const char* const* argv,
-                                std::ostream& out, std::ostream& err,
-                                const Environment& environment);
+                                std::string& out, std::string& err, const Environment& environment);
 
 }  // namespace vantro

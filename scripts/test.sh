@@ -42,9 +42,12 @@ mv "$scratch"/vantro_*.deb build/
 deb=$(echo build/vantro_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 # The sound and speech libraries are loaded when first wanted, so dpkg-shlibdeps cannot see
-# them: the tones need ALSA, and speech, which is off unless asked for, is recommended.
+# them: the tones need ALSA, and speech (eSpeak NG and the sample rate converter), which is off
+# unless asked for, is recommended.
 dpkg-deb -f "$deb" Depends | grep -q libasound2
 dpkg-deb -f "$deb" Recommends | grep -q libespeak-ng1
+dpkg-deb -f "$deb" Recommends | grep -q libsamplerate0
+(! dpkg-deb -f "$deb" Depends | grep -q libsamplerate0)
 # Unpacked beside the package, where it stays: the terminal tests run its programs, also when a
 # test is run again by hand after this script.
 root="$PWD/build/package-root"

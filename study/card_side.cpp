@@ -13,7 +13,14 @@ namespace vantro {
 namespace {
 
 // The texts are user data: they go out as they are, never through a format.
-std::string boxed(std::string_view item) { return sjis("【 ") + std::string(item) + sjis(" 】"); }
+// The brackets looked up once: a card side is drawn on every card.
+std::string boxed(std::string_view item) {
+  static const std::string& kOpen = sjis("【 ");
+  static const std::string& kClose = sjis(" 】");
+  std::string out;
+  out.reserve(kOpen.size() + item.size() + kClose.size());
+  return out.append(kOpen).append(item).append(kClose);
+}
 std::string bracketed(std::string_view item) { return "[ " + std::string(item) + " ]"; }
 
 int length(std::string_view item) { return static_cast<int>(item.size()); }
@@ -29,7 +36,9 @@ void show_item2_side(Console& console, const TextRecord& text) {
     return;
   }
   centring_indent(console, length(item2) + length(item1) + 10);
-  console.print(boxed(item2) + bracketed(item1));
+  // Two prints, one stream: the console takes them as the bytes of one.
+  console.print(boxed(item2));
+  console.print(bracketed(item1));
 }
 
 void show_item3_side(Console& console, const TextRecord& text) {

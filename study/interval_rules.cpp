@@ -1,6 +1,7 @@
 #include "study/interval_rules.h"
 
 #include <array>
+#include <string>
 
 #include "console/sound_effects.h"
 #include "console/text.h"
@@ -78,7 +79,8 @@ bool apply_interval_key(Context& ctx, int key) {
 void show_flip_interval(Context& ctx) {
   ctx.console.locate(4, 72);
   if (ctx.settings.flip_interval <= 0) {
-    ctx.console.print(sjis("∞"));
+    static const std::string& kEndless = sjis("∞");  // looked up once: it shows on every card
+    ctx.console.print(kEndless);
   } else {
     ctx.console.printf("%2ld", static_cast<long>(ctx.settings.flip_interval));
   }

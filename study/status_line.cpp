@@ -1,5 +1,6 @@
 #include "study/status_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <string>
@@ -16,27 +17,31 @@ namespace {
 
 // `format` with each "%Nd" (N one digit) replaced by the next of `values`, right-aligned in N
 // columns as printf writes it: the line is made on every card, and printf is most of its cost.
-std::string with_numbers(std::string_view format, std::initializer_list<int> values) {
-  std::string out;
-  out.reserve(format.size() + 8);
+// The text lasts until the next call, in memory kept from card to card.
+const std::string& with_numbers(std::string_view format, std::initializer_list<int> values) {
+  constexpr std::size_t kLongestNumber = 11;  // "-2147483648"
+  static std::string out;
+  // Room for the format and every number at its longest; cut to what was written at the end.
+  out.resize(format.size() + kLongestNumber * values.size());
+  char* to = out.data();
   const int* value = values.begin();
-  std::size_t at = 0;
-  for (std::size_t field = format.find('%'); field != std::string_view::npos;
-       field = format.find('%', field + 1)) {
-    const bool number = field + 2 < format.size() && format[field + 2] == 'd' &&
-                        format[field + 1] >= '1' && format[field + 1] <= '9' &&
-                        value != values.end();
-    if (!number) continue;
-    out.append(format, at, field - at);
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, *value++).ptr;
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    const bool number = format[at] == '%' && at + 2 < format.size() && format[at + 2] == 'd' &&
+                        format[at + 1] >= '1' && format[at + 1] <= '9' && value != values.end();
+    if (!number) {
+      *to++ = format[at];
+      continue;
+    }
+    char digits[kLongestNumber];
+    char* const end = std::to_chars(digits, digits + sizeof digits, *value++).ptr;
     const auto length = static_cast<std::size_t>(end - digits);
-    const auto width = static_cast<std::size_t>(format[field + 1] - '0');
-    if (length < width) out.append(width - length, ' ');
-    out.append(digits, length);
-    at = field + 3;
+    const auto width = static_cast<std::size_t>(format[at + 1] - '0');
+    // The padding takes the room the number does not: at most 9 - 1 columns of the 11.
+    for (std::size_t pad = length; pad < width; ++pad) *to++ = ' ';
+    to = std::copy(digits, end, to);
+    at += 2;
   }
-  out.append(format, at);
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/fixed_offset_time.h"
 #include "platform/host/renderer.h"
 #include "platform/host/size_notice.h"
 #include "platform/host/terminfo_keys.h"
@@ -58,11 +59,18 @@ LocalTime local_time_of(std::int64_t seconds) {
                    parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
-// Local time is Japan's unless the user names another zone.
-void default_time_zone() {
-  if (std::getenv("TZ") == nullptr) ::setenv("TZ", "JST-9", 1);
+// Local time is Japan's unless the user names another zone; true when it is Japan's so.
+bool default_time_zone() {
+  const bool japan = std::getenv("TZ") == nullptr;
+  if (japan) ::setenv("TZ", "JST-9", 1);
   ::tzset();
+  return japan;
 }
+
+// The offset of "JST-9", which has no summer time: nine hours ahead of UTC at every instant.
+constexpr std::int64_t kJapanOffset = std::int64_t{9} * 3600;
+// Within some thirty thousand years of now, as every clock and date stamp is.
+constexpr std::int64_t kFixedOffsetRange = std::int64_t{1} << 40;
 
 }  // namespace
 
@@ -75,7 +83,7 @@ HostMachine::HostMachine(const HostOptions& options)
       mouse_terminal_(mouse_capable_terminal()),
       last_pass_(std::chrono::steady_clock::now()),
       frame_interval_(options.frame_interval) {
-  default_time_zone();
+  japan_time_ = default_time_zone();
   if (options.speak) speech_.emplace(speaker_, options.voice);
 }
 
@@ -124,7 +132,13 @@ std::int64_t HostMachine::calendar_seconds() {
   return static_cast<std::int64_t>(realtime_now().tv_sec);
 }
 
-LocalTime HostMachine::local_time(std::int64_t seconds) { return local_time_of(seconds); }
+LocalTime HostMachine::local_time(std::int64_t seconds) {
+  // Japan time is worked out without the C library's zone rules: each card's date asks for it.
+  if (japan_time_ && seconds > -kFixedOffsetRange && seconds < kFixedOffsetRange) {
+    return time_at_offset(seconds, kJapanOffset);
+  }
+  return local_time_of(seconds);
+}
 
 TickReading HostMachine::read_tick_counter() {
   plan_.ticks_read();
@@ -398,12 +412,16 @@ void HostMachine::render() {
   }
   if (display_ == Display::notice || !dirty_) return;
   const Grid& wanted = wanted_grid();
-  const std::string frame = synchronized_update(render_update(*shown_, wanted));
-  if (!frame.empty()) {
-    session_.write(frame);
+  const std::uint32_t changed = synchronized_update_into(frame_, *shown_, wanted);
+  if (!frame_.empty()) {
+    session_.write(frame_);
     last_frame_ = std::chrono::steady_clock::now();
   }
-  now_shown(wanted);
+  if (&wanted == spare_.get()) {
+    now_shown(wanted);
+  } else {
+    catch_up(*shown_, wanted, changed);
+  }
   dirty_ = false;
 }
 

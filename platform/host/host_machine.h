@@ -124,6 +124,8 @@ class HostMachine : public Machine {
   std::uint64_t planes_shown_ = 0;  // generation of the planes the terminal shows
   // Two grids the frames take turns with, so that a frame copies the screen once.
   std::unique_ptr<Grid> shown_ = std::make_unique<Grid>();
+  std::string frame_;        // the bytes of the last frame, its memory kept for the next
+  bool japan_time_ = false;  // local time is the default zone's, Japan time
   std::unique_ptr<Grid> spare_ = std::make_unique<Grid>();
   Display display_ = Display::stale;
   bool dirty_ = true;

@@ -1,6 +1,7 @@
 #include "platform/host/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -18,6 +19,8 @@ constexpr std::string_view kShowCursor = "\033[?25h";
 constexpr std::string_view kEraseTwoCells = "\033[2X";
 constexpr std::string_view kEraseLine = "\033[K";
 constexpr std::string_view kEraseScreen = "\033[2J";
+constexpr std::string_view kBeginSynchronized = "\033[?2026h";
+constexpr std::string_view kEndSynchronized = "\033[?2026l";
 // Unchanged cells rewritten rather than jumped over: a cursor move costs six bytes or more.
 constexpr int kLongestBridge = 4;
 // Changed blank cells at the end of a row worth an erase instead of spaces.
@@ -39,18 +42,6 @@ constexpr TintSequence kTintSequences[] = {
     {Tint::magenta, "\033[97;45;38;5;231;48;5;90m"},
 };
 
-// The cells of one character starting at `column`: two for a lead cell with room for its trail.
-int width_at(const Grid& grid, int row, int column) {
-  return grid.at(row, column).kind == CellKind::lead && column < kScreenColumns ? 2 : 1;
-}
-
-bool same_cells(const Grid& a, const Grid& b, int row, int column, int width) {
-  for (int c = column; c < column + width; ++c) {
-    if (!(a.at(row, c) == b.at(row, c))) return false;
-  }
-  return true;
-}
-
 bool is_blank(const Cell& cell) { return cell == Cell{}; }
 
 static_assert(std::has_unique_object_representations_v<Cell>, "rows compare as bytes");
@@ -70,11 +61,35 @@ bool all_blank(const Grid& grid) {
   return std::memcmp(grid.cells.data(), blank_grid().cells.data(), sizeof grid.cells) == 0;
 }
 
+// Two cells side by side as one word: rows are scanned two cells a step.
+std::uint64_t two_cells(const Cell* cells) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, cells, sizeof word);
+  return word;
+}
+
+static_assert(kScreenColumns % 2 == 0, "a row is a whole number of cell pairs");
+// Both halves alike, whichever is the first cell.
+constexpr std::uint64_t kTwoBlanks = [] {
+  const auto blank = std::bit_cast<std::uint32_t>(Cell{});
+  return (std::uint64_t{blank} << 32) | blank;
+}();
+
 // The first column from which the row is blank to its end (81 when its last cell is not).
 int blank_tail(const Grid& grid, int row) {
-  int column = kScreenColumns;
-  while (column >= 1 && is_blank(grid.at(row, column))) --column;
-  return column + 1;
+  const Cell* cells = &grid.at(row, 1);
+  int end = kScreenColumns;  // cells [end, 80) are blank, 0-based
+  while (end >= 2 && two_cells(cells + end - 2) == kTwoBlanks) end -= 2;
+  while (end >= 1 && is_blank(cells[end - 1])) --end;
+  return end + 1;
+}
+
+// Writes `n`, a row or a column, in decimal at `at`; the end of what it wrote.
+char* put_number(char* at, int n) {
+  if (n < 0 || n >= 100) return std::to_chars(at, at + 5, n).ptr;
+  if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+  *at++ = static_cast<char>('0' + n % 10);
+  return at;
 }
 
 // Emits characters of `wanted` while tracking where the terminal's cursor and attributes are.
@@ -87,9 +102,9 @@ class Painter {
     if (row_ == row && column_ == column) return;
     if (row_ == row && column_ < column && bridge(column)) return;
     char sequence[16] = "\033[";
-    char* end = std::to_chars(sequence + 2, sequence + 7, row).ptr;
+    char* end = put_number(sequence + 2, row);
     *end++ = ';';
-    end = std::to_chars(end, sequence + 14, column).ptr;
+    end = put_number(end, column);
     *end++ = 'H';
     out_.append(sequence, end);
     row_ = row;
@@ -98,6 +113,14 @@ class Painter {
 
   void paint(int row, int column) {
     const Cell& cell = wanted_.at(row, column);
+    if (cell.kind == CellKind::single && cell.first >= 0x20 && cell.first < 0x7F) {
+      // Printable ASCII, most of any screen: one byte, one column, on every terminal.
+      move_to(row, column);
+      set_tint(cell.tint);
+      out_ += static_cast<char>(cell.first);
+      if (++column_ > kScreenColumns) forget_position();
+      return;
+    }
     const Glyph glyph = cell_glyph(cell, column < kScreenColumns);
     move_to(row, column);
     set_tint(cell.tint);
@@ -155,11 +178,15 @@ class Painter {
 
 // The first and the last column where row `row` differs between the grids (which it does).
 std::pair<int, int> changed_span(const Grid& a, const Grid& b, int row) {
-  int first = 1;
-  while (a.at(row, first) == b.at(row, first)) ++first;
-  int last = kScreenColumns;
-  while (a.at(row, last) == b.at(row, last)) --last;
-  return {first, last};
+  const Cell* x = &a.at(row, 1);
+  const Cell* y = &b.at(row, 1);
+  int first = 0;  // 0-based
+  while (first + 2 <= kScreenColumns && two_cells(x + first) == two_cells(y + first)) first += 2;
+  while (x[first] == y[first]) ++first;
+  int end = kScreenColumns;  // cells [end, 80) are the same
+  while (end >= 2 && two_cells(x + end - 2) == two_cells(y + end - 2)) end -= 2;
+  while (x[end - 1] == y[end - 1]) --end;
+  return {first + 1, end};
 }
 
 // Paints the characters of row `row` that differ; the cells outside the changed span are the
@@ -169,10 +196,14 @@ void paint_row_changes(Painter& painter, const Grid& before, const Grid& wanted,
   const int tail = blank_tail(wanted, row);
   // From the start of the character that holds the first changed cell.
   int column = first > 1 && wanted.at(row, first).kind == CellKind::trail ? first - 1 : first;
+  // 0-based views of the row, looked at a cell or a character at a time.
+  const Cell* was = &before.at(row, 1);
+  const Cell* is = &wanted.at(row, 1);
   while (column < tail && column <= last) {
-    const int width = width_at(wanted, row, column);
-    if (!same_cells(before, wanted, row, column, width)) painter.paint(row, column);
-    column += width;
+    const int k = column - 1;
+    const bool wide = is[k].kind == CellKind::lead && column < kScreenColumns;
+    if (!(was[k] == is[k]) || (wide && !(was[k + 1] == is[k + 1]))) painter.paint(row, column);
+    column += wide ? 2 : 1;
   }
   // The blank end of the row: erased in one go when more than a few cells changed there.
   int first_changed = 0;
@@ -192,20 +223,34 @@ void paint_row_changes(Painter& painter, const Grid& before, const Grid& wanted,
   }
 }
 
-// Paints every character of `wanted` that differs from `shown`, then puts the cursor in place.
-void paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
+constexpr std::uint32_t kEveryRow = (std::uint32_t{1} << kScreenRows) - 1;
+
+// Paints every character of `wanted` that differs from `shown`, then puts the cursor in place;
+// gives the rows that may differ between the two.
+std::uint32_t paint_changes(std::string& out, const Grid& shown, const Grid& wanted) {
   Painter painter(out, wanted, shown.cursor_row, shown.cursor_column);
   const Grid* before = &shown;
+  std::uint32_t changed = 0;
   if (all_blank(wanted) && !all_blank(shown)) {
     painter.erase_screen();
     before = &blank_grid();
+    changed = kEveryRow;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     if (same_row(*before, wanted, row)) continue;
+    changed |= std::uint32_t{1} << (row - 1);
     paint_row_changes(painter, *before, wanted, row);
   }
   painter.set_tint(Tint::none);
   painter.move_to(wanted.cursor_row, wanted.cursor_column);
+  return changed;
+}
+
+std::uint32_t append_update(std::string& out, const Grid& shown, const Grid& wanted) {
+  if (shown.cursor_visible && !wanted.cursor_visible) out += kHideCursor;
+  const std::uint32_t changed = paint_changes(out, shown, wanted);
+  if (!shown.cursor_visible && wanted.cursor_visible) out += kShowCursor;
+  return changed;
 }
 
 }  // namespace
@@ -219,10 +264,32 @@ std::string_view tint_sequence(Tint tint) {
 
 std::string render_update(const Grid& shown, const Grid& wanted) {
   std::string out;
-  if (shown.cursor_visible && !wanted.cursor_visible) out += kHideCursor;
-  paint_changes(out, shown, wanted);
-  if (!shown.cursor_visible && wanted.cursor_visible) out += kShowCursor;
+  append_update(out, shown, wanted);
   return out;
+}
+
+std::uint32_t synchronized_update_into(std::string& out, const Grid& shown, const Grid& wanted) {
+  out.assign(kBeginSynchronized);
+  const std::uint32_t changed = append_update(out, shown, wanted);
+  if (out.size() == kBeginSynchronized.size()) {
+    out.clear();
+  } else {
+    out += kEndSynchronized;
+  }
+  return changed;
+}
+
+// The cells and the cursor are all a grid holds.
+static_assert(sizeof(Grid) == sizeof(Grid::cells) + 3 * sizeof(int));
+
+void catch_up(Grid& shown, const Grid& wanted, std::uint32_t rows) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if ((rows & (std::uint32_t{1} << (row - 1))) == 0) continue;
+    std::memcpy(&shown.at(row, 1), &wanted.at(row, 1), sizeof(Cell) * kScreenColumns);
+  }
+  shown.cursor_row = wanted.cursor_row;
+  shown.cursor_column = wanted.cursor_column;
+  shown.cursor_visible = wanted.cursor_visible;
 }
 
 std::string render_full(const Grid& wanted) {
@@ -238,9 +305,9 @@ std::string render_full(const Grid& wanted) {
 
 std::string synchronized_update(std::string_view frame) {
   if (frame.empty()) return {};
-  std::string out = "\033[?2026h";
+  std::string out(kBeginSynchronized);
   out += frame;
-  out += "\033[?2026l";
+  out += kEndSynchronized;
   return out;
 }
 

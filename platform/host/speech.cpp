@@ -77,6 +77,7 @@ void Speech::fail(std::string why) {
 void Speech::serve() {
   // Loading takes a moment; it is done before the first word is wanted.
   std::string why = prepare_voice(voice_);
+  if (why.empty()) why = rate_conversion_failure();
   const bool ready = why.empty();
   {
     const std::lock_guard lock(mutex_);

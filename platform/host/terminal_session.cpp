@@ -116,12 +116,13 @@ void wake() {
   [[maybe_unused]] const ssize_t ignored = ::write(state().wake_write, &byte, 1);
 }
 
-void install(int signal, void (*handler)(int), int flags) {
+// Sets `handler` for `signal`; the handler it had goes to `previous` when asked for.
+void install(int signal, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(signal, &action, nullptr);
+  ::sigaction(signal, &action, previous);
 }
 
 void note_ending(int signal) {
@@ -177,7 +178,7 @@ void take_back() {
 
 void on_stop_signal(int signal);
 
-void install_stop_handler(int signal) {
+void install_stop_handler(int signal, struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
@@ -186,7 +187,7 @@ void install_stop_handler(int signal) {
   // the program goes on, for the shell may have taken what it was waiting for; the program
   // waits in poll(2) again instead, where it redraws the screen.
   action.sa_flags = 0;
-  ::sigaction(signal, &action, nullptr);
+  ::sigaction(signal, &action, previous);
 }
 
 // Runs with all three stop signals blocked, so that giving the terminal back from the
@@ -239,30 +240,49 @@ termios raw_mode(termios mode) {
 
 template <std::size_t N>
 void save_and_install(const int (&signals)[N], void (*handler)(int), int flags) {
+  // One call a signal: a start installs some thirty of them.
   for (const int signal : signals) {
-    ::sigaction(signal, nullptr, &state().previous[static_cast<std::size_t>(signal)]);
-    install(signal, handler, flags);
+    install(signal, handler, flags, &state().previous[static_cast<std::size_t>(signal)]);
   }
 }
 
-// Like save_and_install, but a signal found ignored stays ignored.
+// Like save_and_install, but a signal found ignored is ignored again at once. The caller holds
+// every signal back meanwhile (HeldSignals), so that none meets the handler in between.
+void install_unless_ignored(int signal, void (*handler)(int), int flags) {
+  struct sigaction& previous = state().previous[static_cast<std::size_t>(signal)];
+  install(signal, handler, flags, &previous);
+  const bool ignored = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN;
+  if (ignored) ::sigaction(signal, &previous, nullptr);
+}
+
 template <std::size_t N>
 void save_and_install_unless_ignored(const int (&signals)[N], void (*handler)(int), int flags) {
-  for (const int signal : signals) {
-    struct sigaction& previous = state().previous[static_cast<std::size_t>(signal)];
-    ::sigaction(signal, nullptr, &previous);
-    const bool ignored = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN;
-    if (!ignored) install(signal, handler, flags);
-  }
+  for (const int signal : signals) install_unless_ignored(signal, handler, flags);
 }
 
 // The real-time signals, whose numbers the C library decides at run time.
 void save_and_install_real_time(void (*handler)(int), int flags) {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    const int one[1] = {signal};
-    save_and_install_unless_ignored(one, handler, flags);
+    install_unless_ignored(signal, handler, flags);
   }
 }
+
+// Every signal held back for its lifetime: one that arrives meanwhile is delivered afterwards,
+// to the handler then set (or dropped, if it is then ignored).
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 void put_back_real_time() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
@@ -313,14 +333,16 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
   save_and_install(kBreakSignals, on_break_signal, 0);
   save_and_install(kDeferredSignals, on_deferred_signal, SA_RESTART);
   save_and_install(kCrashSignals, on_crash_signal, SA_ONSTACK);
-  save_and_install_unless_ignored(kFatalSignals, on_crash_signal, SA_ONSTACK);
-  save_and_install_real_time(on_crash_signal, SA_ONSTACK);
+  {
+    // One call a signal for the forty and more of these.
+    const HeldSignals held;
+    save_and_install_unless_ignored(kFatalSignals, on_crash_signal, SA_ONSTACK);
+    save_and_install_real_time(on_crash_signal, SA_ONSTACK);
+  }
   save_and_install(kIgnoredSignals, SIG_IGN, 0);
-  ::sigaction(SIGWINCH, nullptr, &s.previous[SIGWINCH]);
-  install(SIGWINCH, on_resize_signal, SA_RESTART);
+  install(SIGWINCH, on_resize_signal, SA_RESTART, &s.previous[SIGWINCH]);
   for (const int signal : kStopSignals) {
-    ::sigaction(signal, nullptr, &s.previous[static_cast<std::size_t>(signal)]);
-    install_stop_handler(signal);
+    install_stop_handler(signal, &s.previous[static_cast<std::size_t>(signal)]);
   }
   ::sigaction(SIGCONT, nullptr, &s.previous[SIGCONT]);
   install(SIGCONT, on_continue_signal, SA_RESTART);

@@ -51,7 +51,7 @@ bool safe_name(std::string_view term) {
 
 // Plain system calls: the entry is read once as the program starts, where a file stream's
 // set-up would cost more than the reading.
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
+std::optional<std::string> read_small_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -111,13 +111,13 @@ std::vector<KeySequence> parse_terminfo_keys(std::string_view compiled) {
   return keys;
 }
 
-std::vector<std::filesystem::path> terminfo_directories() {
-  std::vector<std::filesystem::path> directories;
+std::vector<std::string> terminfo_directories() {
+  std::vector<std::string> directories;
   if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0') {
     directories.emplace_back(own);
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    directories.push_back(std::filesystem::path(home) / ".terminfo");
+    directories.push_back(std::string(home) + "/.terminfo");
   }
   if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr) {
     std::string_view rest = list;
@@ -136,7 +136,7 @@ std::vector<std::filesystem::path> terminfo_directories() {
 }
 
 std::optional<std::string> read_terminfo(std::string_view term,
-                                         const std::vector<std::filesystem::path>& directories) {
+                                         const std::vector<std::string>& directories) {
   if (!safe_name(term)) return std::nullopt;
   const std::string name(term);
   char hex[3];
@@ -144,12 +144,13 @@ std::optional<std::string> read_terminfo(std::string_view term,
   hex[0] = kDigits[(static_cast<std::uint8_t>(name[0]) >> 4) & 0xF];
   hex[1] = kDigits[static_cast<std::uint8_t>(name[0]) & 0xF];
   hex[2] = '\0';
-  for (const std::filesystem::path& directory : directories) {
+  std::string path;
+  for (const std::string& directory : directories) {
     // Most systems file entries under their first letter, some under its hex code.
-    for (const std::string& folder : {std::string(1, name[0]), std::string(hex)}) {
-      if (std::optional<std::string> data = read_small_file(directory / folder / name)) {
-        return data;
-      }
+    for (const std::string_view folder :
+         {std::string_view(name.data(), 1), std::string_view(hex)}) {
+      path.assign(directory).append("/").append(folder).append("/").append(name);
+      if (std::optional<std::string> data = read_small_file(path)) return data;
     }
   }
   return std::nullopt;

@@ -1,7 +1,6 @@
 #pragma once
 // The key strings of the running terminal, read from its compiled terminfo description.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +15,13 @@ namespace vantro {
 std::vector<KeySequence> parse_terminfo_keys(std::string_view compiled);
 
 // The folders searched for descriptions, in order: TERMINFO, ~/.terminfo, TERMINFO_DIRS and
-// the system folders.
-std::vector<std::filesystem::path> terminfo_directories();
+// the system folders. Plain strings: this runs at every start, and a path splits itself up.
+std::vector<std::string> terminfo_directories();
 
 // The compiled description of `term` in `directories`; nothing for a name that could step out
 // of them (a "/" or a leading ".") or when none is found.
 std::optional<std::string> read_terminfo(std::string_view term,
-                                         const std::vector<std::filesystem::path>& directories);
+                                         const std::vector<std::string>& directories);
 
 // The key strings of the terminal TERM names; empty when it has no readable description.
 std::vector<KeySequence> terminal_key_sequences();

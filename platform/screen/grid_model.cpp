@@ -10,7 +10,7 @@ constexpr Cell kTrail{' ', 0, CellKind::trail, Tint::none};
 
 // Before the cell at row/column is overwritten: overwriting either half of a double-width
 // character blanks the other half. The one place that rule lives.
-void release_partner(Grid& grid, int row, int column) {
+inline void release_partner(Grid& grid, int row, int column) {
   const CellKind kind = grid.at(row, column).kind;
   if (kind == CellKind::lead && column < kScreenColumns) {
     Cell& partner = grid.at(row, column + 1);
@@ -68,6 +68,35 @@ void write_pair(Grid& grid, std::uint8_t lead, std::uint8_t trail) {
   store(grid, grid.cursor_row, grid.cursor_column, Cell{lead, trail, CellKind::lead, Tint::none});
   store(grid, grid.cursor_row, grid.cursor_column + 1, kTrail);
   advance(grid, 2);
+}
+
+void write_pairs(Grid& grid, std::string_view pairs) {
+  while (pairs.size() >= 2) {
+    const int row = grid.cursor_row;
+    const int column = grid.cursor_column;
+    const auto count =
+        std::min(pairs.size() / 2, static_cast<std::size_t>(kScreenColumns - column + 1) / 2);
+    if (count == 0) {
+      // The last column: write_pair leaves it blank and goes on on the next line.
+      write_pair(grid, static_cast<std::uint8_t>(pairs[0]), static_cast<std::uint8_t>(pairs[1]));
+      pairs.remove_prefix(2);
+      continue;
+    }
+    const int cells_written = static_cast<int>(2 * count);
+    // As with text: only a character cut at either end of the run leaves a half behind.
+    release_partner(grid, row, column);
+    release_partner(grid, row, column + cells_written - 1);
+    Cell* cells = &grid.at(row, column);
+    for (std::size_t i = 0; i < count; ++i) {
+      Cell& lead = cells[2 * i];
+      Cell& trail = cells[2 * i + 1];
+      lead = Cell{static_cast<std::uint8_t>(pairs[2 * i]),
+                  static_cast<std::uint8_t>(pairs[2 * i + 1]), CellKind::lead, lead.tint};
+      trail = Cell{kTrail.first, kTrail.second, kTrail.kind, trail.tint};
+    }
+    pairs.remove_prefix(2 * count);
+    advance(grid, cells_written);
+  }
 }
 
 void new_line(Grid& grid) {

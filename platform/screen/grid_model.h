@@ -15,6 +15,8 @@ void write_single(Grid& grid, std::uint8_t byte);
 void write_singles(Grid& grid, std::string_view bytes);
 // Writes a two-byte character at the cursor; in column 80 it goes to the next line instead.
 void write_pair(Grid& grid, std::uint8_t lead, std::uint8_t trail);
+// Writes two-byte characters, lead and trail byte after byte, as write_pair does for each.
+void write_pairs(Grid& grid, std::string_view pairs);
 // Column 1 of the next row; on the last row the screen scrolls up one row.
 void new_line(Grid& grid);
 // Moves every row up one and blanks the last; the tint stays where it is.

@@ -44,6 +44,7 @@ struct Screen::State final : StreamListener {
   void print(std::uint8_t byte) override { write_single(grid, byte); }
   void print_text(std::string_view bytes) override { write_singles(grid, bytes); }
   void print_pair(std::uint8_t lead, std::uint8_t trail) override { write_pair(grid, lead, trail); }
+  void print_pairs(std::string_view pairs) override { write_pairs(grid, pairs); }
 
   void control(std::uint8_t byte) override {
     switch (byte) {

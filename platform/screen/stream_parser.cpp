@@ -143,12 +143,63 @@ std::size_t printable_run(std::string_view bytes) {
 }
 
 // Whether `lead` and `trail` make a two-byte character, as the ground and lead states take them.
+// Per byte: 1 for a lead byte, 2 for a byte that completes a lead byte, 3 for both.
+constexpr std::uint8_t kLeadByte = 1;
+constexpr std::uint8_t kTrailByte = 2;
+constexpr std::array<std::uint8_t, 256> kPairRoles = [] {
+  std::array<std::uint8_t, 256> roles{};
+  for (int b = 0; b < 256; ++b) {
+    const ByteClass c = kClassOf[static_cast<std::size_t>(b)];
+    if (c == ByteClass::lead) roles[static_cast<std::size_t>(b)] |= kLeadByte;
+    if (kTransitions[static_cast<int>(State::lead)][static_cast<int>(c)].action ==
+        Action::print_pair) {
+      roles[static_cast<std::size_t>(b)] |= kTrailByte;
+    }
+  }
+  return roles;
+}();
+
 bool pairs(char lead, char trail) {
-  const auto first = static_cast<std::uint8_t>(lead);
-  const auto second = static_cast<std::uint8_t>(trail);
-  return kClassOf[first] == ByteClass::lead &&
-         kTransitions[static_cast<int>(State::lead)][static_cast<int>(kClassOf[second])].action ==
-             Action::print_pair;
+  return (kPairRoles[static_cast<std::uint8_t>(lead)] & kLeadByte) != 0 &&
+         (kPairRoles[static_cast<std::uint8_t>(trail)] & kTrailByte) != 0;
+}
+
+// The length of the run of two-byte characters at the start of `bytes`, in bytes.
+std::size_t pair_run(std::string_view bytes) {
+  std::size_t length = 0;
+  while (length + 2 <= bytes.size() && pairs(bytes[length], bytes[length + 1])) length += 2;
+  return length;
+}
+
+// The length of the whole sequence at the start of `bytes`, which begins with ESC, and the
+// sequence in `sequence`; 0 when it is not whole here or not a plain one (too long, too many
+// parameters, broken), which the state machine then takes byte by byte as it does any other.
+std::size_t whole_sequence(std::string_view bytes, std::size_t longest, EscapeSequence& sequence) {
+  const std::size_t end = std::min(bytes.size(), longest);
+  if (end < 3 || bytes[1] != '[') return 0;
+  std::size_t at = 2;
+  if (bytes[at] == '>') {
+    sequence.marker = '>';
+    ++at;
+  }
+  for (; at < end; ++at) {
+    const auto byte = static_cast<std::uint8_t>(bytes[at]);
+    if (byte >= '0' && byte <= '9') {
+      if (sequence.count == 0) sequence.count = 1;
+      int& parameter = sequence.parameters[static_cast<std::size_t>(sequence.count - 1)];
+      parameter = std::min(std::max(parameter, 0) * 10 + (byte - '0'), kParameterCeiling);
+    } else if (byte == ';') {
+      if (sequence.count == 0) sequence.count = 1;
+      if (sequence.count == kMaxParameters) return 0;
+      ++sequence.count;
+    } else if (kClassOf[byte] == ByteClass::final) {
+      sequence.final = static_cast<char>(byte);
+      return at + 1;
+    } else {
+      return 0;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -161,16 +212,27 @@ void StreamParser::feed(std::string_view bytes, StreamListener& listener) {
         bytes.remove_prefix(run);
         continue;
       }
-      if (bytes.size() >= 2 && pairs(bytes[0], bytes[1])) {
-        listener.print_pair(static_cast<std::uint8_t>(bytes[0]),
-                            static_cast<std::uint8_t>(bytes[1]));
-        bytes.remove_prefix(2);
+      if (const std::size_t run = pair_run(bytes); run > 0) {
+        listener.print_pairs(bytes.substr(0, run));
+        bytes.remove_prefix(run);
         continue;
       }
+      if (bytes.front() == '\033' && sequence_whole(bytes, listener)) continue;
     }
     consume(static_cast<std::uint8_t>(bytes.front()), listener);
     bytes.remove_prefix(1);
   }
+}
+
+bool StreamParser::sequence_whole(std::string_view& bytes, StreamListener& listener) {
+  EscapeSequence sequence;
+  const std::size_t length = whole_sequence(bytes, kMaxSequenceBytes, sequence);
+  if (length == 0) return false;
+  if (!listener.dispatch(sequence)) {
+    for (std::size_t i = 0; i < length; ++i) listener.print(static_cast<std::uint8_t>(bytes[i]));
+  }
+  bytes.remove_prefix(length);
+  return true;
 }
 
 void StreamParser::consume(std::uint8_t byte, StreamListener& listener) {

@@ -31,6 +31,12 @@ class StreamListener {
   }
   // A two-byte Shift-JIS character.
   virtual void print_pair(std::uint8_t lead, std::uint8_t trail) = 0;
+  // A run of two-byte Shift-JIS characters, lead and trail byte after byte: Japanese text.
+  virtual void print_pairs(std::string_view pairs) {
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      print_pair(static_cast<std::uint8_t>(pairs[i]), static_cast<std::uint8_t>(pairs[i + 1]));
+    }
+  }
   // A control byte other than ESC.
   virtual void control(std::uint8_t byte) = 0;
   // A complete sequence; false when it is not one the console knows, so it shows as text.
@@ -52,6 +58,9 @@ class StreamParser {
   static constexpr int kMaxSequenceBytes = 16;
 
   void consume(std::uint8_t byte, StreamListener& listener);
+  // Takes the sequence at the start of `bytes` in one step when it is whole there, as consume
+  // would byte by byte; false, with `bytes` untouched, when it is not.
+  bool sequence_whole(std::string_view& bytes, StreamListener& listener);
   void flush_as_text(StreamListener& listener);
 
   State state_ = State::ground;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/civil_date.h"
+#include "platform/fixed_offset_time.h"
 
 namespace vantro {
 
@@ -180,18 +181,7 @@ std::int64_t SimMachine::calendar_seconds() {
 }
 
 LocalTime SimMachine::local_time(std::int64_t seconds) {
-  const std::int64_t local = seconds + options_.utc_offset_seconds;
-  const std::int64_t days = floor_div(local, kSecondsPerDay);
-  const std::int64_t of_day = local - days * kSecondsPerDay;
-  const CivilDate date = civil_date(days);
-  LocalTime t;
-  t.year = date.year;
-  t.month = date.month;
-  t.day = date.day;
-  t.hour = static_cast<int>(of_day / 3600);
-  t.minute = static_cast<int>(of_day / 60 % 60);
-  t.second = static_cast<int>(of_day % 60);
-  return t;
+  return time_at_offset(seconds, options_.utc_offset_seconds);
 }
 
 TickReading SimMachine::read_tick_counter() {

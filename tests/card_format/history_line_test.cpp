@@ -170,11 +170,16 @@ TEST(ItemFitsLine, AcceptsWhatALoadMakesAndNothingThatWouldChange) {
       {"\x83]\x81[", true},
       {"\x82\x01", true},
       {"\x82\rb", false},  // would end the line, as CR LF or a lone CR does
+      {"\x82\x82\x82\x01", true},
       {"\x7F [x", true},
       {"a]b", false},      // would end the field
       {"a\tb", false},     // would be dropped
       {"a\x82", false},    // a lead byte would take the "]" after it
       {"\x82\nb", false},  // would end the line
+      // Regression: a CR after a lead byte was kept as its trail, but it ends the line read back
+      // (as CR LF or a lone CR), so the saved deck lost the rest of the card.
+      {"\x82\rb", false},
+      {"\x82\r\x82\x01", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(item_fits_line(c.item, kItem1Limit), c.fits) << c.item;

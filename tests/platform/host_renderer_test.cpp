@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -182,6 +183,7 @@ TEST(HostRenderer, IncrementalFramesKeepBothKindsOfTerminalEqualToTheGrid) {
   FakeTerminal narrow(false);
   FakeTerminal wide(true);
   Grid shown = screen.grid();
+  std::string frame_bytes;
   narrow.feed(render_full(shown));
   wide.feed(render_full(shown));
   for (int frame = 0; frame < 300; ++frame) {
@@ -201,7 +203,12 @@ TEST(HostRenderer, IncrementalFramesKeepBothKindsOfTerminalEqualToTheGrid) {
     ASSERT_EQ(difference(narrow, wanted), "") << "frame " << frame << " (ambiguous narrow)";
     ASSERT_EQ(difference(wide, wanted), "") << "frame " << frame << " (ambiguous wide)";
     ASSERT_EQ(narrow.wraps() + wide.wraps(), 0);
-    shown = wanted;
+    // The machine's way: the frame in memory kept from the last, and only the rows that may
+    // have changed copied into what the terminal shows.
+    const std::uint32_t rows = synchronized_update_into(frame_bytes, shown, wanted);
+    ASSERT_EQ(frame_bytes, synchronized_update(update)) << "frame " << frame;
+    catch_up(shown, wanted, rows);
+    ASSERT_EQ(shown, wanted) << "frame " << frame;
   }
 }
 

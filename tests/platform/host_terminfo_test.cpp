@@ -93,7 +93,7 @@ TEST(HostTerminfo, DescriptionIsFoundByNameAndNamesCannotLeaveTheFolders) {
   test::write_file(dir / "t" / "testterm", compiled_entry(0432, kStrings));
   test::write_file(dir / "74" / "tethered", "hex folder");
   test::write_file(dir / "secret", "not a terminal");
-  const std::vector<std::filesystem::path> folders = {dir / "missing", dir.path()};
+  const std::vector<std::string> folders = {dir / "missing", dir.path()};
   EXPECT_EQ(read_terminfo("testterm", folders), compiled_entry(0432, kStrings));
   EXPECT_EQ(read_terminfo("tethered", folders), "hex folder");
   for (const char* name : {"", "../secret", "t/../../secret", "..", ".hidden", "nosuch"}) {

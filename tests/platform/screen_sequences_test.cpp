@@ -132,6 +132,39 @@ TEST(ScreenSequences, SequencesSplitAcrossWritesAreInterpretedWhole) {
             screen_with({{1, "title"}, {3, std::string(69, ' ') + "end漢字"}, {11, "line"}}));
 }
 
+// A sequence that arrives whole is taken in one step; at the edges of what the console takes
+// (sixteen bytes, two parameters, a marker) it must act as it does arriving a byte at a time.
+TEST(ScreenSequences, ASequenceWholeInOneWriteActsAsItsBytesOneByOne) {
+  const std::string sequences[] = {
+      "\033[H",
+      "\033[;5H",
+      "\033[5;H",
+      "\033[>5h",
+      "\033[>;h",
+      "\033[1;2;3H",
+      "\033[>>5h",
+      "\033[1>H",
+      "\033[9H",
+      "\033[0000000000009H",
+      /* 16 bytes */ "\033[00000000000009H",
+      "\033[>000000000005h",
+      "\033[>0000000000005h",
+      "\033[" + std::string(12, '9') + "H",
+      "\033[2J",
+      "\033[1J",
+      "\033[K",
+      "\033[12;",
+  };
+  for (const std::string& sequence : sequences) {
+    const std::string stream = "ab\033[3;4Hcd" + sequence + "ef" + test::sj("漢");
+    Screen whole;
+    whole.feed(stream);
+    Screen bytewise;
+    for (const char c : stream) bytewise.feed(std::string(1, c));
+    EXPECT_EQ(whole.grid(), bytewise.grid()) << sequence.substr(1);
+  }
+}
+
 TEST(ScreenControls, ControlBytesActAsOnTheDosConsole) {
   struct Case {
     const char* bytes;

@@ -147,6 +147,36 @@ TEST(ScreenWide, ARunOfTextEqualsItsBytesWrittenOneByOne) {
   }
 }
 
+// A run of two-byte characters is stored in one go too: it must leave the grid as writing each
+// character in turn does, from either half of a wide character, at column 79 and 80, on the last
+// row, over tinted cells.
+TEST(ScreenWide, ARunOfTwoByteCharactersEqualsThemWrittenOneByOne) {
+  Screen background;
+  background.feed(sj("あいうえお") + "ab" + sj("漢") + "\033[1;75H" + sj("かきく") + "\033[25;75H" +
+                  sj("字字"));
+  background.set_tint(Tint::magenta);
+  const Grid start = background.grid();
+  const std::string runs[] = {sj("あ"), sj("あい"), sj("あいう"), sj("漢字漢字漢字漢字漢"),
+                              std::string(170, '\x88') /* 85 of 0x8888 */};
+  for (const int row : {1, 25}) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      for (const std::string& pairs : runs) {
+        Grid run = start;
+        run.cursor_row = row;
+        run.cursor_column = column;
+        Grid each = run;
+        write_pairs(run, pairs);
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+          write_pair(each, static_cast<std::uint8_t>(pairs[i]),
+                     static_cast<std::uint8_t>(pairs[i + 1]));
+        }
+        ASSERT_EQ(run, each) << row << ";" << column << " " << pairs.size();
+        ASSERT_TRUE(wide_characters_intact(run));
+      }
+    }
+  }
+}
+
 // Text is looked at eight bytes at a time: every byte that is no text must end the run where it
 // stands, whichever of the eight it is.
 TEST(ScreenWide, ARunOfTextEndsAtTheFirstByteThatIsNoText) {

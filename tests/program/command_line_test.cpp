@@ -23,11 +23,11 @@ const char* no_environment(const char* /*name*/) { return nullptr; }
 
 Outcome run(const Edition& edition, std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), edition.program_name.data());
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string out;
+  std::string err;
   const CommandLine line = handle_command_line(edition, static_cast<int>(arguments.size()),
                                                arguments.data(), out, err, no_environment);
-  return {line.status, out.str(), err.str()};
+  return {line.status, out, err};
 }
 
 TEST(CommandLine, NoArgumentRunsTheProgram) {
@@ -94,8 +94,8 @@ TEST(CommandLine, SpeechComesFromTheCommandLineOrTheEnvironment) {
       if (std::string_view(name) == "VANTRO_VOICE") return c.voice;
       return nullptr;
     };
-    std::ostringstream out;
-    std::ostringstream err;
+    std::string out;
+    std::string err;
     const CommandLine line =
         handle_command_line(desktop_edition(), static_cast<int>(arguments.size()), arguments.data(),
                             out, err, environment);
@@ -105,20 +105,20 @@ TEST(CommandLine, SpeechComesFromTheCommandLineOrTheEnvironment) {
     EXPECT_EQ(line.speak, c.speaks) << what;
     EXPECT_EQ(line.voice, c.voice_used) << what;
     EXPECT_EQ(line.list_voices, c.lists) << what;
-    EXPECT_EQ(out.str() + err.str(), "") << what;
+    EXPECT_EQ(out + err, "") << what;
   }
 }
 
 TEST(CommandLine, AVoiceFromTheEnvironmentThatCannotBePrintedIsAUsageError) {
   const char* arguments[] = {"vantro"};
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string out;
+  std::string err;
   const CommandLine line =
       handle_command_line(desktop_edition(), 1, arguments, out, err, [](const char* name) {
         return std::string_view(name) == "VANTRO_VOICE" ? "en\033]0;x\a" : nullptr;
       });
   EXPECT_EQ(line.status, 2);
-  EXPECT_EQ(err.str(), "vantro: VANTRO_VOICE: a voice name is printable ASCII\n");
+  EXPECT_EQ(err, "vantro: VANTRO_VOICE: a voice name is printable ASCII\n");
 }
 
 TEST(CommandLine, AnythingElseIsOneUsageLineAndStatusTwo) {
@@ -130,13 +130,21 @@ TEST(CommandLine, AnythingElseIsOneUsageLineAndStatusTwo) {
                                                     {"--voice"},
                                                     {"--voice", ""},
                                                     {"--voice", "en\033[2J"},
-                                                    {"--speak", "now"}}) {
+                                                    {"--speak", "now"},
+                                                    {"--speak=1"},
+                                                    {"--voice", "--speak"},
+                                                    {"--voice", "en-gb", "--voice=en-us"},
+                                                    {"-hh"},
+                                                    {"\033]0;title\a"},
+                                                    {"--\033[2J"}}) {
     const Outcome outcome = run(desktop_edition(), arguments);
     EXPECT_EQ(outcome.status, 2) << arguments[0];
     EXPECT_EQ(outcome.out, "") << arguments[0];
     ASSERT_FALSE(outcome.err.empty()) << arguments[0];
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
     EXPECT_EQ(outcome.err.rfind("vantro: ", 0), 0U) << outcome.err;
+    // What the user typed is told back only when it cannot act on the terminal.
+    EXPECT_EQ(outcome.err.find_first_of("\033\a"), std::string::npos) << outcome.err;
   }
 }
 
