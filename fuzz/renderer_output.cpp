@@ -263,7 +263,7 @@ struct Terminals {
         codes[k] = cell.first;  // ASCII shows as itself
         continue;
       }
-      const std::string glyph = vantro::cell_glyph(cell, column < vantro::kScreenColumns).utf8;
+      const std::string glyph(vantro::cell_glyph(cell, column < vantro::kScreenColumns).utf8);
       if (utf8_character(glyph, 0, codes[k]) != glyph.size()) std::abort();
     }
     for (Terminal* terminal : {&narrow, &wide}) {

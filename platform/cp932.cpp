@@ -12,10 +12,9 @@ namespace {
 
 using cp932_tables::kEntrySize;
 
-std::optional<std::string> entry_text(const char* entry) {
+std::string_view entry_text(const char* entry) {
   const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(entry[0]));
-  if (length == 0) return std::nullopt;
-  return std::string(entry + 1, length);
+  return {entry + 1, length};
 }
 
 // Appends the CP932 form of a code point above ASCII; false when it has none.
@@ -59,15 +58,21 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
 }
 
 std::optional<std::string> cp932_char_to_utf8(std::string_view character) {
+  const std::string_view utf8 = cp932_char_utf8_view(character);
+  if (utf8.empty()) return std::nullopt;
+  return std::string(utf8);
+}
+
+std::string_view cp932_char_utf8_view(std::string_view character) {
   if (character.size() == 1) {
     const auto byte = static_cast<std::uint8_t>(character[0]);
     return entry_text(cp932_tables::kSingleUtf8 + byte * kEntrySize);
   }
-  if (character.size() != 2) return std::nullopt;
+  if (character.size() != 2) return {};
   const int index = cp932_tables::lead_index(static_cast<std::uint8_t>(character[0]));
   const int trail = static_cast<std::uint8_t>(character[1]);
   if (index < 0 || trail < cp932_tables::kFirstTrail || trail > cp932_tables::kLastTrail) {
-    return std::nullopt;
+    return {};
   }
   const int entry = index * cp932_tables::kTrailCount + (trail - cp932_tables::kFirstTrail);
   return entry_text(cp932_tables::kPairUtf8 + static_cast<std::size_t>(entry) * kEntrySize);

@@ -1,7 +1,6 @@
 #include "platform/host/cell_glyph.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "platform/cp932.h"
@@ -43,27 +42,26 @@ bool in(const CodeRange& range, char32_t c) { return c >= range.first && c <= ra
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 Glyph placeholder(int columns) {
-  return columns == 2 ? Glyph{std::string(kWidePlaceholder), 2, true}
-                      : Glyph{std::string(kNarrowPlaceholder), 1, true};
+  return columns == 2 ? Glyph{kWidePlaceholder, 2, true} : Glyph{kNarrowPlaceholder, 1, true};
 }
 
 Glyph single_glyph(std::uint8_t byte) {
-  if (byte >= 0x20 && byte < 0x7F) return Glyph{std::string(1, static_cast<char>(byte)), 1, true};
   const char raw = static_cast<char>(byte);
-  const std::optional<std::string> utf8 = cp932_char_to_utf8(std::string_view(&raw, 1));
+  const std::string_view utf8 = cp932_char_utf8_view(std::string_view(&raw, 1));
+  if (byte >= 0x20 && byte < 0x7F) return Glyph{utf8, 1, true};
   // Only ASCII and half-width katakana are one column everywhere; anything else in one cell
   // could spill into the next one.
-  if (!utf8 || !in(kHalfwidthKatakana, code_point_of(*utf8))) return placeholder(1);
-  return Glyph{*utf8, 1, true};
+  if (utf8.empty() || !in(kHalfwidthKatakana, code_point_of(utf8))) return placeholder(1);
+  return Glyph{utf8, 1, true};
 }
 
 Glyph double_glyph(std::uint8_t lead, std::uint8_t trail) {
   const char raw[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  const std::optional<std::string> utf8 = cp932_char_to_utf8(std::string_view(raw, 2));
-  if (!utf8) return placeholder(2);
-  const char32_t c = code_point_of(*utf8);
+  const std::string_view utf8 = cp932_char_utf8_view(std::string_view(raw, 2));
+  if (utf8.empty()) return placeholder(2);
+  const char32_t c = code_point_of(utf8);
   if (is_control(c)) return placeholder(2);
-  return Glyph{*utf8, 2, always_wide(c)};
+  return Glyph{utf8, 2, always_wide(c)};
 }
 
 }  // namespace

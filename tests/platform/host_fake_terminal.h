@@ -233,7 +233,7 @@ inline std::string difference(const FakeTerminal& terminal, const Grid& grid) {
       }
       const Glyph glyph = cell_glyph(cell, column < kScreenColumns);
       if (shown.text != glyph.utf8)
-        return where + "shows '" + shown.text + "' for '" + glyph.utf8 + "'";
+        return where + "shows '" + shown.text + "' for '" + std::string(glyph.utf8) + "'";
     }
   }
   if (terminal.row() != grid.cursor_row || terminal.column() != grid.cursor_column) {
