@@ -5,6 +5,7 @@
 
 #include "console/program_exit.h"
 #include "console/text.h"
+#include "platform/cp932_literal.h"
 #include "run/context.h"
 #include "run/edition.h"
 #include "startup/machine_selection.h"
@@ -16,31 +17,33 @@ namespace vantro {
 
 namespace {
 
+// The title's texts are in CP932 from the compiler: the first screen converts none of them.
 struct TitleItem {
   int row = 0;
   int column = 0;
-  std::string_view text;
+  Cp932Literal text;
 };
 
 constexpr std::string_view kStarBorder = "§☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆★☆§";
 
 constexpr TitleItem kTitleItems[] = {
-    {1, 4, kStarBorder},
-    {2, 22, "  記憶力増進トレーニングチューター"},
-    {3, 17, "  ********************************************"},
-    {4, 20, "  ルミナレクサス　電子暗記カードシステム"},
-    {5, 17, "  ********************************************"},
-    {7, 27, "  <<   現在の適合機種  >>"},
-    {9, 12, " [ RET ] 実行開始  　[ ｽﾍﾟｰｽ ] 機種変更  　 [ ESC ] 終了"},
-    {10, 4, kStarBorder},
+    {1, 4, Cp932Literal(kStarBorder)},
+    {2, 22, Cp932Literal("  記憶力増進トレーニングチューター")},
+    {3, 17, Cp932Literal("  ********************************************")},
+    {4, 20, Cp932Literal("  ルミナレクサス　電子暗記カードシステム")},
+    {5, 17, Cp932Literal("  ********************************************")},
+    {7, 27, Cp932Literal("  <<   現在の適合機種  >>")},
+    {9, 12, Cp932Literal(" [ RET ] 実行開始  　[ ｽﾍﾟｰｽ ] 機種変更  　 [ ESC ] 終了")},
+    {10, 4, Cp932Literal(kStarBorder)},
 };
 
 constexpr int kCreditRow = 6;
 constexpr int kCreditColumn = 12;
 constexpr int kLabelRow = 8;
 constexpr int kLabelColumn = 7;
-constexpr std::string_view kLabelFormat = " 【 %s 】";
-constexpr std::string_view kFrameSide = "§";
+constexpr Cp932Literal kLabelFormat(" 【 %s 】");
+constexpr Cp932Literal kCreditTail("   端末版");
+constexpr Cp932Literal kFrameSide("§");
 constexpr int kFrameFirstRow = 2;
 constexpr int kFrameLastRow = 10;
 constexpr int kFrameLeft = 4;
@@ -61,25 +64,27 @@ std::string_view machine_label(const StartupTables& tables, const SystemFile& ma
 }
 
 std::string credit_line(const Edition& edition) {
-  return "   " + std::string(edition.program_name) + "  version " VANTRO_VERSION +
-         sjis("   端末版");
+  std::string line = "   " + std::string(edition.program_name) + "  version " VANTRO_VERSION;
+  line += kCreditTail.view();
+  return line;
 }
 
 void draw_title(Context& ctx, const SystemFile& machine) {
   Console& console = ctx.console;
   for (const TitleItem& item : kTitleItems) {
     console.locate(item.row, item.column);
-    console.print(sjis(item.text));
+    console.print(item.text.view());
   }
   console.locate(kCreditRow, kCreditColumn);
   console.print(credit_line(ctx.edition));
   console.locate(kLabelRow, kLabelColumn);
-  console.printf(sjis(kLabelFormat), sjis(machine_label(*ctx.edition.startup, machine)).c_str());
+  console.printf(std::string(kLabelFormat.view()),
+                 sjis(machine_label(*ctx.edition.startup, machine)).c_str());
   for (int row = kFrameFirstRow; row <= kFrameLastRow; ++row) {
     console.locate(row, kFrameLeft);
-    console.print(sjis(kFrameSide));
+    console.print(kFrameSide.view());
     console.locate(row, kFrameRight);
-    console.print(sjis(kFrameSide));
+    console.print(kFrameSide.view());
   }
   console.locate(kKeyRow, kKeyColumn);
 }

@@ -1,7 +1,9 @@
 // Makes platform/cp932_tables.h's tables from glibc's iconv, as C++ source, when the program is
-// built: what iconv decodes each CP932 character to, and what it encodes each code point to.
+// built: what iconv decodes each CP932 character to, and what it encodes each code point to; and
+// the encodings once more as a header of constants, for the texts converted as they compile
+// (platform/cp932_literal.h).
 //
-//   make_cp932_tables OUTPUT.cpp
+//   make_cp932_tables OUTPUT.cpp OUTPUT.h
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +52,12 @@ std::string decoding_entry(IconvConverter& decoder, const std::string& character
   return escaped;
 }
 
-std::string tables() {
+struct Tables {
+  std::string source;
+  std::string header;
+};
+
+Tables tables() {
   IconvConverter decoder("UTF-8", "CP932");
   IconvConverter encoder("CP932", "UTF-8");
   if (!decoder.usable() || !encoder.usable()) fail("iconv has no CP932");
@@ -79,6 +86,7 @@ std::string tables() {
   }
   if (entries % 8 != 0) out += "\"";
   out += ";\n\nconst std::uint32_t kEncodings[] = {";
+  std::string encodings;
   std::size_t count = 0;
   std::vector<char32_t> dropped;
   for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
@@ -102,9 +110,10 @@ std::string tables() {
     char entry[32];
     std::snprintf(entry, sizeof entry, "%s0x%04X%04X,", count % 6 == 0 ? "\n    " : " ",
                   static_cast<unsigned>(cp), static_cast<unsigned>(bytes));
-    out += entry;
+    encodings += entry;
     ++count;
   }
+  out += encodings;
   out += "\n};\n\nconst std::size_t kEncodingCount = " + std::to_string(count) + ";\n\n";
   out += "const char32_t kDropped[] = {";
   for (std::size_t i = 0; i < dropped.size(); ++i) {
@@ -115,22 +124,41 @@ std::string tables() {
   }
   out += "\n};\n\nconst std::size_t kDroppedCount = " + std::to_string(dropped.size()) + ";\n\n";
   out += "}  // namespace vantro::cp932_tables\n";
-  return out;
+  std::string header =
+      "// Made from glibc's iconv by tools/make_cp932_tables.cpp when the program is built.\n"
+      "#pragma once\n\n#include <cstdint>\n\n"
+      "namespace vantro::cp932_tables {\n\n"
+      "// kEncodings as constants, for conversions done while compiling.\n"
+      "inline constexpr std::uint32_t kConstantEncodings[] = {";
+  header += encodings;
+  header += "\n};\n\n}  // namespace vantro::cp932_tables\n";
+  return {out, header};
+}
+
+}  // namespace
+}  // namespace vantro
+
+namespace vantro {
+namespace {
+
+// Written beside the output and renamed over it, so a failed run leaves no half table.
+void write_output(const std::string& path, const std::string& text) {
+  const std::string partial = path + ".partial";
+  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  if (file == nullptr) fail("cannot write the output");
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
+    fail("cannot write the output");
+  }
 }
 
 }  // namespace
 }  // namespace vantro
 
 int main(int argc, char** argv) {
-  if (argc != 2) vantro::fail("usage: make_cp932_tables OUTPUT.cpp");
-  const std::string text = vantro::tables();
-  // Written beside the output and renamed over it, so a failed run leaves no half table.
-  const std::string partial = std::string(argv[1]) + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) vantro::fail("cannot write the output");
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), argv[1]) != 0) {
-    vantro::fail("cannot write the output");
-  }
+  if (argc != 3) vantro::fail("usage: make_cp932_tables OUTPUT.cpp OUTPUT.h");
+  const vantro::Tables made = vantro::tables();
+  vantro::write_output(argv[1], made.source);
+  vantro::write_output(argv[2], made.header);
   return 0;
 }
