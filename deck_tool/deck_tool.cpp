@@ -31,6 +31,7 @@
 #include "deck_tool/history_check.h"
 #include "deck_tool/imported_log.h"
 #include "deck_tool/input_kind.h"
+#include "deck_tool/log_start.h"
 #include "deck_tool/make_command.h"
 #include "deck_tool/mnemosyne_db.h"
 #include "deck_tool/review_log_export.h"
@@ -255,12 +256,15 @@ DeckLog deck_log_beside(const Arguments& a, const HistoryReading& deck, const To
 // Where the notes of a package cannot be known by the cards' identities, Anki tells a corrected
 // card from a new one by its texts only: the learner hears of it.
 void tell_package_identities(const Arguments& a, const HistoryReading& deck, const DeckLog& log,
-                             ToolIo& io) {
+                             const std::string& not_begun, ToolIo& io) {
   if (deck.headers.empty()) return;
   if (!log.found) {
+    const std::string why =
+        not_begun.empty() ? " yet" : ", and none could be begun (" + not_begun + ")";
     io.error(a.deck, 0,
-             "no review log beside the deck yet: each card goes with its last review only, and "
-             "its note is known by its texts (a card corrected since arrives as a new note)");
+             "no review log beside the deck" + why +
+                 ": each card goes with its last review only, and its note is known by its texts "
+                 "(a card corrected since arrives as a new note)");
     return;
   }
   const auto unknown = std::count_if(log.identities.begin(), log.identities.end(),
@@ -281,8 +285,16 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
     return kProblem;
   }
   const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
-  const DeckLog log = deck_log_beside(a, deck, env, io);
-  tell_package_identities(a, deck, log, io);
+  DeckLog log = deck_log_beside(a, deck, env, io);
+  // Begun now, as a save would begin it, so that the notes keep the identities their cards get.
+  std::string not_begun;
+  std::error_code ec;
+  if (!log.found && a.deck != "-" && !deck.headers.empty() &&
+      !std::filesystem::exists(
+          std::filesystem::symlink_status(ReviewLog::path_beside(a.deck), ec))) {
+    log = start_deck_log(env.files, a.deck, deck, not_begun);
+  }
+  tell_package_identities(a, deck, log, not_begun, io);
   std::string package;
   try {
     package = export_package(deck, name, env.now, &log);

@@ -248,5 +248,59 @@ TEST(PackageImportLog, AFileInTheLogsPlaceThatIsNoLogIsLeftAlone) {
   EXPECT_EQ(read_file(d.path("OTHER.HST.log")), "my notes\n");
 }
 
+// The notes' guids of the package the deck exports.
+std::string exported_guids(FileSystem& files, Dir& d, std::string* err = nullptr) {
+  std::filesystem::remove(d.path("out.apkg"));
+  const Outcome out = run_tool(files, {"export", d.path("VANTRO1.HST"), "-o", d.path("out.apkg")});
+  EXPECT_EQ(out.status, 0) << out.err;
+  if (err != nullptr) *err = out.err;
+  const std::string bytes = read_file(d.path("out.apkg"));
+  ZipReader zip = ZipReader::from_memory(bytes);
+  return Sql(zip.read("collection.anki2", 1 << 24)).query("SELECT guid FROM notes ORDER BY id");
+}
+
+TEST(PackageExportLog, AnExportBeginsTheLogOfADeckThatHasNone) {
+  ScopedTimeZone zone("JST-9");
+  Dir d;
+  write_file(d.path("VANTRO1.HST"), studied_deck());
+  std::string err;
+  const std::string first = exported_guids(d.files, d, &err);
+  EXPECT_EQ(err, "");
+  const ReviewLogReading log = read_review_log(read_file(d.path("VANTRO1.HST.log")));
+  EXPECT_TRUE(log.ours);
+  EXPECT_EQ(log.cards.size(), 5U);
+  EXPECT_EQ(log.answers, 0U);
+  EXPECT_TRUE(log.open_sessions.empty());
+  // The log begun is the one the next export reads: the same notes.
+  const std::string log_bytes = read_file(d.path("VANTRO1.HST.log"));
+  EXPECT_EQ(exported_guids(d.files, d), first);
+  EXPECT_EQ(read_file(d.path("VANTRO1.HST.log")), log_bytes);
+}
+
+TEST(PackageExportLog, ALogThatCannotBeBegunLeavesTheGuidsToTheTexts) {
+  ScopedTimeZone zone("JST-9");
+  Dir d;
+  write_file(d.path("VANTRO1.HST"), studied_deck());
+  FailingWrites count(".log.tmp", 0);
+  const std::string by_identity = exported_guids(count, d);
+  std::filesystem::remove(d.path("VANTRO1.HST.log"));
+  ASSERT_GT(count.steps, 1);
+  std::string by_texts;
+  for (int step = 1; step <= count.steps; ++step) {
+    SCOPED_TRACE(step);
+    FailingWrites failing(".log.tmp", step);
+    std::string err;
+    const std::string guids = exported_guids(failing, d, &err);
+    EXPECT_NE(err.find("no review log beside the deck, and none could be begun (the log cannot "
+                       "be written (No space left on device))"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(d.path("VANTRO1.HST.log")));
+    EXPECT_NE(guids, by_identity);
+    if (by_texts.empty()) by_texts = guids;
+    EXPECT_EQ(guids, by_texts);
+  }
+}
+
 }  // namespace
 }  // namespace vantro::deck::test
