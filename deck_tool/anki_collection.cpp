@@ -202,10 +202,16 @@ AnkiCollection read_collection(sqlite::Database& db) {
                                 split_fields(notes.text(3)), notes.is_null(3)});
   }
 
-  std::map<std::int64_t, std::int64_t> last_answer;
-  sqlite::Statement answers(
-      db, "SELECT cid, max(id) FROM revlog WHERE ease BETWEEN 1 AND 4 GROUP BY cid");
-  while (answers.step()) last_answer[answers.integer(0)] = answers.integer(1);
+  // Entries of rescheduling and of cram sessions have no ease of 1 to 4, and are no answers.
+  std::map<std::int64_t, std::vector<AnkiAnswer>> answers_of;
+  sqlite::Statement answers(db,
+                            "SELECT cid, id, ease, ivl, lastIvl, time FROM revlog "
+                            "WHERE ease BETWEEN 1 AND 4 ORDER BY cid, id");
+  while (answers.step()) {
+    answers_of[answers.integer(0)].push_back({answers.integer(1), answers.integer(2),
+                                              answers.integer(3), answers.integer(4),
+                                              answers.integer(5)});
+  }
 
   // A card in a filtered deck keeps its home deck and its own due day in odid and odue.
   sqlite::Statement cards(db,
@@ -224,9 +230,10 @@ AnkiCollection read_collection(sqlite::Database& db) {
     card.due = cards.integer(7);
     card.interval = cards.integer(8);
     card.reps = cards.integer(9);
-    if (const auto found = last_answer.find(card.id); found != last_answer.end()) {
+    if (auto found = answers_of.find(card.id); found != answers_of.end()) {
       // Revlog ids are the milliseconds of the answer.
-      card.last_answer = found->second / 1000;
+      card.last_answer = found->second.back().id / 1000;
+      card.answers = std::move(found->second);
     }
     collection.cards.push_back(card);
   }

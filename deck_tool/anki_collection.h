@@ -40,6 +40,15 @@ struct AnkiNote {
 enum class AnkiCardType { fresh = 0, learning = 1, review = 2, relearning = 3 };
 inline constexpr std::int64_t kSuspendedQueue = -1;
 
+// One answer of Anki's review log (its revlog table).
+struct AnkiAnswer {
+  std::int64_t id = 0;        // the millisecond it was given
+  std::int64_t ease = 0;      // 1 Again, 2 Hard, 3 Good, 4 Easy
+  std::int64_t interval = 0;  // after it: days, or negative seconds while learning
+  std::int64_t last_interval = 0;
+  std::int64_t duration = 0;  // milliseconds the card was shown
+};
+
 struct AnkiCard {
   std::int64_t id = 0;
   std::int64_t note = 0;
@@ -52,6 +61,7 @@ struct AnkiCard {
   std::int64_t interval = 0;  // days for a review card
   std::int64_t reps = 0;
   std::optional<std::int64_t> last_answer;  // calendar seconds of its latest answer
+  std::vector<AnkiAnswer> answers;          // oldest first: those with an ease of 1 to 4
 };
 
 struct AnkiCollection {

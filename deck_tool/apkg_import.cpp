@@ -218,6 +218,23 @@ std::string media_of_blank(const Sorting& sorted) {
   return " (" + std::to_string(sorted.media_only) + " held only sounds or pictures)";
 }
 
+// The answers Anki gave the card. The one entry our export writes for a card's last review is
+// the summary its line already holds, no answer Anki saw: a Good of no duration at the last
+// review's second, a millisecond per line of the deck after it.
+std::vector<AnkiAnswer> anki_answers(const AnkiCard& card, const std::optional<CardData>& kept) {
+  std::vector<AnkiAnswer> out;
+  const std::int64_t summary = kept ? sane(calendar_time_of(kept->header.date_stamp)) * 1000 : -1;
+  constexpr std::int64_t kGood = 3;
+  for (const AnkiAnswer& answer : card.answers) {
+    const bool at_summary = answer.id >= summary && answer.id - summary < kMaxCards;
+    if (kept && answer.ease == kGood && answer.duration == 0 && at_summary) {
+      continue;
+    }
+    out.push_back(answer);
+  }
+  return out;
+}
+
 // The card's line, or nothing when one of its items is refused (the reasons in `result`).
 std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
                                      const AnkiCollection& collection, const ImportOptions& options,
@@ -231,6 +248,7 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
   if (card.data && *card.data < s.note->fields.size()) {
     kept = read_card_data(s.note->fields[*card.data]);
   }
+  result.answers.push_back(anki_answers(*s.card, kept));
   const std::string label = "card " + std::to_string(number + 1) + " (" +
                             in_quotes(beginning(text_of(card.choice.english))) + "): ";
 

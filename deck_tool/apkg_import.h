@@ -23,6 +23,9 @@ struct PackageImport {
   std::string deck_name;
   std::vector<std::string> errors;
   std::vector<std::string> notes;  // what was changed or left out
+  // By line of the deck: Anki's answers to the card, oldest first, without the entry this
+  // tool's export makes of a card's last review when its log holds no answers to it.
+  std::vector<std::vector<AnkiAnswer>> answers;
 };
 
 // One line a note, in the order the notes were made, from the note's first card in the deck:

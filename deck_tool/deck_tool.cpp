@@ -29,7 +29,9 @@
 #include "deck_tool/deck_stats.h"
 #include "deck_tool/deck_title.h"
 #include "deck_tool/history_check.h"
+#include "deck_tool/imported_log.h"
 #include "deck_tool/input_kind.h"
+#include "deck_tool/log_start.h"
 #include "deck_tool/make_command.h"
 #include "deck_tool/mnemosyne_db.h"
 #include "deck_tool/review_log_export.h"
@@ -44,6 +46,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
+#include "records/review_log.h"
 
 namespace vantro::deck {
 
@@ -253,12 +256,15 @@ DeckLog deck_log_beside(const Arguments& a, const HistoryReading& deck, const To
 // Where the notes of a package cannot be known by the cards' identities, Anki tells a corrected
 // card from a new one by its texts only: the learner hears of it.
 void tell_package_identities(const Arguments& a, const HistoryReading& deck, const DeckLog& log,
-                             ToolIo& io) {
+                             const std::string& not_begun, ToolIo& io) {
   if (deck.headers.empty()) return;
   if (!log.found) {
+    const std::string why =
+        not_begun.empty() ? " yet" : ", and none could be begun (" + not_begun + ")";
     io.error(a.deck, 0,
-             "no review log beside the deck yet: each card goes with its last review only, and "
-             "its note is known by its texts (a card corrected since arrives as a new note)");
+             "no review log beside the deck" + why +
+                 ": each card goes with its last review only, and its note is known by its texts "
+                 "(a card corrected since arrives as a new note)");
     return;
   }
   const auto unknown = std::count_if(log.identities.begin(), log.identities.end(),
@@ -279,8 +285,16 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
     return kProblem;
   }
   const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
-  const DeckLog log = deck_log_beside(a, deck, env, io);
-  tell_package_identities(a, deck, log, io);
+  DeckLog log = deck_log_beside(a, deck, env, io);
+  // Begun now, as a save would begin it, so that the notes keep the identities their cards get.
+  std::string not_begun;
+  std::error_code ec;
+  if (!log.found && a.deck != "-" && !deck.headers.empty() &&
+      !std::filesystem::exists(
+          std::filesystem::symlink_status(ReviewLog::path_beside(a.deck), ec))) {
+    log = start_deck_log(env.files, a.deck, deck, not_begun);
+  }
+  tell_package_identities(a, deck, log, not_begun, io);
   std::string package;
   try {
     package = export_package(deck, name, env.now, &log);
@@ -323,7 +337,7 @@ int refuse_input(const Arguments& a, std::string_view why, ToolIo& io) {
 // deck.
 int finish_import(const Arguments& a, const std::vector<std::string>& notes,
                   const std::vector<std::string>& errors, const std::string& deck,
-                  const std::string& summary, ToolIo& io) {
+                  const std::string& summary, ToolIo& io, const ToolIo::LogMaker* log = nullptr) {
   const auto of_input = [](const std::vector<std::string>& texts) {
     std::vector<ImportMessage> messages;
     messages.reserve(texts.size());
@@ -331,7 +345,9 @@ int finish_import(const Arguments& a, const std::vector<std::string>& notes,
     return messages;
   };
   if (!report_import(a.input, of_input(notes), of_input(errors), io)) return kProblem;
-  if (!io.write_output(a.output, deck, a.force)) return kProblem;
+  const bool written = log != nullptr ? io.write_deck_with_log(a.output, deck, a.force, *log)
+                                      : io.write_output(a.output, deck, a.force);
+  if (!written) return kProblem;
   if (a.output == "-") {
     io.error("standard output: " + summary);
   } else {
@@ -340,16 +356,50 @@ int finish_import(const Arguments& a, const std::vector<std::string>& notes,
   return 0;
 }
 
-int import_collection(const Arguments& a, const PackageContents& package, ToolIo& io) {
+// The review log beside the deck imported, from the log there and Anki's answers; nothing when
+// there is no log and Anki has no answers, or, told, when what is there cannot be read or is no
+// log of ours (it is left as it is).
+std::optional<std::string> log_of_import(const std::string& log_path, const PackageImport& result,
+                                         const ToolEnvironment& env, ToolIo& io,
+                                         std::optional<ImportedLog>& made) {
+  constexpr std::size_t kLogLimit = std::size_t{1} << 30;
+  const DataFile file = read_data_file(env.files, log_path, kLogLimit);
+  if (file.status != DataFile::Status::ok && file.status != DataFile::Status::missing) {
+    io.error(log_path, 0, "cannot be read: left as it is, and Anki's answers are not logged");
+    return std::nullopt;
+  }
+  const HistoryReading deck = read_history(result.deck, HistoryScan::until_refused);
+  made = imported_log(file.bytes, deck, result.answers, env.now);
+  if (made && made->foreign) {
+    io.error(log_path, 0, "is no review log: left as it is, and Anki's answers are not logged");
+    made.reset();
+  }
+  if (!made) return std::nullopt;
+  return made->bytes;
+}
+
+int import_collection(const Arguments& a, const PackageContents& package,
+                      const ToolEnvironment& env, ToolIo& io) {
   PackageImportOptions options;
   if (!a.fields.empty()) options.fields = comma_list(a.fields);
   if (!a.deck_name.empty()) options.deck = a.deck_name;
   options.replace = a.replace;
   options.clip = a.clip;
   const PackageImport result = import_package(package, options);
-  return finish_import(
-      a, result.notes, result.errors, result.deck,
-      counted(result.cards, "card") + " from the deck \"" + shown(result.deck_name) + "\"", io);
+  std::optional<ImportedLog> made;
+  const ToolIo::LogMaker log = [&](const std::string& log_path) {
+    return log_of_import(log_path, result, env, io, made);
+  };
+  std::string summary =
+      counted(result.cards, "card") + " from the deck \"" + shown(result.deck_name) + "\"";
+  const int status = finish_import(a, result.notes, result.errors, result.deck, summary, io, &log);
+  if (status == 0 && made) {
+    io.out() << ToolIo::shown_name(ReviewLog::path_beside(a.output).string()) << ": "
+             << counted(made->added, "answer") << " from Anki's review log";
+    if (made->known > 0) io.out() << ", " << made->known << " already logged";
+    io.out() << "\n";
+  }
+  return status;
 }
 
 // `bytes`: standard input, already read whole.
@@ -362,12 +412,13 @@ int run_import_package(const Arguments& a, const ToolEnvironment& env,
     return refuse_input(a, error.what(), io);
   }
   if (a.program == "mnemosyne") return usage_error(io, "--from mnemosyne: this is an Anki package");
-  return import_collection(a, package, io);
+  return import_collection(a, package, env, io);
 }
 
 // The database of an Anki collection on its own, as a package holds it (zstd-compressed as in
 // today's packages when `compressed`).
-int run_import_collection(const Arguments& a, std::string bytes, bool compressed, ToolIo& io) {
+int run_import_collection(const Arguments& a, std::string bytes, bool compressed,
+                          const ToolEnvironment& env, ToolIo& io) {
   PackageContents package;
   try {
     if (compressed) bytes = zstd_decompress(bytes, kCollectionLimit);
@@ -377,7 +428,7 @@ int run_import_collection(const Arguments& a, std::string bytes, bool compressed
     return refuse_input(a, error.what(), io);
   }
   package.source = compressed ? "collection.anki21b" : "collection.anki2";
-  return import_collection(a, package, io);
+  return import_collection(a, package, env, io);
 }
 
 int run_import_mnemosyne(const Arguments& a, sqlite::Database& db, ToolIo& io) {
@@ -436,7 +487,7 @@ int run_import_database(const Arguments& a, const ToolEnvironment& env,
     bytes = io.read_input(a.input, kCollectionLimit);
     if (!bytes) return kProblem;
   }
-  return run_import_collection(a, std::move(*bytes), false, io);
+  return run_import_collection(a, std::move(*bytes), false, env, io);
 }
 
 int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
@@ -658,7 +709,7 @@ int run_import_any(const Arguments& a, const std::vector<Column>* columns,
     case InputKind::zstd:
       if (!bytes) bytes = io.read_input(a.input, kCollectionLimit);
       if (!bytes) return kProblem;
-      return run_import_collection(a, std::move(*bytes), true, io);
+      return run_import_collection(a, std::move(*bytes), true, env, io);
     case InputKind::text:
       break;
   }

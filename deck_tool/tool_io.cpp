@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "records/deck_lock.h"
+#include "records/review_log.h"
 
 namespace vantro::deck {
 
@@ -156,6 +157,36 @@ bool ToolIo::output_taken(const std::string& given, bool force) {
 }
 
 bool ToolIo::write_output(const std::string& given, std::string_view bytes, bool force) {
+  return write_locked(given, bytes, force, nullptr);
+}
+
+bool ToolIo::write_deck_with_log(const std::string& given, std::string_view bytes, bool force,
+                                 const LogMaker& log) {
+  return write_locked(given, bytes, force, &log);
+}
+
+bool ToolIo::write_log(const std::string& deck_path, const std::string& log_path,
+                       std::string_view bytes, bool new_deck) {
+  struct stat st {};
+  // As private as the deck, and always the owner's to append to.
+  const mode_t mode = ::stat(deck_path.c_str(), &st) == 0 ? ((st.st_mode & 0666) | 0600) : 0644;
+  const int failure = write_file_atomically(env_.files, log_path, bytes, Replace::existing, mode);
+  if (file_written(failure)) return true;
+  // A deck that was not there goes with its log: nothing is lost by taking it back.
+  if (new_deck && env_.files.unlink(deck_path) == 0) {
+    error(deck_path, 0,
+          std::string("its review log cannot be written (") + std::strerror(failure) +
+              "); nothing written");
+    return false;
+  }
+  error(deck_path, 0,
+        std::string("written, but its review log could not be (") + std::strerror(failure) +
+            "): the answers imported are not in it, and the log beside it is as it was");
+  return false;
+}
+
+bool ToolIo::write_locked(const std::string& given, std::string_view bytes, bool force,
+                          const LogMaker* log) {
   if (given == "-") return write_standard_output(bytes);
   const std::string path = as_the_drill_finds(given);
   struct stat st {};
@@ -182,13 +213,21 @@ bool ToolIo::write_output(const std::string& given, std::string_view bytes, bool
     return false;
   }
   std::error_code ec;
-  if (!force && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  if (!force && existed) {
     error(path, 0, "exists; --force replaces it");
     return false;
   }
+  // Made while the lock keeps a drill from appending to the log.
+  std::optional<std::string> log_bytes;
+  const std::string log_path = ReviewLog::path_beside(path).string();
+  if (log != nullptr) log_bytes = (*log)(log_path);
   // The name can still be taken while the file is written; the last step then keeps it.
   const Replace replace = force ? Replace::existing : Replace::never;
   const int failure = write_file_atomically(env_.files, path, bytes, replace);
+  if (file_written(failure) && log_bytes && !write_log(path, log_path, *log_bytes, !existed)) {
+    return false;
+  }
   if (failure == kNotSynced) {
     error(path, 0, "written, but its folder could not be synced: a power cut may yet undo it");
     return true;

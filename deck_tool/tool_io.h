@@ -2,6 +2,7 @@
 // What the deck tool reads and writes, and how it tells of a problem: files by name, "-" for
 // standard input or output, and every message on standard error after the program's name.
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -41,6 +42,15 @@ class ToolIo {
   // written whole or not at all, replacing a file only when forced, and never while a drill
   // program has it loaded (its save would undo this write, or this write the drill's work).
   bool write_output(const std::string& path, std::string_view bytes, bool force);
+  // The same for a deck, and its review log beside it, both under the deck's lock: `log` is
+  // given the log's name and returns its bytes, or nothing for no log (the reason told). The log
+  // is made before the deck is written and written after it, so that a deck that cannot be
+  // written leaves deck and log as they were; a log that cannot be written takes back a deck
+  // that was not there before, and leaves a deck written over beside the log it had (or none),
+  // which matches its cards by their texts as after any edit of the deck.
+  using LogMaker = std::function<std::optional<std::string>(const std::string& log_path)>;
+  bool write_deck_with_log(const std::string& path, std::string_view bytes, bool force,
+                           const LogMaker& log);
   // A file that cannot be locked (a file system without locks) is written over only when the
   // user says so.
   void allow_unlocked(bool allowed) { unlocked_ = allowed; }
@@ -57,6 +67,10 @@ class ToolIo {
 
  private:
   bool write_stream_file(const std::string& path, std::string_view bytes);
+  bool write_locked(const std::string& given, std::string_view bytes, bool force,
+                    const LogMaker* log);
+  bool write_log(const std::string& deck_path, const std::string& log_path, std::string_view bytes,
+                 bool new_deck);
 
   const ToolEnvironment& env_;
   std::ostream& out_;

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "platform/civil_date.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "records/card_identity.h"
+#include "records/log_identities.h"
 #include "records/review_log_reading.h"
 
 namespace vantro {
@@ -19,43 +19,6 @@ namespace {
 
 // Far more than ten years of study (about 70 MB); a larger file is refused, not read.
 constexpr std::size_t kReviewLogLimit = std::size_t{1} << 30;
-
-std::string random_hex(int digits) {
-  std::random_device device;
-  std::string out;
-  while (static_cast<int>(out.size()) < digits) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
-    out += part;
-  }
-  out.resize(static_cast<std::size_t>(digits));
-  return out;
-}
-
-std::string_view match_name(CardMatchKind kind) {
-  switch (kind) {
-    case CardMatchKind::same:
-      return "same";
-    case CardMatchKind::moved:
-      return "moved";
-    case CardMatchKind::edited:
-      return "edited";
-    case CardMatchKind::added:
-      return "new";
-  }
-  return "new";
-}
-
-std::string card_line(std::uint32_t id, std::size_t card_number, const CardFingerprint& texts,
-                      CardMatchKind kind) {
-  LogLine line;
-  line.kind = LogKind::card;
-  line.card = id;
-  line.line = static_cast<int>(card_number) + 1;
-  line.fingerprint = texts;
-  line.how = match_name(kind);
-  return format_log_line(line);
-}
 
 mode_t mode_of(const std::filesystem::path& history) {
   struct stat st {};
@@ -121,8 +84,8 @@ ReviewLog ReviewLog::open(Machine& machine, const std::filesystem::path& history
   log.mode_ = mode_of(real_history(history));
   log.exists_ = exists;
   log.check_end_ = !reading.ends_line;
-  log.deck_ = exists ? reading.deck : random_hex(32);
-  log.session_ = random_hex(16);
+  log.deck_ = exists ? reading.deck : random_log_identity(32);
+  log.session_ = random_log_identity(16);
   if (!exists) {
     LogLine header;
     header.kind = LogKind::header;
@@ -146,19 +109,8 @@ void ReviewLog::identify_cards(const std::vector<TextRecord>& texts,
   deck.reserve(texts.size());
   for (const TextRecord& text : texts) deck.push_back(fingerprint_of(text));
   const DeckMatching matching = match_deck(reading.cards, deck, reading.next_card);
-  for (std::size_t card = 0; card < matching.cards.size(); ++card) {
-    const CardMatch& match = matching.cards[card];
-    ids_.push_back(match.id);
-    if (match.kind != CardMatchKind::same) {
-      preamble_ += card_line(match.id, card, deck[card], match.kind);
-    }
-  }
-  for (const std::uint32_t removed : matching.removed) {
-    LogLine line;
-    line.kind = LogKind::removed;
-    line.card = removed;
-    preamble_ += format_log_line(line);
-  }
+  for (const CardMatch& match : matching.cards) ids_.push_back(match.id);
+  preamble_ += identity_lines(matching, deck);
 }
 
 std::string ReviewLog::local_time_of(std::int64_t seconds) {

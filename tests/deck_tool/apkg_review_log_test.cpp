@@ -10,6 +10,7 @@
 #include "deck_tool/anki_zip.h"
 #include "platform/file_system.h"
 #include "records/date_stamp.h"
+#include "records/deck_lock.h"
 #include "tests/deck_tool/anki_fixture.h"
 #include "tests/deck_tool/deck_support.h"
 #include "tests/deck_tool/review_log_fixture.h"
@@ -103,8 +104,19 @@ TEST(PackageReviewLog, NotesAreKnownByTheCardsIdentities) {
     const std::string guid = theirs.substr(at, theirs.find('\n', at) - at);
     EXPECT_EQ(before.find(guid), std::string::npos) << guid;
   }
-  // Without a log, each card is known by its texts, as two decks of the same words are.
-  Sql unlogged(d.exported("VANTRO3.HST", studied_deck(), nullptr));
+  // Without a log, and with none begun (a drill has the deck loaded), each card is known by its
+  // texts, as two decks of the same words are.
+  write_file(d.deck("VANTRO3.HST"), studied_deck());
+  std::optional<DeckLock> drill;
+  int error = 0;
+  ASSERT_EQ(DeckLock::take(d.files, d.deck("VANTRO3.HST"), drill, error), DeckLock::Result::taken);
+  std::string told;
+  Sql unlogged(d.exported("VANTRO3.HST", studied_deck(), nullptr, &told));
+  EXPECT_NE(told.find("no review log beside the deck, and none could be begun (a drill program "
+                      "has the deck loaded): each card goes with its last review only"),
+            std::string::npos)
+      << told;
+  EXPECT_FALSE(std::filesystem::exists(d.deck("VANTRO3.HST.log")));
   EXPECT_EQ(unlogged.query("SELECT guid FROM notes WHERE sfld = 'egg'"),
             first.query("SELECT guid FROM notes WHERE sfld = 'egg'"));
   EXPECT_NE(unlogged.query("SELECT guid FROM notes WHERE sfld = 'apple'"),

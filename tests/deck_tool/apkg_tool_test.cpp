@@ -40,11 +40,10 @@ TEST(PackageTool, TheExtensionOrFormatMakesAPackageNamedByTheDecksTitle) {
       files, {"export", (dir / "VANTRO2.HST").string(), "-o", (dir / "words.APKG").string()});
   ASSERT_EQ(titled.status, 0) << titled.err;
   EXPECT_EQ(titled.out, (dir / "words.APKG").string() + ": 2 cards in the deck \"基本の単語\"\n");
-  // A deck no drill has written a review log for yet is told of, once.
-  EXPECT_EQ(titled.err, "vantro-deck: " + (dir / "VANTRO2.HST").string() +
-                            ": no review log beside the deck yet: each card goes with its last "
-                            "review only, and its note is known by its texts (a card corrected "
-                            "since arrives as a new note)\n");
+  // A deck no drill has written a review log for yet gets one, so that its notes keep their
+  // cards' identities.
+  EXPECT_EQ(titled.err, "");
+  EXPECT_TRUE(std::filesystem::exists(dir / "VANTRO2.HST.log"));
 
   // Without a title the file's name names the deck; --deck names it outright.
   const Outcome untitled = run_tool(files, {"export", (dir / "WORDS.HST").string(), "--format",
