@@ -15,6 +15,7 @@
 #include "deck_tool/anki_sqlite.h"
 #include "deck_tool/anki_zip.h"
 #include "deck_tool/answer_grades.h"
+#include "platform/fnv1a.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -37,14 +38,6 @@ constexpr int kReviewEntry = 1;
 constexpr int kRelearningEntry = 2;
 
 enum CardType { kNewCard = 0, kReviewCard = 2 };
-
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ULL) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
 
 // Anki's checksum of a note: the first 32 bits of the SHA-1 of its sort field's plain text.
 std::int64_t field_checksum(std::string_view text) {

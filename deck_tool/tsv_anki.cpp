@@ -8,6 +8,7 @@
 #include "deck_tool/item_bytes.h"
 #include "deck_tool/item_text.h"
 #include "deck_tool/table.h"
+#include "platform/fnv1a.h"
 
 namespace vantro::deck {
 
@@ -21,15 +22,9 @@ constexpr int kTagsColumn = 4;
 // another with the same English.
 std::string guid_of(std::size_t card, const TextRecord& text) {
   // FNV-1a over the card's line number and its three items.
-  std::uint64_t hash = 14695981039346656037ULL;
-  const auto mix = [&](std::string_view bytes) {
-    for (const char c : bytes) {
-      hash ^= static_cast<unsigned char>(c);
-      hash *= 1099511628211ULL;
-    }
-    hash ^= 0xFF;
-    hash *= 1099511628211ULL;
-  };
+  std::uint64_t hash = kFnv1aBasis;
+  // Each part ends in a byte no text holds, so that parts never run into each other.
+  const auto mix = [&](std::string_view bytes) { hash = fnv1a("\xFF", fnv1a(bytes, hash)); };
   mix(std::to_string(card));
   mix(item_text(text.item1));
   mix(item_text(text.item2));

@@ -3,20 +3,15 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/fnv1a.h"
+
 namespace vantro {
 
 namespace {
 
 constexpr std::size_t kNoCard = static_cast<std::size_t>(-1);
 
-std::uint64_t item_hash(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
+std::uint64_t item_hash(std::string_view bytes) { return fnv1a(bytes); }
 
 struct FingerprintHash {
   std::size_t operator()(const CardFingerprint& f) const {
