@@ -717,72 +717,133 @@ int run_import_any(const Arguments& a, const std::vector<Column>* columns,
   return run_import(a, columns, bytes, io);
 }
 
-int run_command(int argc, const char* const* argv, const ToolEnvironment& env, ToolIo& io) {
-  Arguments a;
-  CLI::App app("convert, make, check and show vantro decks", std::string(kToolName));
+// The tool's commands as the parser knows them.
+struct Commands {
+  CLI::App* export_deck = nullptr;
+  CLI::App* import_deck = nullptr;
+  CLI::App* make_deck = nullptr;
+  CLI::App* check_deck = nullptr;
+  CLI::App* stats_deck = nullptr;
+};
+
+void add_export_options(CLI::App& command, Arguments& a) {
+  command.add_option("deck", a.deck);
+  command.add_option("-o", a.output);
+  command.add_option("--format", a.format)
+      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg", "review-log"}));
+  command.add_option("--deck", a.deck_name);
+  command.add_option("--for", a.program)->check(CLI::IsMember({"anki", "mnemosyne"}));
+  command.add_flag("--formula-guard", a.formula_guard);
+  command.add_flag("--force", a.force);
+  command.add_flag("--unlocked", a.unlocked);
+}
+
+void add_import_options(CLI::App& command, Arguments& a) {
+  command.add_option("file", a.input);
+  command.add_option("-o", a.output);
+  command.add_option("--format", a.format)->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg"}));
+  command.add_option("--fields", a.fields);
+  command.add_option("--deck", a.deck_name);
+  command.add_option("--from", a.program)->check(CLI::IsMember({"anki", "mnemosyne"}));
+  command.add_option("--columns", a.columns);
+  command.add_flag("--formula-guard", a.formula_guard);
+  command.add_flag("--replace", a.replace);
+  command.add_flag("--clip", a.clip);
+  command.add_flag("--force", a.force);
+  command.add_flag("--unlocked", a.unlocked);
+}
+
+void add_make_options(CLI::App& command, MakeArguments& made, Arguments& a) {
+  command.add_option("words", made.words);
+  command.add_option("-o", made.output);
+  command.add_option("--from-text", made.from_text);
+  command.add_option("--skip", made.skip);
+  command.add_option("--dictionary", made.dictionary);
+  command.add_option("--frequency", made.frequency_data);
+  command.add_flag("--reading", made.reading);
+  command.add_flag("--force", made.force);
+  command.add_flag("--unlocked", a.unlocked);
+}
+
+void add_stats_options(CLI::App& command, Arguments& a) {
+  command.add_option("deck", a.deck);
+  command.add_option("--svg", a.svg);
+  command.add_option("--color,--colour", a.colour)
+      ->check(CLI::IsMember({"auto", "always", "never"}));
+  command.add_flag("--force", a.force);
+  command.add_flag("--unlocked", a.unlocked);
+}
+
+Commands add_commands(CLI::App& app, Arguments& a, MakeArguments& made) {
   app.set_help_flag();  // the help text is our own
   app.add_flag("-h,--help", a.help);
   app.add_flag("--version", a.version);
   app.require_subcommand(0, 1);
-  const auto programs = CLI::IsMember({"anki", "mnemosyne"});
-
-  CLI::App* export_command = app.add_subcommand("export");
-  CLI::App* import_command = app.add_subcommand("import");
-  CLI::App* make_command = app.add_subcommand("make");
-  CLI::App* check_command = app.add_subcommand("check");
-  CLI::App* stats_command = app.add_subcommand("stats");
-  for (CLI::App* command :
-       {export_command, import_command, make_command, check_command, stats_command}) {
+  const Commands commands{app.add_subcommand("export"), app.add_subcommand("import"),
+                          app.add_subcommand("make"), app.add_subcommand("check"),
+                          app.add_subcommand("stats")};
+  for (CLI::App* command : {commands.export_deck, commands.import_deck, commands.make_deck,
+                            commands.check_deck, commands.stats_deck}) {
     command->set_help_flag();
     command->add_flag("-h,--help", a.help);
   }
-  export_command->add_option("deck", a.deck);
-  export_command->add_option("-o", a.output);
-  export_command->add_option("--format", a.format)
-      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg", "review-log"}));
-  export_command->add_option("--deck", a.deck_name);
-  export_command->add_option("--for", a.program)->check(programs);
-  export_command->add_flag("--formula-guard", a.formula_guard);
-  export_command->add_flag("--force", a.force);
-  export_command->add_flag("--unlocked", a.unlocked);
-  import_command->add_option("file", a.input);
-  import_command->add_option("-o", a.output);
-  import_command->add_option("--format", a.format)
-      ->check(CLI::IsMember({"tsv", "csv", "xlsx", "apkg"}));
-  import_command->add_option("--fields", a.fields);
-  import_command->add_option("--deck", a.deck_name);
-  import_command->add_option("--from", a.program)->check(programs);
-  import_command->add_option("--columns", a.columns);
-  import_command->add_flag("--formula-guard", a.formula_guard);
-  import_command->add_flag("--replace", a.replace);
-  import_command->add_flag("--clip", a.clip);
-  import_command->add_flag("--force", a.force);
-  import_command->add_flag("--unlocked", a.unlocked);
-  MakeArguments made;
-  make_command->add_option("words", made.words);
-  make_command->add_option("-o", made.output);
-  make_command->add_option("--from-text", made.from_text);
-  make_command->add_option("--skip", made.skip);
-  make_command->add_option("--dictionary", made.dictionary);
-  make_command->add_option("--frequency", made.frequency_data);
-  make_command->add_flag("--reading", made.reading);
-  make_command->add_flag("--force", made.force);
-  make_command->add_flag("--unlocked", a.unlocked);
-  check_command->add_option("deck", a.deck);
-  stats_command->add_option("deck", a.deck);
-  stats_command->add_option("--svg", a.svg);
-  stats_command->add_option("--color,--colour", a.colour)
-      ->check(CLI::IsMember({"auto", "always", "never"}));
-  stats_command->add_flag("--force", a.force);
-  stats_command->add_flag("--unlocked", a.unlocked);
+  add_export_options(*commands.export_deck, a);
+  add_import_options(*commands.import_deck, a);
+  add_make_options(*commands.make_deck, made, a);
+  commands.check_deck->add_option("deck", a.deck);
+  add_stats_options(*commands.stats_deck, a);
+  return commands;
+}
 
-  const auto usage_error = [&](const std::string& what) {
-    return vantro::deck::usage_error(io, what);
-  };
+int run_import_command(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
+  if (a.input.empty()) return usage_error(io, "import needs the file to import");
+  if (a.output.empty()) return usage_error(io, "import needs the deck to write (-o DECK.HST)");
+  std::optional<std::vector<Column>> columns;
+  if (!a.columns.empty()) {
+    ColumnsReading reading = columns_from_names(comma_list(a.columns));
+    if (!reading.error.empty()) return usage_error(io, "--columns: " + reading.error);
+    columns = std::move(reading.columns);
+  }
+  return run_import_any(a, columns ? &*columns : nullptr, env, io);
+}
+
+// The command the parser found, with its own checks of what it was given.
+int run_parsed(const Commands& commands, const Arguments& a, const MakeArguments& made,
+               const ToolEnvironment& env, ToolIo& io) {
+  if (commands.export_deck->parsed()) {
+    if (a.deck.empty()) return usage_error(io, "export needs the deck to export");
+    if (const std::string why = conflict(a, true, nullptr, InputKind::text); !why.empty()) {
+      return usage_error(io, why);
+    }
+    return run_export(a, env, io);
+  }
+  if (commands.import_deck->parsed()) return run_import_command(a, env, io);
+  if (commands.make_deck->parsed()) {
+    if (const std::string why = make_usage_problem(made); !why.empty()) {
+      return usage_error(io, why);
+    }
+    return run_make(made, env, io);
+  }
+  if (commands.check_deck->parsed()) {
+    if (a.deck.empty()) return usage_error(io, "check needs the deck to check");
+    return run_check(a, io);
+  }
+  if (commands.stats_deck->parsed()) {
+    if (a.deck.empty()) return usage_error(io, "stats needs the deck to show");
+    return run_stats(a, env, io);
+  }
+  return usage_error(io, "a command is needed: export, import, make, check or stats");
+}
+
+int run_command(int argc, const char* const* argv, const ToolEnvironment& env, ToolIo& io) {
+  Arguments a;
+  MakeArguments made;
+  CLI::App app("convert, make, check and show vantro decks", std::string(kToolName));
+  const Commands commands = add_commands(app, a, made);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return usage_error(usage_wording(error.what()));
+    return usage_error(io, usage_wording(error.what()));
   }
   io.allow_unlocked(a.unlocked);
   if (a.help) {
@@ -794,37 +855,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     io.out() << kToolName << " " << VANTRO_VERSION << "\n";
     return 0;
   }
-  if (export_command->parsed()) {
-    if (a.deck.empty()) return usage_error("export needs the deck to export");
-    if (const std::string why = conflict(a, true, nullptr, InputKind::text); !why.empty()) {
-      return usage_error(why);
-    }
-    return run_export(a, env, io);
-  }
-  if (import_command->parsed()) {
-    if (a.input.empty()) return usage_error("import needs the file to import");
-    if (a.output.empty()) return usage_error("import needs the deck to write (-o DECK.HST)");
-    std::optional<std::vector<Column>> columns;
-    if (!a.columns.empty()) {
-      ColumnsReading reading = columns_from_names(comma_list(a.columns));
-      if (!reading.error.empty()) return usage_error("--columns: " + reading.error);
-      columns = std::move(reading.columns);
-    }
-    return run_import_any(a, columns ? &*columns : nullptr, env, io);
-  }
-  if (make_command->parsed()) {
-    if (const std::string why = make_usage_problem(made); !why.empty()) return usage_error(why);
-    return run_make(made, env, io);
-  }
-  if (check_command->parsed()) {
-    if (a.deck.empty()) return usage_error("check needs the deck to check");
-    return run_check(a, io);
-  }
-  if (stats_command->parsed()) {
-    if (a.deck.empty()) return usage_error("stats needs the deck to show");
-    return run_stats(a, env, io);
-  }
-  return usage_error("a command is needed: export, import, make, check or stats");
+  return run_parsed(commands, a, made, env, io);
 }
 
 }  // namespace
