@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/program_exit.h"
-#include "platform/host/espeak_synthesiser.h"
-#include "platform/host/rate_conversion.h"
+#include "platform/host/sound/rate_conversion.h"
+#include "platform/host/speech/espeak_synthesiser.h"
 #include "platform/host/terminal_main.h"
 #include "program/command_line.h"
 #include "program/entry.h"

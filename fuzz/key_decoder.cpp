@@ -1,7 +1,7 @@
 // Feeds arbitrary terminal input, in arbitrary pieces and at arbitrary times, to the key
 // decoder and checks that every key it hands out is a DOS code a keyboard could give.
 
-#include "platform/host/key_decoder.h"
+#include "platform/host/terminal/key_decoder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/cell_glyph.h"
-#include "platform/host/renderer.h"
+#include "platform/host/terminal/cell_glyph.h"
+#include "platform/host/terminal/renderer.h"
 #include "platform/screen/screen.h"
 
 namespace {

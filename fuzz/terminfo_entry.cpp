@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_folder.h"
-#include "platform/host/key_decoder.h"
-#include "platform/host/terminfo_keys.h"
+#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/terminal/terminfo_keys.h"
 
 namespace {
 

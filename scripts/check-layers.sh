@@ -27,12 +27,15 @@ layers=(
 # The folders beside the layers, each with what it may use besides itself ("layers" stands for
 # every folder of the layers above). No layer may use any of them.
 declare -A beside=(
-  [platform/host]="platform platform/screen"
+  [platform/host/terminal]="platform platform/screen"
+  [platform/host/sound]="platform platform/screen"
+  [platform/host/speech]="platform platform/screen platform/host/sound"
+  [platform/host]="platform platform/screen platform/host/terminal platform/host/sound platform/host/speech"
   [platform/sim]="platform platform/screen"
   [deck_tool]="platform platform/screen records card_format"
   [editions/desktop]="layers"
   [editions/palm]="layers"
-  [apps]="layers platform/host"
+  [apps]="layers platform/host platform/host/sound platform/host/speech"
   [apps/vantro]="layers apps editions/desktop"
   [apps/vantro-palm]="layers apps editions/palm"
   [apps/vantro-deck]="platform platform/screen records card_format deck_tool"
@@ -65,6 +68,7 @@ library_of() {
   case $1 in
     platform | platform/screen) echo vantro_platform ;;
     platform/host) echo vantro_host ;;
+    platform/host/*) echo "vantro_${1#platform/host/}" ;;
     platform/sim) echo vantro_sim ;;
     editions/*) echo "vantro_edition_${1#editions/}" ;;
     apps | apps/*) ;;
@@ -149,7 +153,7 @@ if [ "$status" -eq 0 ]; then
   echo "layers: every folder uses only what it may"
   for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
     used=$(tr ' ' '\n' <<<"${uses[$folder]:-}" | sed '/^$/d' | sort -u | tr '\n' ' ')
-    printf '  %-18s %s\n' "$folder" "${used:-(nothing)}"
+    printf '  %-22s %s\n' "$folder" "${used:-(nothing)}"
   done
   [ -z "$build" ] || echo "layers: every library takes symbols only from those it may use"
 fi

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/fixed_offset_time.h"
-#include "platform/host/renderer.h"
-#include "platform/host/size_notice.h"
-#include "platform/host/terminfo_keys.h"
+#include "platform/host/terminal/renderer.h"
+#include "platform/host/terminal/size_notice.h"
+#include "platform/host/terminal/terminfo_keys.h"
 
 namespace vantro {
 namespace {

@@ -19,12 +19,12 @@
 #include <string_view>
 
 #include "platform/graphics_planes.h"
-#include "platform/host/espeak_synthesiser.h"
-#include "platform/host/key_decoder.h"
 #include "platform/host/presenting_file_system.h"
-#include "platform/host/speaker.h"
-#include "platform/host/speech.h"
-#include "platform/host/terminal_session.h"
+#include "platform/host/sound/speaker.h"
+#include "platform/host/speech/espeak_synthesiser.h"
+#include "platform/host/speech/speech.h"
+#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/terminal/terminal_session.h"
 #include "platform/host/tick_counter.h"
 #include "platform/machine.h"
 #include "platform/screen/screen.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/parting_message.h"
+#include "platform/host/terminal/parting_message.h"
 
 namespace vantro {
 namespace {

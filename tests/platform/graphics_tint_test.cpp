@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/graphics_planes.h"
-#include "platform/host/renderer.h"
+#include "platform/host/terminal/renderer.h"
 #include "platform/screen/screen.h"
 
 namespace vantro {

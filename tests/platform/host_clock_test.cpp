@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/size_notice.h"
+#include "platform/host/terminal/size_notice.h"
 #include "platform/host/tick_counter.h"
 
 namespace vantro {

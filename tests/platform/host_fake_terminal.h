@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
-#include "platform/host/cell_glyph.h"
+#include "platform/host/terminal/cell_glyph.h"
 #include "platform/screen/grid.h"
 #include "tests/platform/terminal_palette.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/key_decoder.h"
+#include "platform/host/terminal/key_decoder.h"
 
 namespace vantro {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/cp932.h"
-#include "platform/host/parting_message.h"
+#include "platform/host/terminal/parting_message.h"
 #include "platform/host/terminal_main.h"
 
 namespace vantro {

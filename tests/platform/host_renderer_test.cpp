@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/host/renderer.h"
+#include "platform/host/terminal/renderer.h"
 #include "platform/screen/screen.h"
 #include "tests/platform/host_fake_terminal.h"
 #include "tests/platform/screen_dump.h"

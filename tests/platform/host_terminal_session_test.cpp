@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/host/terminal_session.h"
+#include "platform/host/terminal/terminal_session.h"
 
 namespace vantro {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/host/terminfo_keys.h"
+#include "platform/host/terminal/terminfo_keys.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/espeak_synthesiser.h"
-#include "platform/host/speaker.h"
-#include "platform/host/speech.h"
-#include "platform/host/tone_samples.h"
+#include "platform/host/sound/speaker.h"
+#include "platform/host/sound/tone_samples.h"
+#include "platform/host/speech/espeak_synthesiser.h"
+#include "platform/host/speech/speech.h"
 #include "tests/support/scenario.h"
 
 namespace vantro {

@@ -1,7 +1,7 @@
 // The words in the speaker's stream, made by eSpeak NG itself and brought to the stream's rate:
 // where a word starts and ends, and what cuts it short. No clock: frames are given, samples read.
 
-#include "platform/host/speech_samples.h"
+#include "platform/host/sound/speech_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/espeak_synthesiser.h"
-#include "platform/host/rate_conversion.h"
-#include "platform/host/speaker.h"
+#include "platform/host/sound/rate_conversion.h"
+#include "platform/host/sound/speaker.h"
+#include "platform/host/speech/espeak_synthesiser.h"
 
 namespace vantro {
 namespace {

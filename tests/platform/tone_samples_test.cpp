@@ -1,4 +1,4 @@
-#include "platform/host/tone_samples.h"
+#include "platform/host/sound/tone_samples.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "platform/graphics_planes.h"
-#include "platform/host/renderer.h"
+#include "platform/host/terminal/renderer.h"
 #include "tests/platform/host_fake_terminal.h"
 #include "tests/startup/startup_support.h"
 

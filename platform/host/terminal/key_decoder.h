@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/key_decode_step.h"
-#include "platform/host/key_table.h"
+#include "platform/host/terminal/key_decode_step.h"
+#include "platform/host/terminal/key_table.h"
 
 namespace vantro {
 

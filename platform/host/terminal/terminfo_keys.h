@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/key_table.h"
+#include "platform/host/terminal/key_table.h"
 
 namespace vantro {
 

@@ -1,4 +1,4 @@
-#include "platform/host/key_decode_step.h"
+#include "platform/host/terminal/key_decode_step.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/host/key_table.h"
+#include "platform/host/terminal/key_table.h"
 
 namespace vantro {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/speaker.h"
+#include "platform/host/sound/speaker.h"
 
 #include <alsa/asoundlib.h>
 
@@ -9,9 +9,9 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/host/alsa_library.h"
-#include "platform/host/speech_samples.h"
-#include "platform/host/tone_samples.h"
+#include "platform/host/sound/alsa_library.h"
+#include "platform/host/sound/speech_samples.h"
+#include "platform/host/sound/tone_samples.h"
 
 namespace vantro {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/host/speech.h"
+#include "platform/host/speech/speech.h"
 
 #include <utility>
 #include <vector>
 
-#include "platform/host/espeak_synthesiser.h"
-#include "platform/host/rate_conversion.h"
-#include "platform/host/speaker.h"
+#include "platform/host/sound/rate_conversion.h"
+#include "platform/host/sound/speaker.h"
+#include "platform/host/speech/espeak_synthesiser.h"
 #include "platform/spoken_text.h"
 
 namespace vantro {

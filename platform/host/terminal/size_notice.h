@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/terminal_session.h"
+#include "platform/host/terminal/terminal_session.h"
 
 namespace vantro {
 

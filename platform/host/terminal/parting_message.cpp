@@ -1,4 +1,4 @@
-#include "platform/host/parting_message.h"
+#include "platform/host/terminal/parting_message.h"
 
 #include <cstdint>
 #include <optional>

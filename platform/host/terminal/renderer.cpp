@@ -1,4 +1,4 @@
-#include "platform/host/renderer.h"
+#include "platform/host/terminal/renderer.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/host/cell_glyph.h"
+#include "platform/host/terminal/cell_glyph.h"
 
 namespace vantro {
 namespace {

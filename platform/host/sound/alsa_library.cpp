@@ -1,6 +1,6 @@
-#include "platform/host/alsa_library.h"
+#include "platform/host/sound/alsa_library.h"
 
-#include "platform/host/loaded_library.h"
+#include "platform/host/sound/loaded_library.h"
 
 namespace vantro {
 namespace {

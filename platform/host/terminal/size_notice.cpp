@@ -1,4 +1,4 @@
-#include "platform/host/size_notice.h"
+#include "platform/host/terminal/size_notice.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "platform/host/espeak_library.h"
+#include "platform/host/speech/espeak_library.h"
 
-#include "platform/host/loaded_library.h"
+#include "platform/host/sound/loaded_library.h"
 
 namespace vantro {
 namespace {

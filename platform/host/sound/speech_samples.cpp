@@ -1,4 +1,4 @@
-#include "platform/host/speech_samples.h"
+#include "platform/host/sound/speech_samples.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/host/terminal_session.h"
+#include "platform/host/terminal/terminal_session.h"
 
 #include <fcntl.h>
 #include <poll.h>

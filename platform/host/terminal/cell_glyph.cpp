@@ -1,4 +1,4 @@
-#include "platform/host/cell_glyph.h"
+#include "platform/host/terminal/cell_glyph.h"
 
 #include <cstdint>
 #include <string_view>

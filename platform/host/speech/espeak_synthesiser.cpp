@@ -1,4 +1,4 @@
-#include "platform/host/espeak_synthesiser.h"
+#include "platform/host/speech/espeak_synthesiser.h"
 
 #include <espeak-ng/espeak_ng.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/host/espeak_library.h"
+#include "platform/host/speech/espeak_library.h"
 
 namespace vantro {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/host/rate_conversion.h"
+#include "platform/host/sound/rate_conversion.h"
 
 #include <samplerate.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/host/loaded_library.h"
+#include "platform/host/sound/loaded_library.h"
 
 namespace vantro {
 namespace {

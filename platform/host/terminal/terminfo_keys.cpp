@@ -1,4 +1,4 @@
-#include "platform/host/terminfo_keys.h"
+#include "platform/host/terminal/terminfo_keys.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
