@@ -9,6 +9,7 @@
 
 #include "console/text.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/sjis.h"
 
 namespace vantro {
@@ -22,9 +23,9 @@ inline constexpr int tab = 9;
 inline constexpr int ret = 13;
 inline constexpr int esc = 27;
 inline constexpr int space = 32;
-inline constexpr int extended = 256;             // read_key: 256 + scan code
-inline constexpr int del_scan = 83;              // scan code of DEL
-inline constexpr int del = extended + del_scan;  // read_key result for DEL (339)
+inline constexpr int extended = 256;  // read_key: 256 + scan code
+inline constexpr int del_scan = scan::del;
+inline constexpr int del = extended + del_scan;  // read_key result for DEL
 }  // namespace key
 
 class Console {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "platform/scan_codes.h"
 #include "platform/sjis.h"
 
 namespace vantro {
@@ -13,12 +14,6 @@ namespace {
 
 // The editor's buffer holds 256 bytes with the NUL.
 constexpr std::size_t kBufferText = 255;
-
-namespace scan {
-constexpr int home = key::extended + 0x47;
-constexpr int left = key::extended + 0x4B;
-constexpr int right = key::extended + 0x4D;
-}  // namespace scan
 
 constexpr bool is_one_byte_character(int k) {
   return (k >= 0x20 && k <= 0x7E) || (k >= 0xA1 && k <= 0xDF);
@@ -122,9 +117,11 @@ class NameEditor {
 };
 
 const NameEditor::EditKey NameEditor::kEditKeys[] = {
-    {scan::left, &NameEditor::left},      {scan::right, &NameEditor::right},
-    {key::bs, &NameEditor::back_space},   {key::del, &NameEditor::delete_at_cursor},
-    {scan::home, &NameEditor::clear_all},
+    {key::extended + scan::left, &NameEditor::left},
+    {key::extended + scan::right, &NameEditor::right},
+    {key::bs, &NameEditor::back_space},
+    {key::del, &NameEditor::delete_at_cursor},
+    {key::extended + scan::home, &NameEditor::clear_all},
 };
 
 int NameEditor::run(std::string& buffer) {

@@ -13,12 +13,12 @@ struct NumberedKey {
 
 // "ESC [ n ~": the VT220 editing keypad and function keys (rxvt: 7 and 8 for Home and End).
 constexpr NumberedKey kTildeKeys[] = {
-    {1, extended(scan::home)},    {2, extended(scan::insert)},  {3, extended(scan::del)},
-    {4, extended(scan::end)},     {5, extended(scan::page_up)}, {6, extended(scan::page_down)},
-    {7, extended(scan::home)},    {8, extended(scan::end)},     {11, extended(scan::f1)},
-    {12, extended(scan::f1 + 1)}, {13, extended(scan::f1 + 2)}, {14, extended(scan::f1 + 3)},
-    {15, extended(scan::f1 + 4)}, {17, extended(scan::f1 + 5)}, {18, extended(scan::f1 + 6)},
-    {19, extended(scan::f1 + 7)}, {20, extended(scan::f1 + 8)}, {21, extended(scan::f1 + 9)},
+    {1, extended(scan::home)}, {2, extended(scan::insert)},  {3, extended(scan::del)},
+    {4, extended(scan::end)},  {5, extended(scan::page_up)}, {6, extended(scan::page_down)},
+    {7, extended(scan::home)}, {8, extended(scan::end)},     {11, extended(scan::f1)},
+    {12, extended(scan::f2)},  {13, extended(scan::f3)},     {14, extended(scan::f4)},
+    {15, extended(scan::f5)},  {17, extended(scan::f6)},     {18, extended(scan::f7)},
+    {19, extended(scan::f8)},  {20, extended(scan::f9)},     {21, extended(scan::f10)},
 };
 
 struct FinalKey {
@@ -28,10 +28,10 @@ struct FinalKey {
 
 // Cursor keys and F1-F4 by their last byte, in both the CSI and the SS3 form.
 constexpr FinalKey kFinalKeys[] = {
-    {'A', extended(scan::up)},     {'B', extended(scan::down)},   {'C', extended(scan::right)},
-    {'D', extended(scan::left)},   {'H', extended(scan::home)},   {'F', extended(scan::end)},
-    {'P', extended(scan::f1)},     {'Q', extended(scan::f1 + 1)}, {'R', extended(scan::f1 + 2)},
-    {'S', extended(scan::f1 + 3)},
+    {'A', extended(scan::up)},   {'B', extended(scan::down)}, {'C', extended(scan::right)},
+    {'D', extended(scan::left)}, {'H', extended(scan::home)}, {'F', extended(scan::end)},
+    {'P', extended(scan::f1)},   {'Q', extended(scan::f2)},   {'R', extended(scan::f3)},
+    {'S', extended(scan::f4)},
 };
 
 // The numeric keypad in application mode (SS3 only): the palmtop layouts live on it.
@@ -49,9 +49,9 @@ struct FixedString {
 
 // Strings the generic CSI and SS3 rules would misread: the linux console's F1-F5.
 constexpr FixedString kFixedStrings[] = {
-    {"\033[[A", extended(scan::f1)},     {"\033[[B", extended(scan::f1 + 1)},
-    {"\033[[C", extended(scan::f1 + 2)}, {"\033[[D", extended(scan::f1 + 3)},
-    {"\033[[E", extended(scan::f1 + 4)},
+    {"\033[[A", extended(scan::f1)}, {"\033[[B", extended(scan::f2)},
+    {"\033[[C", extended(scan::f3)}, {"\033[[D", extended(scan::f4)},
+    {"\033[[E", extended(scan::f5)},
 };
 
 }  // namespace

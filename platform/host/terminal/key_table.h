@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scan_codes.h"
+
 namespace vantro {
 
 // A DOS key: a plain byte, or an extended key (0 followed by its scan code).
@@ -18,20 +20,6 @@ struct DosKey {
   std::string bytes() const;
   friend bool operator==(const DosKey&, const DosKey&) = default;
 };
-
-namespace scan {
-inline constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
-inline constexpr std::uint8_t home = 71;
-inline constexpr std::uint8_t up = 72;
-inline constexpr std::uint8_t page_up = 73;
-inline constexpr std::uint8_t left = 75;
-inline constexpr std::uint8_t right = 77;
-inline constexpr std::uint8_t end = 79;
-inline constexpr std::uint8_t down = 80;
-inline constexpr std::uint8_t page_down = 81;
-inline constexpr std::uint8_t insert = 82;
-inline constexpr std::uint8_t del = 83;
-}  // namespace scan
 
 struct KeySequence {
   std::string bytes;
