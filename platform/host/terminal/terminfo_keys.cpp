@@ -17,25 +17,22 @@ constexpr int kWideMagic = 01036;   // 32-bit numbers
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kLargestEntry = 1 << 16;
 
-struct Capability {
-  int index;  // position among the string capabilities of the compiled format
-  DosKey key;
-};
+constexpr DosKey extended(std::uint8_t scan_code) { return DosKey{scan_code, true}; }
 
-constexpr DosKey extended(int scan_code) {
-  return DosKey{static_cast<std::uint8_t>(scan_code), true};
-}
-
-// key_dc, key_down, key_f1, key_f10, key_f2..key_f9, key_home, key_ic, key_left, key_npage,
-// key_ppage, key_right, key_up, key_end.
-constexpr Capability kCapabilities[] = {
-    {59, extended(scan::del)},       {61, extended(scan::down)},    {66, extended(scan::f1)},
-    {67, extended(scan::f1 + 9)},    {68, extended(scan::f1 + 1)},  {69, extended(scan::f1 + 2)},
-    {70, extended(scan::f1 + 3)},    {71, extended(scan::f1 + 4)},  {72, extended(scan::f1 + 5)},
-    {73, extended(scan::f1 + 6)},    {74, extended(scan::f1 + 7)},  {75, extended(scan::f1 + 8)},
-    {76, extended(scan::home)},      {77, extended(scan::insert)},  {79, extended(scan::left)},
-    {81, extended(scan::page_down)}, {82, extended(scan::page_up)}, {83, extended(scan::right)},
-    {87, extended(scan::up)},        {164, extended(scan::end)},
+// The string capabilities read for keys: each by its terminfo name, its position among the
+// string capabilities of the compiled format (a position every compiler of the format keeps), and
+// the key it gives.
+constexpr TerminfoKey kCapabilities[] = {
+    {"key_dc", 59, extended(scan::del)},        {"key_down", 61, extended(scan::down)},
+    {"key_f1", 66, extended(scan::f1)},         {"key_f10", 67, extended(scan::f10)},
+    {"key_f2", 68, extended(scan::f2)},         {"key_f3", 69, extended(scan::f3)},
+    {"key_f4", 70, extended(scan::f4)},         {"key_f5", 71, extended(scan::f5)},
+    {"key_f6", 72, extended(scan::f6)},         {"key_f7", 73, extended(scan::f7)},
+    {"key_f8", 74, extended(scan::f8)},         {"key_f9", 75, extended(scan::f9)},
+    {"key_home", 76, extended(scan::home)},     {"key_ic", 77, extended(scan::insert)},
+    {"key_left", 79, extended(scan::left)},     {"key_npage", 81, extended(scan::page_down)},
+    {"key_ppage", 82, extended(scan::page_up)}, {"key_right", 83, extended(scan::right)},
+    {"key_up", 87, extended(scan::up)},         {"key_end", 164, extended(scan::end)},
 };
 
 int short_at(std::string_view data, std::size_t offset) {
@@ -75,37 +72,50 @@ std::optional<std::string> read_small_file(const std::string& path) {
 
 }  // namespace
 
-std::vector<KeySequence> parse_terminfo_keys(std::string_view compiled) {
-  if (compiled.size() < kHeaderBytes) return {};
+std::optional<TerminfoStrings> TerminfoStrings::parse(std::string_view compiled) {
+  if (compiled.size() < kHeaderBytes) return std::nullopt;
   const int magic = short_at(compiled, 0);
   const int name_bytes = short_at(compiled, 2);
   const int bool_count = short_at(compiled, 4);
   const int number_count = short_at(compiled, 6);
   const int string_count = short_at(compiled, 8);
   const int table_bytes = short_at(compiled, 10);
-  if (magic != kLegacyMagic && magic != kWideMagic) return {};
+  if (magic != kLegacyMagic && magic != kWideMagic) return std::nullopt;
   if (name_bytes < 0 || bool_count < 0 || number_count < 0 || string_count < 0 || table_bytes < 0) {
-    return {};
+    return std::nullopt;
   }
   std::size_t offsets =
       kHeaderBytes + static_cast<std::size_t>(name_bytes) + static_cast<std::size_t>(bool_count);
   offsets += offsets % 2;  // numbers start on an even byte
   offsets += static_cast<std::size_t>(number_count) * (magic == kWideMagic ? 4 : 2);
   const std::size_t table = offsets + static_cast<std::size_t>(string_count) * 2;
-  if (table + static_cast<std::size_t>(table_bytes) > compiled.size()) return {};
-  const std::string_view strings = compiled.substr(table, static_cast<std::size_t>(table_bytes));
+  if (table + static_cast<std::size_t>(table_bytes) > compiled.size()) return std::nullopt;
+  TerminfoStrings strings;
+  strings.offsets_ = compiled.substr(offsets, static_cast<std::size_t>(string_count) * 2);
+  strings.table_ = compiled.substr(table, static_cast<std::size_t>(table_bytes));
+  return strings;
+}
 
+std::optional<std::string_view> TerminfoStrings::at(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= offsets_.size() / 2) return std::nullopt;
+  const int offset = short_at(offsets_, static_cast<std::size_t>(index) * 2);
+  if (offset < 0 || static_cast<std::size_t>(offset) >= table_.size()) return std::nullopt;
+  const std::string_view rest = table_.substr(static_cast<std::size_t>(offset));
+  const std::size_t end = rest.find('\0');
+  if (end == std::string_view::npos) return std::nullopt;
+  return rest.substr(0, end);
+}
+
+std::span<const TerminfoKey> terminfo_key_capabilities() { return kCapabilities; }
+
+std::vector<KeySequence> parse_terminfo_keys(std::string_view compiled) {
+  const std::optional<TerminfoStrings> strings = TerminfoStrings::parse(compiled);
+  if (!strings) return {};
   std::vector<KeySequence> keys;
-  for (const Capability& capability : kCapabilities) {
-    if (capability.index >= string_count) continue;
-    const int offset = short_at(compiled, offsets + static_cast<std::size_t>(capability.index) * 2);
-    if (offset < 0 || static_cast<std::size_t>(offset) >= strings.size()) continue;
-    const std::string_view rest = strings.substr(static_cast<std::size_t>(offset));
-    const std::size_t end = rest.find('\0');
-    if (end == std::string_view::npos) continue;
-    const std::string_view bytes = rest.substr(0, end);
-    if (bytes.size() >= 2 && bytes.front() == '\033') {
-      keys.push_back(KeySequence{std::string(bytes), capability.key});
+  for (const TerminfoKey& capability : kCapabilities) {
+    const std::optional<std::string_view> bytes = strings->at(capability.index);
+    if (bytes && bytes->size() >= 2 && bytes->front() == '\033') {
+      keys.push_back(KeySequence{std::string(*bytes), capability.key});
     }
   }
   return keys;
