@@ -4,22 +4,28 @@
 
 #include <alsa/asoundlib.h>
 
+#include "platform/host/sound/loaded_library.h"
+
 namespace vantro {
 
+// The functions of ALSA the speaker calls.
+#define VANTRO_ALSA_FUNCTIONS(X)           \
+  X(snd_lib_error_set_handler)             \
+  X(snd_pcm_open)                          \
+  X(snd_pcm_set_params)                    \
+  X(snd_pcm_close)                         \
+  X(snd_pcm_sw_params_malloc)              \
+  X(snd_pcm_sw_params_current)             \
+  X(snd_pcm_sw_params_set_start_threshold) \
+  X(snd_pcm_sw_params)                     \
+  X(snd_pcm_sw_params_free)                \
+  X(snd_pcm_prepare)                       \
+  X(snd_pcm_writei)                        \
+  X(snd_pcm_recover)                       \
+  X(snd_pcm_drop)
+
 struct AlsaLibrary {
-  decltype(&snd_lib_error_set_handler) lib_error_set_handler = nullptr;
-  decltype(&snd_pcm_open) pcm_open = nullptr;
-  decltype(&snd_pcm_set_params) pcm_set_params = nullptr;
-  decltype(&snd_pcm_close) pcm_close = nullptr;
-  decltype(&snd_pcm_sw_params_malloc) pcm_sw_params_malloc = nullptr;
-  decltype(&snd_pcm_sw_params_current) pcm_sw_params_current = nullptr;
-  decltype(&snd_pcm_sw_params_set_start_threshold) pcm_sw_params_set_start_threshold = nullptr;
-  decltype(&snd_pcm_sw_params) pcm_sw_params = nullptr;
-  decltype(&snd_pcm_sw_params_free) pcm_sw_params_free = nullptr;
-  decltype(&snd_pcm_prepare) pcm_prepare = nullptr;
-  decltype(&snd_pcm_writei) pcm_writei = nullptr;
-  decltype(&snd_pcm_recover) pcm_recover = nullptr;
-  decltype(&snd_pcm_drop) pcm_drop = nullptr;
+  VANTRO_ALSA_FUNCTIONS(VANTRO_LIBRARY_SLOT)
 };
 
 // The library's functions, loaded once and kept to the end of the process; null when it cannot

@@ -37,6 +37,19 @@ class LoadedLibrary {
   std::string failure_;
 };
 
+// A library's table of functions is made from one list that names each function once, as
+// LIST(X) expands X(name) for every function: VANTRO_LIBRARY_SLOT makes the table's slot of the
+// function's own type and name, and VANTRO_LIBRARY_RESOLVE fills it from the symbol of that name,
+// so that no slot can be filled with another function.
+#define VANTRO_LIBRARY_SLOT(name) decltype(&::name) name = nullptr;
+#define VANTRO_LIBRARY_RESOLVE(name) &&library.resolve(#name, functions.name)
+
+// Defines `bool resolve_all(LoadedLibrary&, Table&)`, which resolves every function of LIST.
+#define VANTRO_LIBRARY_RESOLVE_ALL(Table, LIST)                          \
+  bool resolve_all(::vantro::LoadedLibrary& library, Table& functions) { \
+    return true LIST(VANTRO_LIBRARY_RESOLVE);                            \
+  }
+
 // A table of a library's functions, filled as the library loads by `resolve_all`, which gives
 // each its name and answers whether all were found.
 template <typename Functions>

@@ -10,17 +10,17 @@
 namespace vantro {
 namespace {
 
+// The functions of the converter's library the conversion calls.
+#define VANTRO_SAMPLERATE_FUNCTIONS(X) \
+  X(src_simple)                        \
+  X(src_short_to_float_array)          \
+  X(src_float_to_short_array)
+
 struct SamplerateLibrary {
-  decltype(&src_simple) simple = nullptr;
-  decltype(&src_short_to_float_array) short_to_float_array = nullptr;
-  decltype(&src_float_to_short_array) float_to_short_array = nullptr;
+  VANTRO_SAMPLERATE_FUNCTIONS(VANTRO_LIBRARY_SLOT)
 };
 
-bool resolve_all(LoadedLibrary& l, SamplerateLibrary& f) {
-  return l.resolve("src_simple", f.simple) &&
-         l.resolve("src_short_to_float_array", f.short_to_float_array) &&
-         l.resolve("src_float_to_short_array", f.float_to_short_array);
-}
+VANTRO_LIBRARY_RESOLVE_ALL(SamplerateLibrary, VANTRO_SAMPLERATE_FUNCTIONS)
 
 const LoadedFunctions<SamplerateLibrary>& samplerate_library() {
   static const LoadedFunctions<SamplerateLibrary> loaded(VANTRO_SAMPLERATE_LIBRARY, resolve_all);
@@ -38,7 +38,7 @@ std::vector<std::int16_t> convert_rate(std::span<const std::int16_t> samples, un
   if (src == nullptr) return {};
   const double ratio = static_cast<double>(to_rate) / from_rate;
   std::vector<float> in(samples.size());
-  src->short_to_float_array(samples.data(), in.data(), static_cast<int>(in.size()));
+  src->src_short_to_float_array(samples.data(), in.data(), static_cast<int>(in.size()));
   // Room for the frames the converter makes past the exact count as it flushes its filter.
   std::vector<float> out(
       static_cast<std::size_t>(std::ceil(static_cast<double>(in.size()) * ratio)) + 16);
@@ -50,9 +50,9 @@ std::vector<std::int16_t> convert_rate(std::span<const std::int16_t> samples, un
   data.end_of_input = 1;
   data.src_ratio = ratio;
   // The fastest of the band-limited converters: a word is short, and speech needs no more.
-  if (src->simple(&data, SRC_SINC_FASTEST, 1) != 0) return {};
+  if (src->src_simple(&data, SRC_SINC_FASTEST, 1) != 0) return {};
   std::vector<std::int16_t> converted(static_cast<std::size_t>(data.output_frames_gen));
-  src->float_to_short_array(out.data(), converted.data(), static_cast<int>(converted.size()));
+  src->src_float_to_short_array(out.data(), converted.data(), static_cast<int>(converted.size()));
   return converted;
 }
 

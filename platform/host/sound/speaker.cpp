@@ -53,12 +53,12 @@ const AlsaLibrary& alsa() { return *alsa_library(); }
 // Playback starts with the first chunk instead of a full buffer, so a short note keeps its length.
 void start_at_first_chunk(snd_pcm_t* pcm) {
   snd_pcm_sw_params_t* params = nullptr;
-  if (alsa().pcm_sw_params_malloc(&params) != 0) return;
-  if (alsa().pcm_sw_params_current(pcm, params) == 0 &&
-      alsa().pcm_sw_params_set_start_threshold(pcm, params, kChunkFrames) == 0) {
-    alsa().pcm_sw_params(pcm, params);
+  if (alsa().snd_pcm_sw_params_malloc(&params) != 0) return;
+  if (alsa().snd_pcm_sw_params_current(pcm, params) == 0 &&
+      alsa().snd_pcm_sw_params_set_start_threshold(pcm, params, kChunkFrames) == 0) {
+    alsa().snd_pcm_sw_params(pcm, params);
   }
-  alsa().pcm_sw_params_free(params);
+  alsa().snd_pcm_sw_params_free(params);
 }
 
 // The default device, or null when there is none (or no sound library). Opening does not wait
@@ -66,14 +66,14 @@ void start_at_first_chunk(snd_pcm_t* pcm) {
 snd_pcm_t* open_device() {
   const AlsaLibrary* library = alsa_library();
   if (library == nullptr) return nullptr;
-  library->lib_error_set_handler(quiet);
+  library->snd_lib_error_set_handler(quiet);
   snd_pcm_t* pcm = nullptr;
-  if (library->pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) {
+  if (library->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) {
     return nullptr;
   }
-  if (library->pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                              kBufferMicros) != 0) {
-    library->pcm_close(pcm);
+  if (library->snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate,
+                                  1, kBufferMicros) != 0) {
+    library->snd_pcm_close(pcm);
     return nullptr;
   }
   start_at_first_chunk(pcm);
@@ -153,9 +153,9 @@ void Speaker::State::serve() {
       const std::lock_guard lock(mutex);
       events.clear();  // the device failed: the next start tries it again
     }
-    alsa().pcm_drop(pcm);
+    alsa().snd_pcm_drop(pcm);
   }
-  if (pcm != nullptr) alsa().pcm_close(pcm);
+  if (pcm != nullptr) alsa().snd_pcm_close(pcm);
   {
     const std::lock_guard lock(mutex);
     done = true;
@@ -166,7 +166,7 @@ void Speaker::State::serve() {
 // Plays from the first tone or word waiting until a held silence or the end; false when the
 // device fails.
 bool Speaker::State::stream(snd_pcm_t* pcm) {
-  if (alsa().pcm_prepare(pcm) < 0) return false;
+  if (alsa().snd_pcm_prepare(pcm) < 0) return false;
   ToneSamples tones(kHoldFrames);
   SpeechSamples speech;
   // Chunks are made by the clock rather than as fast as the device takes them: a device that
@@ -186,7 +186,8 @@ bool Speaker::State::stream(snd_pcm_t* pcm) {
       written = 0;
       if (made == 0) return true;
     }
-    const snd_pcm_sframes_t result = alsa().pcm_writei(pcm, chunk.data() + written, made - written);
+    const snd_pcm_sframes_t result =
+        alsa().snd_pcm_writei(pcm, chunk.data() + written, made - written);
     if (result > 0) {
       written += static_cast<std::size_t>(result);
       continue;
@@ -199,7 +200,7 @@ bool Speaker::State::stream(snd_pcm_t* pcm) {
     }
     // After an underrun the stream goes on from the frames not yet written, with the lead
     // queued afresh.
-    if (alsa().pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
+    if (alsa().snd_pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
     timeline = {Clock::now(), tones.position() - (made - written)};
   }
 }

@@ -7,20 +7,26 @@
 
 #include <string>
 
+#include "platform/host/sound/loaded_library.h"
+
 namespace vantro {
 
+// The functions of eSpeak NG the synthesiser calls.
+#define VANTRO_ESPEAK_FUNCTIONS(X)    \
+  X(espeak_ng_InitializePath)         \
+  X(espeak_ng_Initialize)             \
+  X(espeak_ng_InitializeOutput)       \
+  X(espeak_ng_GetSampleRate)          \
+  X(espeak_SetSynthCallback)          \
+  X(espeak_ng_SetVoiceByName)         \
+  X(espeak_ng_Synthesize)             \
+  X(espeak_ListVoices)                \
+  X(espeak_ng_PrintStatusCodeMessage) \
+  X(espeak_ng_GetStatusCodeMessage)   \
+  X(espeak_ng_ClearErrorContext)
+
 struct EspeakLibrary {
-  decltype(&espeak_ng_InitializePath) initialize_path = nullptr;
-  decltype(&espeak_ng_Initialize) initialize = nullptr;
-  decltype(&espeak_ng_InitializeOutput) initialize_output = nullptr;
-  decltype(&espeak_ng_GetSampleRate) get_sample_rate = nullptr;
-  decltype(&espeak_SetSynthCallback) set_synth_callback = nullptr;
-  decltype(&espeak_ng_SetVoiceByName) set_voice_by_name = nullptr;
-  decltype(&espeak_ng_Synthesize) synthesize = nullptr;
-  decltype(&espeak_ListVoices) list_voices = nullptr;
-  decltype(&espeak_ng_PrintStatusCodeMessage) print_status_code_message = nullptr;
-  decltype(&espeak_ng_GetStatusCodeMessage) get_status_code_message = nullptr;
-  decltype(&espeak_ng_ClearErrorContext) clear_error_context = nullptr;
+  VANTRO_ESPEAK_FUNCTIONS(VANTRO_LIBRARY_SLOT)
 };
 
 // The library's functions, loaded once and kept to the end of the process; null when it cannot

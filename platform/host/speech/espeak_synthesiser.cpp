@@ -20,14 +20,14 @@ std::string describe(const EspeakLibrary& library, espeak_ng_STATUS status,
   std::size_t size = 0;
   std::string message;
   if (std::FILE* stream = ::open_memstream(&text, &size)) {
-    library.print_status_code_message(status, stream, context);
+    library.espeak_ng_PrintStatusCodeMessage(status, stream, context);
     std::fclose(stream);
     message.assign(text, size);
   }
   std::free(text);
   if (message.empty()) {
     char buffer[256] = {};
-    library.get_status_code_message(status, buffer, sizeof buffer);
+    library.espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
     message = buffer;
   }
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
@@ -50,21 +50,21 @@ int collect(short* wave, int count, espeak_EVENT* events) {
 struct Engine {
   Engine() : library(espeak_library(failure)) {
     if (library == nullptr) return;
-    library->initialize_path(nullptr);
+    library->espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = library->initialize(&context);
+    espeak_ng_STATUS status = library->espeak_ng_Initialize(&context);
     if (status != ENS_OK) {
       failure = "eSpeak NG cannot load its data: " + describe(*library, status, context);
-      library->clear_error_context(&context);
+      library->espeak_ng_ClearErrorContext(&context);
       return;
     }
-    status = library->initialize_output(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    status = library->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status != ENS_OK) {
       failure = "eSpeak NG cannot make sound: " + describe(*library, status, nullptr);
       return;
     }
-    rate = static_cast<unsigned>(std::max(library->get_sample_rate(), 0));
-    library->set_synth_callback(collect);
+    rate = static_cast<unsigned>(std::max(library->espeak_ng_GetSampleRate(), 0));
+    library->espeak_SetSynthCallback(collect);
   }
 
   std::string failure;           // set once, by the load
@@ -95,7 +95,7 @@ bool is_english(std::string_view language) {
 std::string select_voice(Engine& e, const std::string& voice) {
   if (!e.failure.empty()) return e.failure;
   if (voice == e.voice) return "";
-  const espeak_ng_STATUS status = e.library->set_voice_by_name(voice.c_str());
+  const espeak_ng_STATUS status = e.library->espeak_ng_SetVoiceByName(voice.c_str());
   if (status == ENS_VOICE_NOT_FOUND) return "eSpeak NG has no voice \"" + voice + "\"";
   if (status != ENS_OK) {
     return "eSpeak NG cannot load the voice \"" + voice +
@@ -123,7 +123,7 @@ Synthesis synthesise(const std::string& voice, const std::string& text,
   Sink sink{&made.samples, &go_on};
   // Plain text: without the SSML and phoneme flags, markup and [[ ]] are read as the text they
   // are (and the text given holds neither; see spoken_text).
-  const espeak_ng_STATUS status = e.library->synthesize(
+  const espeak_ng_STATUS status = e.library->espeak_ng_Synthesize(
       text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &sink);
   if (status != ENS_OK && status != ENS_SPEECH_STOPPED) {
     made.failure = "eSpeak NG failed: " + describe(*e.library, status, nullptr);
@@ -139,7 +139,7 @@ std::vector<EnglishVoice> english_voices() {
   const std::lock_guard lock(e.mutex);
   std::vector<EnglishVoice> voices;
   if (e.library == nullptr) return voices;
-  const espeak_VOICE** listed = e.library->list_voices(nullptr);
+  const espeak_VOICE** listed = e.library->espeak_ListVoices(nullptr);
   for (std::size_t i = 0; listed != nullptr && listed[i] != nullptr; ++i) {
     const std::string_view language = first_language(*listed[i]);
     if (!is_english(language)) continue;
