@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -250,6 +251,37 @@ TEST_F(SpeakerOnFile, AWordPlaysAsGivenAndAToneCutsItShort) {
   EXPECT_GE(after + 1, runs.size()) << "nothing but silence after the tone";
 }
 
+// A hush asked by the program's thread while the writer plays a word silences the word there:
+// the stream holds the word from its start, then silence to its end.
+TEST_F(SpeakerOnFile, AHushDuringAWordSilencesItThere) {
+  std::vector<std::int16_t> word(2 * std::chrono::seconds(kDeadline).count() * ToneSamples::kRate);
+  for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<std::int16_t>(1 + i % 997);
+  {
+    Speaker speaker;
+    speaker.say(word, Clock::now());
+    if (!speaker.audible(kOpenWait)) GTEST_SKIP() << "ALSA cannot open a file device here";
+    ASSERT_TRUE(eventually([this] { return samples().size() > 4800; }));
+    speaker.hush();
+    ASSERT_TRUE(eventually([this] {
+      const std::vector<Stretch> runs = runs_of(samples());
+      return runs.size() >= 2 && runs.back().sample == 0 && runs.back().length >= 4800;
+    }));
+  }
+  const std::vector<std::int16_t> written = samples();
+  std::size_t at = 0;
+  while (at < written.size() && written[at] == 0) ++at;
+  EXPECT_LE(at, kLeadFrames) << "the stream opens with the lead at most";
+  std::size_t said = 0;
+  while (at + said < written.size() && said < word.size() && written[at + said] == word[said]) {
+    ++said;
+  }
+  EXPECT_GE(said, 4800U) << "the word from its first sample";
+  EXPECT_LT(said, word.size()) << "the hush cut the word short";
+  EXPECT_TRUE(std::all_of(written.begin() + static_cast<long>(at + said), written.end(),
+                          [](std::int16_t sample) { return sample == 0; }))
+      << "nothing but silence after the hush";
+}
+
 // A card's English item said by the speech thread reaches the device as a word of speech: not
 // silent, as long as a short word lasts, and then silence.
 TEST_F(SpeakerOnFile, AnItemSaidReachesTheDeviceAsSpeech) {
@@ -374,6 +406,42 @@ TEST(Speaker, WithoutADeviceTonesPassInSilence) {
   std::fclose(errors);
   EXPECT_FALSE(audible);
   EXPECT_EQ(error_bytes, 0);
+}
+
+// The writer finds the device missing on its own, and a thread that has waited on nothing of the
+// speaker's (here one started before the speaker's writer) learns that nothing will be heard.
+TEST(Speaker, WithoutADeviceTheSpeakerLearnsItWithNoOneWaiting) {
+  const NoDevice no_device;
+  Speaker speaker;
+  bool learned = false;
+  std::thread asker([&] { learned = eventually([&] { return speaker.without_device(); }); });
+  speaker.say({1, 2, 3}, Clock::now());
+  asker.join();
+  EXPECT_TRUE(learned);
+  EXPECT_FALSE(speaker.audible());
+}
+
+// A stop asked as the speech thread finishes a word is never overtaken by it: the word goes to
+// the speaker before the stop silences it, or not at all.
+TEST(Speech, AStopAskedAsTheWordIsMadeIsNotOvertakenByIt) {
+  const NoDevice no_device;
+  std::promise<void> made;
+  std::future<void> was_made = made.get_future();
+  SpeechMaker maker;
+  maker.prepare = [] { return std::string(); };
+  maker.make = [&made](const std::string&, const std::function<bool()>&) {
+    made.set_value();
+    return Synthesis{std::vector<std::int16_t>(4800, 1), Speaker::kRate, ""};
+  };
+  Speaker speaker;
+  Speech speech(speaker, maker);
+  speech.say("apple");
+  ASSERT_EQ(was_made.wait_for(kDeadline), std::future_status::ready);
+  speech.stop();
+  const std::string note = speech.note();
+  EXPECT_TRUE(note.empty() ||
+              note == "nothing was spoken: no sound device could be opened (ALSA's \"default\")")
+      << note;
 }
 
 // Without a device a word passes in silence too, and the program is told why once it ends.

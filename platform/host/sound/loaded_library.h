@@ -41,6 +41,8 @@ class LoadedLibrary {
 // LIST(X) expands X(name) for every function: VANTRO_LIBRARY_SLOT makes the table's slot of the
 // function's own type and name, and VANTRO_LIBRARY_RESOLVE fills it from the symbol of that name,
 // so that no slot can be filled with another function.
+// The arguments are a declaration's name and a type, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VANTRO_LIBRARY_SLOT(name) decltype(&::name) name = nullptr;
 #define VANTRO_LIBRARY_RESOLVE(name) &&library.resolve(#name, functions.name)
 
@@ -49,6 +51,7 @@ class LoadedLibrary {
   bool resolve_all(::vantro::LoadedLibrary& library, Table& functions) { \
     return true LIST(VANTRO_LIBRARY_RESOLVE);                            \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // A table of a library's functions, filled as the library loads by `resolve_all`, which gives
 // each its name and answers whether all were found.

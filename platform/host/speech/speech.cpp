@@ -5,7 +5,6 @@
 
 #include "platform/host/sound/rate_conversion.h"
 #include "platform/host/sound/speaker.h"
-#include "platform/host/speech/espeak_synthesiser.h"
 #include "platform/spoken_text.h"
 
 namespace vantro {
@@ -15,8 +14,23 @@ namespace {
 constexpr auto kDeviceWait = std::chrono::milliseconds(250);
 }  // namespace
 
-Speech::Speech(Speaker& speaker, std::string voice)
-    : speaker_(speaker), voice_(std::move(voice)), thread_([this] { serve(); }) {}
+SpeechMaker espeak_maker(const std::string& voice) {
+  SpeechMaker maker;
+  maker.prepare = [voice] {
+    std::string why = prepare_voice(voice);
+    if (why.empty()) why = rate_conversion_failure();
+    return why;
+  };
+  maker.make = [voice](const std::string& text, const std::function<bool()>& go_on) {
+    return synthesise(voice, text, go_on);
+  };
+  return maker;
+}
+
+Speech::Speech(Speaker& speaker, const std::string& voice) : Speech(speaker, espeak_maker(voice)) {}
+
+Speech::Speech(Speaker& speaker, SpeechMaker maker)
+    : speaker_(speaker), maker_(std::move(maker)), thread_([this] { serve(); }) {}
 
 Speech::~Speech() {
   {
@@ -76,8 +90,7 @@ void Speech::fail(std::string why) {
 
 void Speech::serve() {
   // Loading takes a moment; it is done before the first word is wanted.
-  std::string why = prepare_voice(voice_);
-  if (why.empty()) why = rate_conversion_failure();
+  std::string why = maker_.prepare();
   const bool ready = why.empty();
   {
     const std::lock_guard lock(mutex_);
@@ -97,7 +110,7 @@ void Speech::serve() {
     }
     const std::uint64_t generation = request.generation;
     const Synthesis made =
-        synthesise(voice_, request.text, [this, generation] { return wanted(generation); });
+        maker_.make(request.text, [this, generation] { return wanted(generation); });
     if (!made.failure.empty()) {
       fail(made.failure);
       return;

@@ -7,20 +7,36 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/host/speech/espeak_synthesiser.h"
+
 namespace vantro {
 
 class Speaker;
 
+// What makes the words, on the speech thread: eSpeak NG in a voice in the program, a stand-in in
+// the tests of the thread.
+struct SpeechMaker {
+  // Loads what speaking needs; why it cannot speak, or empty.
+  std::function<std::string()> prepare;
+  // The words of `text`, stopping early once `go_on` answers false.
+  std::function<Synthesis(const std::string& text, const std::function<bool()>& go_on)> make;
+};
+
+// eSpeak NG speaking in `voice`; preparing it loads the rate converter its words go through too.
+SpeechMaker espeak_maker(const std::string& voice);
+
 class Speech {
  public:
   // Starts the thread, which loads the synthesiser at once; `voice` is an eSpeak NG voice name.
-  Speech(Speaker& speaker, std::string voice);
+  Speech(Speaker& speaker, const std::string& voice);
+  Speech(Speaker& speaker, SpeechMaker maker);
   // A word being made stops early; the thread ends before the speaker may go.
   ~Speech();
   Speech(const Speech&) = delete;
@@ -50,7 +66,7 @@ class Speech {
   void fail(std::string why);
 
   Speaker& speaker_;
-  const std::string voice_;
+  const SpeechMaker maker_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   // Guarded by `mutex_`:
