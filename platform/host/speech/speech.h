@@ -36,6 +36,7 @@ class Speech {
  public:
   // Starts the thread, which loads the synthesiser at once; `voice` is an eSpeak NG voice name.
   Speech(Speaker& speaker, const std::string& voice);
+  // The same, with its words made by `maker`.
   Speech(Speaker& speaker, SpeechMaker maker);
   // A word being made stops early; the thread ends before the speaker may go.
   ~Speech();
