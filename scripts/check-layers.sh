@@ -153,7 +153,7 @@ if [ "$status" -eq 0 ]; then
   echo "layers: every folder uses only what it may"
   for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
     used=$(tr ' ' '\n' <<<"${uses[$folder]:-}" | sed '/^$/d' | sort -u | tr '\n' ' ')
-    printf '  %-22s %s\n' "$folder" "${used:-(nothing)}"
+    printf '  %-18s %s\n' "$folder" "${used:-(nothing)}"
   done
   [ -z "$build" ] || echo "layers: every library takes symbols only from those it may use"
 fi
