@@ -95,7 +95,13 @@ stage "the tests of threads under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRO_WERROR=ON -DVANTRO_THREAD_SANITIZE=ON \
   -DVANTRO_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_threads
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_threads
+# The reports go to files of their own: a test that takes the program's standard error for itself
+# would otherwise swallow the report and leave only the status.
+rm -f build-tsan/race.*
+if ! TSAN_OPTIONS="halt_on_error=1 log_path=$PWD/build-tsan/race" build-tsan/tests/test_threads; then
+  cat build-tsan/race.* 2>/dev/null || true
+  exit 1
+fi
 
 stage "fuzz each target for ${fuzz_seconds} s"
 # The targets run side by side, as many at once as there are cores (at most eight), each from
