@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_media_list.h"
-#include "deck_tool/anki_meta.h"
-#include "deck_tool/unicase_collation.h"
+#include "deck_tool/anki/media_list.h"
+#include "deck_tool/anki/meta.h"
+#include "deck_tool/model/deck_error.h"
+#include "deck_tool/sqlite/unicase_collation.h"
 
 namespace {
 

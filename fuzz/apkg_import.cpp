@@ -3,17 +3,16 @@
 // whatever imports must be a deck the drill programs load as it is written, which comes back the
 // same from a package.
 
-#include "deck_tool/apkg_import.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_zip.h"
-#include "deck_tool/apkg_export.h"
-#include "deck_tool/apkg_file.h"
+#include "deck_tool/anki/package_export.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/model/deck_error.h"
 #include "fuzz/imported_deck.h"
 
 namespace {

@@ -4,8 +4,6 @@
 // PackageError and no deck, and whatever imports must be a deck the drill programs load as it
 // is written.
 
-#include "deck_tool/mnemosyne_db.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -13,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_sqlite.h"
+#include "deck_tool/mnemosyne/database.h"
+#include "deck_tool/model/deck_error.h"
+#include "deck_tool/sqlite/database.h"
 #include "fuzz/imported_deck.h"
 
 namespace {

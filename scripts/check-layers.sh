@@ -29,13 +29,25 @@ layers=(
 declare -A beside=(
   [platform/host]="platform platform/screen"
   [platform/sim]="platform platform/screen"
-  [deck_tool]="platform platform/screen records card_format"
+  # The deck tool's rooms, each above those it names: the deck model under every format, the
+  # formats side by side (none uses another), the command line on top of them all. Until the
+  # pieces the formats share move down into the model, some rooms still reach sideways.
+  [deck_tool/model]="platform platform/screen records card_format deck_tool/tables deck_tool/anki"
+  [deck_tool/sqlite]="platform platform/screen records card_format deck_tool/model"
+  [deck_tool/delimited]="platform platform/screen records card_format deck_tool/model"
+  [deck_tool/log]="platform platform/screen records card_format deck_tool/model deck_tool/anki"
+  [deck_tool/tables]="platform platform/screen records card_format deck_tool/model deck_tool/delimited deck_tool/anki deck_tool/mnemosyne"
+  [deck_tool/anki]="platform platform/screen records card_format deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log deck_tool/tables"
+  [deck_tool/mnemosyne]="platform platform/screen records card_format deck_tool/model deck_tool/sqlite deck_tool/anki deck_tool/tables"
+  [deck_tool/stats]="platform platform/screen records card_format deck_tool/model deck_tool/log"
+  [deck_tool/make]="platform platform/screen records card_format deck_tool/model deck_tool/tables"
+  [deck_tool/command]="platform platform/screen records card_format deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log deck_tool/tables deck_tool/anki deck_tool/mnemosyne deck_tool/stats deck_tool/make"
   [editions/desktop]="layers"
   [editions/palm]="layers"
   [apps]="layers platform/host"
   [apps/vantro]="layers apps editions/desktop"
   [apps/vantro-palm]="layers apps editions/palm"
-  [apps/vantro-deck]="platform platform/screen records card_format deck_tool"
+  [apps/vantro-deck]="platform platform/screen records card_format deck_tool/command"
 )
 # Tests, benchmarks, fuzz targets and the build tools may use every folder.
 unchecked_prefixes="tests/ bench/ fuzz/ tools/"
@@ -67,6 +79,7 @@ library_of() {
     platform/host) echo vantro_host ;;
     platform/sim) echo vantro_sim ;;
     editions/*) echo "vantro_edition_${1#editions/}" ;;
+    deck_tool/*) echo vantro_deck_tool ;;
     apps | apps/*) ;;
     *) echo "vantro_$1" ;;
   esac
@@ -149,7 +162,7 @@ if [ "$status" -eq 0 ]; then
   echo "layers: every folder uses only what it may"
   for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
     used=$(tr ' ' '\n' <<<"${uses[$folder]:-}" | sed '/^$/d' | sort -u | tr '\n' ' ')
-    printf '  %-18s %s\n' "$folder" "${used:-(nothing)}"
+    printf '  %-20s %s\n' "$folder" "${used:-(nothing)}"
   done
   [ -z "$build" ] || echo "layers: every library takes symbols only from those it may use"
 fi

@@ -3,15 +3,14 @@
 // media list), the forms for older versions, and packages refused for their meta entry, for
 // damage, or for something the reader's SQLite does not know.
 
-#include "deck_tool/anki_package.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_zip.h"
+#include "deck_tool/anki/package.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/model/deck_error.h"
 #include "tests/deck_tool/anki_fixture.h"
 
 namespace vantro::deck {

@@ -2,15 +2,14 @@
 // deck it must import as: fields by name and by --fields, HTML, sounds and media left out,
 // progress from the scheduling and the review log, several decks, filtered and suspended cards.
 
-#include "deck_tool/apkg_import.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/apkg_file.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/model/deck_error.h"
 #include "tests/deck_tool/anki_fixture.h"
 #include "tests/deck_tool/deck_support.h"
 

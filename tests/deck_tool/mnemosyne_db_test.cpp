@@ -1,8 +1,6 @@
 // Mnemosyne's own database read back: small collections built here with the tables Mnemosyne 2
 // creates, one card type and one state of progress a case.
 
-#include "deck_tool/mnemosyne_db.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,9 +9,10 @@
 #include <vector>
 
 #include "card_format/history_line.h"
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_note.h"
-#include "deck_tool/anki_sqlite.h"
+#include "deck_tool/mnemosyne/database.h"
+#include "deck_tool/model/card_note.h"
+#include "deck_tool/model/deck_error.h"
+#include "deck_tool/sqlite/database.h"
 #include "platform/file_system.h"
 #include "records/date_stamp.h"
 #include "tests/deck_tool/anki_fixture.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_export.h"
-#include "deck_tool/deck_import.h"
-#include "deck_tool/tsv_anki.h"
-#include "deck_tool/tsv_mnemosyne.h"
+#include "deck_tool/anki/text.h"
+#include "deck_tool/mnemosyne/text.h"
+#include "deck_tool/tables/table_export.h"
+#include "deck_tool/tables/table_import.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

@@ -1,4 +1,4 @@
-#include "deck_tool/table.h"
+#include "deck_tool/delimited/table.h"
 
 #include <gtest/gtest.h>
 

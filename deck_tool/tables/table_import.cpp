@@ -1,0 +1,218 @@
+#include "deck_tool/tables/table_import.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "card_format/history_line.h"
+#include "card_format/history_rules.h"
+#include "card_format/read_line.h"
+#include "deck_tool/mnemosyne/text.h"
+#include "deck_tool/model/card_reader.h"
+#include "deck_tool/model/counted.h"
+#include "deck_tool/model/history_check.h"
+#include "deck_tool/model/input_text.h"
+#include "deck_tool/model/item_bytes.h"
+#include "deck_tool/model/item_text.h"
+#include "deck_tool/tables/table_cards.h"
+#include "records/records.h"
+
+namespace vantro::deck {
+
+namespace {
+
+std::size_t limit_of(Column column) {
+  switch (column) {
+    case Column::english:
+      return kItem3Limit;
+    case Column::japanese:
+      return kItem2Limit;
+    default:
+      return kItem1Limit;
+  }
+}
+
+// Why a character is refused, and what --replace would put in its place.
+std::string refusal_reason(const CellProblem& problem) {
+  switch (problem.kind) {
+    case CellProblem::Kind::no_cp932_form:
+      return ", which has no Shift-JIS (CP932) form (--replace puts ？ in its place)";
+    case CellProblem::Kind::not_shift_jis:
+      return ", which is no Shift-JIS character (--replace puts ？ in its place)";
+    case CellProblem::Kind::control:
+      return problem.character == "\t" || problem.character == "\n" || problem.character == "\r"
+                 ? ", which a card cannot hold (--replace puts a space in its place)"
+                 : ", which a card cannot hold (--replace puts ？ in its place)";
+    case CellProblem::Kind::bracket:
+      return ", which ends an item in a deck line (--replace puts ］ in its place)";
+  }
+  return {};
+}
+
+}  // namespace
+
+ItemReading read_item(std::string_view text, Column column, bool utf8, const ImportOptions& options,
+                      const std::optional<std::string>& recorded) {
+  ItemReading out;
+  const std::string_view name = column_name(column);
+  ItemConversion converted =
+      utf8 ? cell_to_item(text, recorded, options.replace) : sjis_to_item(text, options.replace);
+  for (const CellProblem& problem : converted.problems) {
+    if (options.replace) {
+      out.notes.push_back(std::string(name) + ": " + describe(problem) + " replaced");
+    } else {
+      out.errors.push_back(std::string(name) + " holds " + describe(problem) +
+                           refusal_reason(problem));
+    }
+  }
+  const std::size_t limit = limit_of(column);
+  if (converted.bytes.size() > limit) {
+    const std::size_t size = converted.bytes.size();
+    if (options.clip) {
+      converted.bytes.resize(clipped_length(converted.bytes, limit));
+      out.notes.push_back(std::string(name) + " clipped from " + std::to_string(size) + " to " +
+                          std::to_string(converted.bytes.size()) + " bytes");
+    } else {
+      out.errors.push_back(std::string(name) + " is " + std::to_string(size) +
+                           " bytes in Shift-JIS, longer than its field of " +
+                           std::to_string(limit) + " (--clip clips it)");
+    }
+  }
+  out.bytes = std::move(converted.bytes);
+  return out;
+}
+
+bool line_reads_back(const std::string& line, const HeaderRecord& header, const TextRecord& text) {
+  std::size_t at = 0;
+  std::string physical;
+  if (!read_whole_line(line, at, physical) || at != line.size()) return false;
+  const ParsedLine parsed = parse_history_line(physical);
+  if (parsed.kind != LineKind::card || parsed.loses_text) return false;
+  HeaderRecord read_header;
+  TextRecord read_text;
+  fill_records(parsed.fields, header.card_number, read_header, read_text);
+  return read_header == header && item_text(read_text.item1) == item_text(text.item1) &&
+         item_text(read_text.item2) == item_text(text.item2) &&
+         item_text(read_text.item3) == item_text(text.item3);
+}
+
+std::optional<std::string> deck_refusal(std::string_view deck) {
+  // The whole file by the load's own rules: a deck of a few odd characters can be Shift-JIS
+  // that also reads as well-formed UTF-8, which the drill programs refuse.
+  const HistoryReading loaded = read_history(deck, HistoryScan::every_line);
+  if (loaded.findings.empty()) return std::nullopt;
+  return loaded.findings.front().kind == HistoryFinding::Kind::utf8
+             ? "the deck's Shift-JIS text would also read as UTF-8, and the drill programs "
+               "would refuse it (a word of kana or kanji makes it plain Shift-JIS)"
+             : "the deck would not load as it is written";
+}
+
+namespace {
+
+// The cards of the file's text, by its reader; nothing when the file is refused (the reason in
+// `result`).
+std::optional<std::vector<CardCells>> cells_of(const InputText& decoded,
+                                               const ImportOptions& options, ImportResult& result) {
+  if (options.source == Source::mnemosyne) return mnemosyne_cards(decoded.text);
+  TableCards table = table_cards(decoded.text, options);
+  if (table.error) {
+    result.errors.push_back(*table.error);
+    return std::nullopt;
+  }
+  // A spreadsheet may write a card that starts with "#" unquoted: it is told of, not lost in
+  // silence.
+  for (const int line : table.comments) {
+    result.notes.push_back({line, "starts with \"#\", so it is a comment, not a card"});
+  }
+  return std::move(table.cards);
+}
+
+// The deck's lines made of the cards, and how many cards and blank rows there were.
+struct Lines {
+  std::string deck;
+  int cards = 0;
+  int blank = 0;
+};
+
+Lines deck_lines(const std::vector<CardCells>& cells, const ImportOptions& options, bool utf8,
+                 ImportResult& result) {
+  CardReader reader(options, utf8, result);
+  Lines out;
+  for (const CardCells& card : cells) {
+    if (out.cards == kMaxCards) {
+      result.errors.push_back({card.line, "card " + std::to_string(kMaxCards + 1) +
+                                              ": a deck holds at most " +
+                                              std::to_string(kMaxCards) + " cards"});
+      break;
+    }
+    HeaderRecord header;
+    header.card_number = static_cast<std::uint16_t>(out.cards);
+    TextRecord record;
+    if (!reader.read(card, header, record)) {
+      ++out.cards;
+      continue;
+    }
+    // A row with neither English nor Japanese is no card: left out, and counted. A deck
+    // exported with its history may hold such a card, which the drill loads: it comes back.
+    const bool from_a_deck = card.level || card.reviews || card.last_review || card.item_bytes;
+    if (!from_a_deck && is_blank_card(item_text(record.item2), item_text(record.item3))) {
+      ++out.blank;
+      continue;
+    }
+    ++out.cards;
+    const std::string line = format_history_line(header, record);
+    if (!line_reads_back(line, header, record)) {
+      reader.error("the card's text holds bytes that a deck line cannot keep");
+      continue;
+    }
+    out.deck += line;
+  }
+  return out;
+}
+
+// What refuses the deck as a whole, once its lines are made.
+void check_whole_deck(const Lines& lines, const InputText& decoded, ImportResult& result) {
+  // Errors that name bytes no Shift-JIS holds are told their cause first.
+  if (!result.errors.empty() && decoded.mixed) {
+    std::vector<ImportMessage> told;
+    told.reserve(result.errors.size() + 1);
+    told.push_back(ImportMessage{0, *decoded.mixed});
+    std::move(result.errors.begin(), result.errors.end(), std::back_inserter(told));
+    result.errors = std::move(told);
+  }
+  if (lines.blank > 0) {
+    result.notes.push_back(
+        {0, counted(lines.blank, "row") + " with neither English nor Japanese left out"});
+  }
+  if (result.errors.empty() && lines.cards == 0) {
+    result.errors.push_back({0, lines.blank > 0
+                                    ? "no cards: no row has English or Japanese text"
+                                    : "no cards: the drill programs load no empty deck"});
+  }
+  if (result.errors.empty()) {
+    if (std::optional<std::string> refusal = deck_refusal(lines.deck)) {
+      result.errors.push_back({0, std::move(*refusal)});
+    }
+  }
+}
+
+}  // namespace
+
+ImportResult import_deck(std::string_view input, const ImportOptions& options) {
+  ImportResult result;
+  const InputText decoded = input_text(input);
+  if (decoded.error) {
+    result.errors.push_back({0, *decoded.error});
+    return result;
+  }
+  const std::optional<std::vector<CardCells>> cells = cells_of(decoded, options, result);
+  if (!cells) return result;
+  Lines lines = deck_lines(*cells, options, decoded.utf8, result);
+  check_whole_deck(lines, decoded, result);
+  if (result.errors.empty()) {
+    result.deck = std::move(lines.deck);
+    result.cards = lines.cards;
+  }
+  return result;
+}
+
+}  // namespace vantro::deck
