@@ -8,8 +8,8 @@
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
+#include "deck_tool/command/text_import.h"
 #include "deck_tool/tables/table_export.h"
-#include "deck_tool/tables/table_import.h"
 #include "fuzz/imported_deck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

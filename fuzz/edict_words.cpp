@@ -13,7 +13,7 @@
 #include "deck_tool/make/edict_dictionary.h"
 #include "deck_tool/make/sense_rank.h"
 #include "deck_tool/make/word_list.h"
-#include "deck_tool/tables/table_import.h"
+#include "deck_tool/model/deck_builder.h"
 #include "platform/cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

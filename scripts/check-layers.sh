@@ -24,30 +24,32 @@ layers=(
   "menus"
   "program"
 )
+# What the deck tool's rooms rest on, below the drill's layers.
+deck_base="platform platform/screen records card_format"
 # The folders beside the layers, each with what it may use besides itself ("layers" stands for
 # every folder of the layers above). No layer may use any of them.
 declare -A beside=(
   [platform/host]="platform platform/screen"
   [platform/sim]="platform platform/screen"
   # The deck tool's rooms, each above those it names: the deck model under every format, the
-  # formats side by side (none uses another), the command line on top of them all. Until the
-  # pieces the formats share move down into the model, some rooms still reach sideways.
-  [deck_tool/model]="platform platform/screen records card_format deck_tool/tables deck_tool/anki"
-  [deck_tool/sqlite]="platform platform/screen records card_format deck_tool/model"
-  [deck_tool/delimited]="platform platform/screen records card_format deck_tool/model"
-  [deck_tool/log]="platform platform/screen records card_format deck_tool/model deck_tool/anki"
-  [deck_tool/tables]="platform platform/screen records card_format deck_tool/model deck_tool/delimited deck_tool/anki deck_tool/mnemosyne"
-  [deck_tool/anki]="platform platform/screen records card_format deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log deck_tool/tables"
-  [deck_tool/mnemosyne]="platform platform/screen records card_format deck_tool/model deck_tool/sqlite deck_tool/anki deck_tool/tables"
-  [deck_tool/stats]="platform platform/screen records card_format deck_tool/model deck_tool/log"
-  [deck_tool/make]="platform platform/screen records card_format deck_tool/model deck_tool/tables"
-  [deck_tool/command]="platform platform/screen records card_format deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log deck_tool/tables deck_tool/anki deck_tool/mnemosyne deck_tool/stats deck_tool/make"
+  # formats side by side (none uses another), the command line on top of them all.
+  [deck_tool/model]="$deck_base"
+  [deck_tool/sqlite]="$deck_base deck_tool/model"
+  [deck_tool/delimited]="$deck_base deck_tool/model"
+  [deck_tool/log]="$deck_base deck_tool/model"
+  [deck_tool/tables]="$deck_base deck_tool/model deck_tool/delimited"
+  [deck_tool/anki]="$deck_base deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log"
+  [deck_tool/mnemosyne]="$deck_base deck_tool/model deck_tool/sqlite"
+  [deck_tool/stats]="$deck_base deck_tool/model deck_tool/log"
+  [deck_tool/make]="$deck_base deck_tool/model"
+  [deck_tool/command]="$deck_base deck_tool/model deck_tool/sqlite deck_tool/delimited
+    deck_tool/log deck_tool/tables deck_tool/anki deck_tool/mnemosyne deck_tool/stats deck_tool/make"
   [editions/desktop]="layers"
   [editions/palm]="layers"
   [apps]="layers platform/host"
   [apps/vantro]="layers apps editions/desktop"
   [apps/vantro-palm]="layers apps editions/palm"
-  [apps/vantro-deck]="platform platform/screen records card_format deck_tool/command"
+  [apps/vantro-deck]="$deck_base deck_tool/command"
 )
 # Tests, benchmarks, fuzz targets and the build tools may use every folder.
 unchecked_prefixes="tests/ bench/ fuzz/ tools/"
@@ -79,7 +81,8 @@ library_of() {
     platform/host) echo vantro_host ;;
     platform/sim) echo vantro_sim ;;
     editions/*) echo "vantro_edition_${1#editions/}" ;;
-    deck_tool/*) echo vantro_deck_tool ;;
+    deck_tool/command) echo vantro_deck_tool ;;
+    deck_tool/*) echo "vantro_deck_${1#deck_tool/}" ;;
     apps | apps/*) ;;
     *) echo "vantro_$1" ;;
   esac

@@ -88,7 +88,10 @@ std::vector<AnkiNotetype> notetypes_from_tables(sqlite::Database& db) {
   sqlite::Statement notetypes(db, "SELECT id, name FROM notetypes ORDER BY id");
   while (notetypes.step()) {
     index[notetypes.integer(0)] = out.size();
-    out.push_back({notetypes.integer(0), notetypes.text(1), {}});
+    AnkiNotetype notetype;
+    notetype.id = notetypes.integer(0);
+    notetype.name = notetypes.text(1);
+    out.push_back(std::move(notetype));
   }
   sqlite::Statement fields(db, "SELECT ntid, name FROM fields ORDER BY ntid, ord");
   while (fields.step()) {

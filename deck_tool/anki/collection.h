@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "deck_tool/model/field_choice.h"
+
 namespace vantro::deck {
 
 namespace sqlite {
 class Database;
 }
 
-struct AnkiNotetype {
+struct AnkiNotetype : NoteType {
   std::int64_t id = 0;
-  std::string name;
-  std::vector<std::string> fields;  // in their order in a note
 };
 
 struct AnkiDeck {

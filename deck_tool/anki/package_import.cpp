@@ -11,10 +11,10 @@
 #include "deck_tool/model/ascii_text.h"
 #include "deck_tool/model/card_note.h"
 #include "deck_tool/model/counted.h"
+#include "deck_tool/model/deck_builder.h"
 #include "deck_tool/model/field_choice.h"
 #include "deck_tool/model/kept_items.h"
 #include "deck_tool/model/shown_text.h"
-#include "deck_tool/tables/table_import.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {

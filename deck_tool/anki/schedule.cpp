@@ -8,7 +8,6 @@ namespace vantro::deck {
 
 namespace {
 
-constexpr int kLevelIntervals[] = {1, 3, 7, 21, 60, 180};
 constexpr std::int64_t kSecondsPerHour = 3600;
 
 // Seconds east of UTC at `t` in local time; UTC where the zone cannot say (times far beyond
@@ -21,20 +20,6 @@ std::int64_t seconds_east_at(std::int64_t t) {
 }
 
 }  // namespace
-
-int interval_of_level(int level) {
-  if (level < 1) level = 1;
-  if (level > 6) level = 6;
-  return kLevelIntervals[level - 1];
-}
-
-int level_of_interval(std::int64_t days) {
-  int level = 1;
-  for (int i = 0; i < 6; ++i) {
-    if (days >= kLevelIntervals[i]) level = i + 1;
-  }
-  return level;
-}
 
 std::int64_t minutes_west_at(std::int64_t t) { return -seconds_east_at(t) / 60; }
 

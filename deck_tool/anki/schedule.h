@@ -1,6 +1,6 @@
 #pragma once
-// A card's progress as Anki schedules it: the level as an interval in days, and the days of a
-// collection counted from its creation.
+// A card's progress as Anki schedules it: the days of a collection counted from its creation
+// (the level as an interval is level_interval.h).
 //
 // A collection counts its days by calendar dates in the learner's zone: day 0 is the date of
 // its creation time `crt` (in the UTC offset it had then, kept beside it), and each day begins
@@ -10,20 +10,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "deck_tool/model/level_interval.h"
+
 namespace vantro::deck {
-
-// The interval a card of each level is given, level 1 first: a day for a word just met, half a
-// year for one long known.
-int interval_of_level(int level);
-
-// The level whose interval is the longest not beyond `days`; a card in learning (no interval
-// yet) is at level 1.
-int level_of_interval(std::int64_t days);
-
-inline constexpr std::int64_t kSecondsPerDay = 86400;
-
-// The hour of the night at which Anki's collections start a new day, unless told otherwise.
-inline constexpr int kRolloverHour = 4;
 
 // Local time's offset at calendar time `t` as Anki keeps it: minutes west of UTC (Japan -540).
 std::int64_t minutes_west_at(std::int64_t t);

@@ -1,6 +1,6 @@
 #pragma once
-// Anki's text files: the notes a deck becomes for Anki's Basic note type, and the columns of a
-// "Notes in Plain Text" file that Anki writes.
+// Anki's text files: the notes a deck becomes for Anki's Basic note type (a table reads them
+// back: tables/anki_notes.h).
 //
 // Anki maps the columns of a file without "#columns:" to its note type's fields in order, and
 // names its fields in the user's language, so the export names none: the front holds the
@@ -10,23 +10,12 @@
 // give back as others.
 
 #include <string>
-#include <vector>
 
 #include "card_format/history_rules.h"
 #include "deck_tool/delimited/table.h"
-#include "deck_tool/model/columns.h"
 
 namespace vantro::deck {
 
 std::string export_for_anki(const HistoryReading& deck);
-
-// Whether the header lines are those of Anki's notes: a note type, a deck, tags of every note,
-// or a column of a guid, a note type, a deck or the tags.
-bool names_anki_notes(const TableHeaders& headers);
-
-// The columns of Anki's notes of `width` fields: the columns the headers name are the tags or
-// skipped, and of the rest the first is the English, the second the Japanese (and its note),
-// a third the note, and any further ones skipped.
-std::vector<Column> anki_columns(const TableHeaders& headers, std::size_t width);
 
 }  // namespace vantro::deck

@@ -5,10 +5,10 @@
 #include "deck_tool/make/deck_make.h"
 #include "deck_tool/make/word_list.h"
 #include "deck_tool/model/ascii_text.h"
+#include "deck_tool/model/deck_builder.h"
 #include "deck_tool/model/history_check.h"
 #include "deck_tool/model/input_text.h"
 #include "deck_tool/model/item_text.h"
-#include "deck_tool/tables/table_import.h"
 #include "platform/files.h"
 #include "records/records.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "deck_tool/anki/schedule.h"
+#include "deck_tool/model/level_interval.h"
 #include "platform/civil_date.h"
 #include "platform/files.h"
 #include "records/card_identity.h"

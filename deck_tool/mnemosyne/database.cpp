@@ -7,17 +7,17 @@
 #include <set>
 
 #include "card_format/history_line.h"
-#include "deck_tool/anki/schedule.h"
 #include "deck_tool/mnemosyne/python_literal.h"
 #include "deck_tool/model/ascii_text.h"
 #include "deck_tool/model/card_note.h"
 #include "deck_tool/model/counted.h"
+#include "deck_tool/model/deck_builder.h"
 #include "deck_tool/model/field_choice.h"
 #include "deck_tool/model/kept_items.h"
+#include "deck_tool/model/level_interval.h"
 #include "deck_tool/model/review_time.h"
 #include "deck_tool/model/shown_text.h"
 #include "deck_tool/sqlite/database.h"
-#include "deck_tool/tables/table_import.h"
 #include "records/date_stamp.h"
 
 namespace vantro::deck {
@@ -209,7 +209,7 @@ class SideReader {
     std::optional<AnkiType>& chosen = anki_types_[id];
     const auto fields = types_.find(id);
     if (fields == types_.end()) return nullptr;
-    AnkiNotetype notetype;
+    NoteType notetype;
     AnkiType type;
     for (const auto& [key, name] : fields->second) {
       type.keys.push_back(key);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "deck_tool/model/card_cells.h"
+#include "deck_tool/model/deck_builder.h"
 #include "deck_tool/model/item_bytes.h"
-#include "deck_tool/tables/table_import.h"
 #include "records/records.h"
 
 namespace vantro::deck {

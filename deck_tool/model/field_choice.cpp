@@ -65,7 +65,7 @@ std::optional<Role> role_of(const std::string& field) {
   return std::nullopt;
 }
 
-std::string field_list(const AnkiNotetype& notetype) {
+std::string field_list(const NoteType& notetype) {
   std::string out;
   for (std::size_t i = 0; i < notetype.fields.size(); ++i) {
     if (i > 0) out += ", ";
@@ -74,12 +74,12 @@ std::string field_list(const AnkiNotetype& notetype) {
   return out;
 }
 
-std::string notetype_named(const AnkiNotetype& notetype) {
+std::string notetype_named(const NoteType& notetype) {
   return "note type " + in_quotes(notetype.name) + " (fields " + field_list(notetype) + ")";
 }
 
 // A field by its number from 1 or by its name.
-std::optional<std::size_t> field_asked(const AnkiNotetype& notetype, const std::string& asked) {
+std::optional<std::size_t> field_asked(const NoteType& notetype, const std::string& asked) {
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(asked.data(), asked.data() + asked.size(), number);
   if (error == std::errc() && end == asked.data() + asked.size()) {
@@ -117,7 +117,7 @@ bool holds_japanese(const std::string& text) {
   return false;
 }
 
-FieldChoiceResult choose_fields(const AnkiNotetype& notetype,
+FieldChoiceResult choose_fields(const NoteType& notetype,
                                 const std::vector<std::vector<std::string>>& texts,
                                 const std::optional<std::vector<std::string>>& asked) {
   FieldChoiceResult result;

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki/collection.h"
-
 namespace vantro::deck {
+
+// A kind of note by its name and the names of its fields, whichever program keeps it.
+struct NoteType {
+  std::string name;
+  std::vector<std::string> fields;  // in their order in a note
+};
 
 struct FieldChoice {
   std::size_t english = 0;
@@ -28,7 +32,7 @@ struct FieldChoiceResult {
 // `asked` is --fields: the English, the Japanese and optionally the note field, each by its
 // name (in any case) or its number from 1. `texts` are the plain texts of the notes of the
 // type, a vector of fields a note.
-FieldChoiceResult choose_fields(const AnkiNotetype& notetype,
+FieldChoiceResult choose_fields(const NoteType& notetype,
                                 const std::vector<std::vector<std::string>>& texts,
                                 const std::optional<std::vector<std::string>>& asked);
 

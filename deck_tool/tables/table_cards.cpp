@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "deck_tool/anki/text.h"
 #include "deck_tool/delimited/table.h"
 #include "deck_tool/model/ascii_text.h"
 #include "deck_tool/model/html_text.h"
 #include "deck_tool/model/item_bytes.h"
+#include "deck_tool/tables/anki_notes.h"
 #include "deck_tool/tables/table_export.h"
 
 namespace vantro::deck {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "deck_tool/model/card_cells.h"
-#include "deck_tool/tables/table_import.h"
+#include "deck_tool/model/deck_builder.h"
 
 namespace vantro::deck {
 

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
+#include "deck_tool/model/import_options.h"
 
 namespace vantro::deck {
-
-enum class Format { tsv, csv, xlsx };
 
 // The deck as a table: a first row of column names, then a row a card. Every card's status and
 // its three items are kept, with a Shift-JIS column of the bytes their text would not give

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/tables/table_import.h"
+#include "deck_tool/command/text_import.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

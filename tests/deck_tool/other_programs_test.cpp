@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
+#include "deck_tool/command/text_import.h"
 #include "deck_tool/mnemosyne/text.h"
 #include "deck_tool/tables/table_export.h"
-#include "deck_tool/tables/table_import.h"
 #include "deck_tool/tables/xlsx_export.h"
 #include "tests/deck_tool/deck_support.h"
 

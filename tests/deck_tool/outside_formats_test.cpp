@@ -8,9 +8,9 @@
 
 #include "card_format/history_rules.h"
 #include "deck_tool/anki/text.h"
+#include "deck_tool/command/text_import.h"
 #include "deck_tool/mnemosyne/text.h"
 #include "deck_tool/tables/table_export.h"
-#include "deck_tool/tables/table_import.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

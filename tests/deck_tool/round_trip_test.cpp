@@ -14,8 +14,8 @@
 #include "deck_tool/anki/package_export.h"
 #include "deck_tool/anki/package_file.h"
 #include "deck_tool/anki/package_import.h"
+#include "deck_tool/command/text_import.h"
 #include "deck_tool/tables/table_export.h"
-#include "deck_tool/tables/table_import.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

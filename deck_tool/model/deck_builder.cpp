@@ -1,4 +1,4 @@
-#include "deck_tool/tables/table_import.h"
+#include "deck_tool/model/deck_builder.h"
 
 #include <cstdint>
 #include <iterator>
@@ -6,14 +6,11 @@
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "card_format/read_line.h"
-#include "deck_tool/mnemosyne/text.h"
 #include "deck_tool/model/card_reader.h"
 #include "deck_tool/model/counted.h"
 #include "deck_tool/model/history_check.h"
-#include "deck_tool/model/input_text.h"
 #include "deck_tool/model/item_bytes.h"
 #include "deck_tool/model/item_text.h"
-#include "deck_tool/tables/table_cards.h"
 #include "records/records.h"
 
 namespace vantro::deck {
@@ -108,24 +105,6 @@ std::optional<std::string> deck_refusal(std::string_view deck) {
 
 namespace {
 
-// The cards of the file's text, by its reader; nothing when the file is refused (the reason in
-// `result`).
-std::optional<std::vector<CardCells>> cells_of(const InputText& decoded,
-                                               const ImportOptions& options, ImportResult& result) {
-  if (options.source == Source::mnemosyne) return mnemosyne_cards(decoded.text);
-  TableCards table = table_cards(decoded.text, options);
-  if (table.error) {
-    result.errors.push_back(*table.error);
-    return std::nullopt;
-  }
-  // A spreadsheet may write a card that starts with "#" unquoted: it is told of, not lost in
-  // silence.
-  for (const int line : table.comments) {
-    result.notes.push_back({line, "starts with \"#\", so it is a comment, not a card"});
-  }
-  return std::move(table.cards);
-}
-
 // The deck's lines made of the cards, and how many cards and blank rows there were.
 struct Lines {
   std::string deck;
@@ -197,22 +176,14 @@ void check_whole_deck(const Lines& lines, const InputText& decoded, ImportResult
 
 }  // namespace
 
-ImportResult import_deck(std::string_view input, const ImportOptions& options) {
-  ImportResult result;
-  const InputText decoded = input_text(input);
-  if (decoded.error) {
-    result.errors.push_back({0, *decoded.error});
-    return result;
-  }
-  const std::optional<std::vector<CardCells>> cells = cells_of(decoded, options, result);
-  if (!cells) return result;
-  Lines lines = deck_lines(*cells, options, decoded.utf8, result);
+void build_deck(const std::vector<CardCells>& cells, const ImportOptions& options,
+                const InputText& decoded, ImportResult& result) {
+  Lines lines = deck_lines(cells, options, decoded.utf8, result);
   check_whole_deck(lines, decoded, result);
   if (result.errors.empty()) {
     result.deck = std::move(lines.deck);
     result.cards = lines.cards;
   }
-  return result;
 }
 
 }  // namespace vantro::deck

@@ -1,29 +1,19 @@
 #pragma once
-// A table of cards (TSV or CSV, UTF-8, UTF-16 or Shift-JIS; Anki's or Mnemosyne's text) made
-// into the lines of a history file.
+// The cards an outside file gives, cell by cell, made into the lines of a history file: every
+// reader of an outside file feeds it.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deck_tool/model/card_cells.h"
 #include "deck_tool/model/columns.h"
-#include "deck_tool/tables/table_export.h"
+#include "deck_tool/model/import_options.h"
+#include "deck_tool/model/input_text.h"
 #include "records/records.h"
 
 namespace vantro::deck {
-
-// The program that wrote the file, where its header lines do not tell.
-enum class Source { table, anki, mnemosyne };
-
-struct ImportOptions {
-  Source source = Source::table;
-  std::optional<Format> format;                // detected when not given
-  std::optional<std::vector<Column>> columns;  // taken from the header when not given
-  bool replace = false;                        // characters an item cannot hold replaced
-  bool clip = false;                           // items longer than their field clipped
-  bool formula_guard = false;                  // cells read as an export with it wrote them
-};
 
 // A message about the input; line 0 is the input as a whole.
 struct ImportMessage {
@@ -39,8 +29,11 @@ struct ImportResult {
   std::vector<ImportMessage> notes;  // what --replace and --clip changed
 };
 
-// Nothing is written when anything is wrong: every error is listed, naming its line.
-ImportResult import_deck(std::string_view input, const ImportOptions& options);
+// The deck of `cells`, read from the text `decoded` (UTF-8 or Shift-JIS), into `result`, after
+// the errors and notes its reader told there: nothing is written when anything is wrong, and
+// every error is listed, naming its line.
+void build_deck(const std::vector<CardCells>& cells, const ImportOptions& options,
+                const InputText& decoded, ImportResult& result);
 
 // An item from the text of a cell (UTF-8, or with `utf8` false Shift-JIS), by the import's
 // rules: what --replace and --clip changed are `notes`, what refuses the card `errors`, each
