@@ -21,6 +21,7 @@
 #include "deck_tool/anki/zstd.h"
 #include "deck_tool/command/deck_title.h"
 #include "deck_tool/command/make_command.h"
+#include "deck_tool/command/output_kind.h"
 #include "deck_tool/command/text_import.h"
 #include "deck_tool/command/tool_io.h"
 #include "deck_tool/command/usage_wording.h"
@@ -179,35 +180,6 @@ struct Arguments {
   bool unlocked = false;
 };
 
-std::string extension_of(const std::string& path) {
-  return ascii_lowered(std::filesystem::path(path).extension().string());
-}
-
-// An Anki package by its name, as a table by its extension; a whole collection (.colpkg) is read
-// as one too.
-bool is_package(const std::string& path, const std::string& format) {
-  if (!format.empty()) return format == "apkg";
-  return extension_of(path) == ".apkg" || extension_of(path) == ".colpkg";
-}
-
-// The kind of table --format names, else the one the output's name ends in, else TSV.
-Format format_of(const Arguments& a) {
-  std::string kind = a.format;
-  if (kind.empty()) {
-    kind = extension_of(a.output);
-    if (!kind.empty()) kind.erase(0, 1);
-  }
-  if (kind == "csv") return Format::csv;
-  if (kind == "xlsx") return Format::xlsx;
-  return Format::tsv;
-}
-
-bool is_utf8_name(const std::string& name) {
-  return is_utf8_text(name) || std::all_of(name.begin(), name.end(), [](char c) {
-           return static_cast<unsigned char>(c) < 0x80;
-         });
-}
-
 std::vector<std::string> comma_list(const std::string& text) {
   std::vector<std::string> names;
   for (std::size_t at = 0;;) {
@@ -280,10 +252,6 @@ void tell_package_identities(const Arguments& a, const HistoryReading& deck, con
 int run_export_package(const Arguments& a, const HistoryReading& deck, const ToolEnvironment& env,
                        ToolIo& io) {
   const std::string output = a.output.empty() ? "-" : a.output;
-  if (output == "-" && env.output_is_terminal) {
-    io.error("a package is no text for a terminal: -o FILE.apkg names its file");
-    return kProblem;
-  }
   const std::string name = a.deck_name.empty() ? deck_title(env.files, a.deck) : a.deck_name;
   DeckLog log = deck_log_beside(a, deck, env, io);
   // Begun now, as a save would begin it, so that the notes keep the identities their cards get.
@@ -490,22 +458,23 @@ int run_import_database(const Arguments& a, const ToolEnvironment& env,
   return run_import_collection(a, std::move(*bytes), false, env, io);
 }
 
-int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
-  const Format format = format_of(a);
+int run_export(const Arguments& a, OutputKind kind, const ToolEnvironment& env, ToolIo& io) {
   const std::string output = a.output.empty() ? "-" : a.output;
-  if (format == Format::xlsx && output == "-" && env.output_is_terminal) {
-    io.error("a workbook is no text for a terminal: name a file with -o, or send it to a pipe");
+  // Refused before the deck is read: nothing of it could be shown.
+  if (const auto refusal = terminal_refusal(kind);
+      refusal && output == "-" && env.output_is_terminal) {
+    io.error(std::string(*refusal));
     return kUsageError;
   }
   const std::optional<HistoryReading> deck = io.read_deck(a.deck);
   if (!deck) return kProblem;
-  if (a.format == "review-log") return run_export_review_log(a, *deck, env, io);
-  if (is_package(a.output, a.format)) return run_export_package(a, *deck, env, io);
+  if (kind == OutputKind::review_log) return run_export_review_log(a, *deck, env, io);
+  if (kind == OutputKind::package) return run_export_package(a, *deck, env, io);
   std::string bytes;
   int cards = static_cast<int>(deck->headers.size());
-  if (a.program == "anki") {
+  if (kind == OutputKind::anki_text) {
     bytes = export_for_anki(*deck);
-  } else if (a.program == "mnemosyne") {
+  } else if (kind == OutputKind::mnemosyne_text) {
     MnemosyneExport exported = export_for_mnemosyne(*deck);
     if (exported.left_out > 0) {
       io.error(counted(exported.left_out, "card") +
@@ -514,7 +483,7 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
     }
     bytes = std::move(exported.text);
     cards = exported.cards;
-  } else if (format == Format::xlsx) {
+  } else if (kind == OutputKind::xlsx) {
     XlsxExport workbook = table_to_xlsx(deck_table(*deck));
     if (!workbook.error.empty()) {
       io.error(workbook.error);
@@ -522,7 +491,7 @@ int run_export(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
     }
     bytes = std::move(workbook.bytes);
   } else {
-    bytes = export_deck(*deck, format, a.formula_guard);
+    bytes = export_deck(*deck, table_format(kind), a.formula_guard);
   }
   if (!io.write_output(output, bytes, a.force)) return kProblem;
   if (output != "-")
@@ -612,42 +581,13 @@ int run_stats(const Arguments& a, const ToolEnvironment& env, ToolIo& io) {
 
 // What the options given do not allow together, for an import of a file of `kind`; empty when
 // nothing.
-std::string conflict(const Arguments& a, bool exporting, const std::vector<Column>* columns,
-                     InputKind kind) {
-  if (exporting) {
-    if (a.format == "review-log" && (!a.program.empty() || a.formula_guard)) {
-      return "--format review-log writes the FSRS optimizer's own columns";
-    }
-    if (!a.deck_name.empty() && !is_package(a.output, a.format)) {
-      return "--deck names the deck of an Anki package";
-    }
-    if (!is_utf8_name(a.deck_name)) return "--deck: the name is no UTF-8 text";
-    // Anki opens a .colpkg in the place of the learner's whole collection.
-    if (extension_of(a.output) == ".colpkg") {
-      return "a .colpkg would replace the whole collection in Anki: -o FILE.apkg";
-    }
-    if (a.formula_guard && is_package(a.output, a.format)) {
-      return "--formula-guard is for tables, not for an Anki package";
-    }
-    if (!a.program.empty() && is_package(a.output, a.format)) {
-      return "--for " + a.program + " writes TSV, not an Anki package";
-    }
-    // Named by --format or by the output's extension alike: a .xlsx or .csv file holding TSV
-    // would be misread by every program that opens it.
-    if (!a.program.empty() && format_of(a) != Format::tsv) {
-      return "--for " + a.program + " writes TSV, not " +
-             (a.format.empty() ? extension_of(a.output) : a.format);
-    }
-    if (!a.program.empty() && a.formula_guard) {
-      return "--formula-guard is for tables, not for --for " + a.program;
-    }
-    return {};
-  }
+std::string import_conflict(const Arguments& a, const std::vector<Column>* columns,
+                            InputKind kind) {
   if (a.format == "xlsx") {
     return "import reads no xlsx: save the sheet as CSV or TSV (ssconvert FILE.xlsx FILE.csv)";
   }
   const bool binary = kind != InputKind::text;
-  if (binary || is_package(a.input, a.format)) {
+  if (binary || names_package(a.input, a.format)) {
     if (columns != nullptr) return "--columns is for tables; a package has --fields";
     // What Mnemosyne wrote is known as its own: --from mnemosyne is no mistake for it.
     const bool mnemosyne = a.program == "mnemosyne" && binary && kind != InputKind::zstd;
@@ -698,7 +638,7 @@ int run_import_any(const Arguments& a, const std::vector<Column>* columns,
     if (!bytes) return kProblem;
   }
   const InputKind kind = bytes ? input_kind(*bytes) : input_kind(first_bytes(env.files, a.input));
-  if (const std::string why = conflict(a, false, columns, kind); !why.empty()) {
+  if (const std::string why = import_conflict(a, columns, kind); !why.empty()) {
     return usage_error(io, why);
   }
   switch (kind) {
@@ -713,7 +653,7 @@ int run_import_any(const Arguments& a, const std::vector<Column>* columns,
     case InputKind::text:
       break;
   }
-  if (is_package(a.input, a.format)) return run_import_package(a, env, bytes, io);
+  if (names_package(a.input, a.format)) return run_import_package(a, env, bytes, io);
   return run_import(a, columns, bytes, io);
 }
 
@@ -812,10 +752,11 @@ int run_parsed(const Commands& commands, const Arguments& a, const MakeArguments
                const ToolEnvironment& env, ToolIo& io) {
   if (commands.export_deck->parsed()) {
     if (a.deck.empty()) return usage_error(io, "export needs the deck to export");
-    if (const std::string why = conflict(a, true, nullptr, InputKind::text); !why.empty()) {
+    const ExportRequest request{a.format, a.program, a.output, a.deck_name, a.formula_guard};
+    if (const std::string why = export_conflict(request); !why.empty()) {
       return usage_error(io, why);
     }
-    return run_export(a, env, io);
+    return run_export(a, output_kind(request), env, io);
   }
   if (commands.import_deck->parsed()) return run_import_command(a, env, io);
   if (commands.make_deck->parsed()) {
