@@ -245,99 +245,48 @@ int interval_before(const CardHistory& before) {
   return before.date_stamp > kEarliestDateStamp ? interval_of_level(before.level) : 0;
 }
 
-}  // namespace
+// A card's note: its items as the HTML of its fields, and the hidden field of its line.
+void insert_note(sqlite::Statement& row, std::int64_t id, const std::string& guid, std::int64_t now,
+                 const HeaderRecord& header, const TextRecord& text) {
+  const std::string english = item_field(item_text(text.item3));
+  const std::string fields = english + '\x1f' + item_field(item_text(text.item2)) + '\x1f' +
+                             item_field(item_text(text.item1)) + '\x1f' + card_data(header, text);
+  const std::string sort_text = field_text(english);
+  row.bind(":id", id)
+      .bind(":guid", guid)
+      .bind(":mid", kNotetypeId)
+      .bind(":mod", now)
+      .bind(":tags", tags_of(header))
+      .bind(":flds", fields)
+      .bind(":sfld", sort_text)
+      .bind(":csum", field_checksum(sort_text))
+      .run();
+}
 
-std::string export_package(const HistoryReading& deck, std::string_view deck_name, std::int64_t now,
-                           const DeckLog* log) {
-  const std::size_t count = deck.headers.size();
-  // Day 0 is the day of the earliest review, so that every due day counts forward from it.
-  std::int64_t earliest = now;
-  for (const HeaderRecord& header : deck.headers) {
-    if (reviewed(header)) earliest = std::min(earliest, calendar_time_of(header.date_stamp));
+// The entries of Anki's review log for the card of line `line` (note and card `id`): each
+// logged answer, or without any its last review only.
+void add_reviews(ReviewRows& rows, const CardAnswers& answers, const DeckLog* log, std::size_t line,
+                 std::int64_t id, const HeaderRecord& header) {
+  for (const std::size_t k : answers.of_line[line]) {
+    const LoggedAnswer& answer = log->answers[k];
+    const std::int64_t shown = answer.seconds < 0 ? 0 : std::int64_t{answer.seconds} * 1000;
+    rows.add(answers.milliseconds[k], id, static_cast<int>(answer_rating(answer)),
+             interval_of_level(answer.after.level), interval_before(answer.before), shown,
+             entry_kind(answers.kinds[k]));
   }
-  const CollectionDays days = collection_days_from(earliest);
+  if (!answers.of_line[line].empty()) return;
+  // Its id is its millisecond: within the hour the deck keeps, one for each card.
+  const int interval = interval_of_level(header.level);
+  const int last_interval = header.level > 1 ? interval_of_level(header.level - 1) : 0;
+  rows.add(calendar_time_of(header.date_stamp) * 1000 + static_cast<std::int64_t>(line), id,
+           kAnswerGood, interval, last_interval, 0, kReviewEntry);
+}
+
+// The collection's one row: its days, its configuration, note type, decks and tags.
+void insert_collection_row(sqlite::Database& db, const CollectionDays& days, std::int64_t now,
+                           std::int64_t deck_id, std::string_view deck_name, std::size_t count,
+                           const Json& tags) {
   const std::int64_t now_ms = now * 1000;
-  const std::int64_t deck_id = static_cast<std::int64_t>(fnv1a(deck_name) % (1ULL << 52)) + 2;
-
-  sqlite::Database db = sqlite::Database::empty();
-  db.execute(kSchema11);
-  db.execute("BEGIN");
-
-  // Every column named, and every value bound by its column's name.
-  sqlite::Statement note_row(
-      db,
-      "INSERT INTO notes (id, guid, mid, mod, usn, tags, flds, sfld, csum, flags, data) "
-      "VALUES (:id, :guid, :mid, :mod, 0, :tags, :flds, :sfld, :csum, 0, '')");
-  sqlite::Statement card_row(
-      db,
-      "INSERT INTO cards (id, nid, did, ord, mod, usn, type, queue, due, ivl, factor, reps, "
-      "lapses, left, odue, odid, flags, data) VALUES (:id, :nid, :did, 0, :mod, 0, :type, :queue, "
-      ":due, :ivl, :factor, :reps, 0, 0, 0, 0, 0, '')");
-  ReviewRows review_rows(db);
-  NoteGuids guids(log);
-  const CardAnswers answers = card_answers(log, count);
-  Json tags = Json::object();
-  for (std::size_t i = 0; i < count; ++i) {
-    const HeaderRecord& header = deck.headers[i];
-    const TextRecord& text = deck.texts[i];
-    // Ids are milliseconds of creation, each its own, in the deck's order.
-    const std::int64_t id =
-        now_ms - static_cast<std::int64_t>(count) + static_cast<std::int64_t>(i);
-    const std::string english = item_field(item_text(text.item3));
-    const std::string fields = english + '\x1f' + item_field(item_text(text.item2)) + '\x1f' +
-                               item_field(item_text(text.item1)) + '\x1f' + card_data(header, text);
-    // The same card exported again gets the same guid, so that Anki updates the note instead
-    // of adding it twice.
-    const std::string guid = guids.of(i, text);
-    const std::string sort_text = field_text(english);
-    note_row.bind(":id", id)
-        .bind(":guid", guid)
-        .bind(":mid", kNotetypeId)
-        .bind(":mod", now)
-        .bind(":tags", tags_of(header))
-        .bind(":flds", fields)
-        .bind(":sfld", sort_text)
-        .bind(":csum", field_checksum(sort_text))
-        .run();
-    if (header.marker == kMarked) tags[std::string(kMarkedTag)] = 0;
-    tags[std::string(kLevelTagPrefix) + std::to_string(header.level)] = 0;
-
-    card_row.bind(":id", id).bind(":nid", id).bind(":did", deck_id).bind(":mod", now);
-    if (!reviewed(header)) {
-      // New cards are shown in the deck's order.
-      card_row.bind(":type", kNewCard)
-          .bind(":queue", kNewCard)
-          .bind(":due", static_cast<std::int64_t>(i) + 1)
-          .bind(":ivl", 0)
-          .bind(":factor", 0)
-          .bind(":reps", 0)
-          .run();
-      continue;
-    }
-    const int interval = interval_of_level(header.level);
-    const std::int64_t review_time = calendar_time_of(header.date_stamp);
-    card_row.bind(":type", kReviewCard)
-        .bind(":queue", kReviewCard)
-        .bind(":due", due_day(days, review_time, interval))
-        .bind(":ivl", interval)
-        .bind(":factor", kEase)
-        .bind(":reps", header.review_count)
-        .run();
-    for (const std::size_t k : answers.of_line[i]) {
-      const LoggedAnswer& answer = log->answers[k];
-      const std::int64_t shown = answer.seconds < 0 ? 0 : std::int64_t{answer.seconds} * 1000;
-      review_rows.add(answers.milliseconds[k], id, static_cast<int>(answer_rating(answer)),
-                      interval_of_level(answer.after.level), interval_before(answer.before), shown,
-                      entry_kind(answers.kinds[k]));
-    }
-    if (!answers.of_line[i].empty()) continue;
-    // Without logged answers, the last review only. Its id is its millisecond: within the hour
-    // the deck keeps, one for each card.
-    const int last_interval = header.level > 1 ? interval_of_level(header.level - 1) : 0;
-    review_rows.add(review_time * 1000 + static_cast<std::int64_t>(i), id, kAnswerGood, interval,
-                    last_interval, 0, kReviewEntry);
-  }
-
   const Json config = {{"activeDecks", Json::array({deck_id})},
                        {"curDeck", deck_id},
                        {"curModel", kNotetypeId},
@@ -377,6 +326,77 @@ std::string export_package(const HistoryReading& deck, std::string_view deck_nam
       .bind(":dconf", json_text(deck_configs))
       .bind(":tags", json_text(tags))
       .run();
+}
+
+}  // namespace
+
+std::string export_package(const HistoryReading& deck, std::string_view deck_name, std::int64_t now,
+                           const DeckLog* log) {
+  const std::size_t count = deck.headers.size();
+  // Day 0 is the day of the earliest review, so that every due day counts forward from it.
+  std::int64_t earliest = now;
+  for (const HeaderRecord& header : deck.headers) {
+    if (reviewed(header)) earliest = std::min(earliest, calendar_time_of(header.date_stamp));
+  }
+  const CollectionDays days = collection_days_from(earliest);
+  const std::int64_t now_ms = now * 1000;
+  const std::int64_t deck_id = static_cast<std::int64_t>(fnv1a(deck_name) % (1ULL << 52)) + 2;
+
+  sqlite::Database db = sqlite::Database::empty();
+  db.execute(kSchema11);
+  db.execute("BEGIN");
+
+  // Every column named, and every value bound by its column's name.
+  sqlite::Statement note_row(
+      db,
+      "INSERT INTO notes (id, guid, mid, mod, usn, tags, flds, sfld, csum, flags, data) "
+      "VALUES (:id, :guid, :mid, :mod, 0, :tags, :flds, :sfld, :csum, 0, '')");
+  sqlite::Statement card_row(
+      db,
+      "INSERT INTO cards (id, nid, did, ord, mod, usn, type, queue, due, ivl, factor, reps, "
+      "lapses, left, odue, odid, flags, data) VALUES (:id, :nid, :did, 0, :mod, 0, :type, :queue, "
+      ":due, :ivl, :factor, :reps, 0, 0, 0, 0, 0, '')");
+  ReviewRows review_rows(db);
+  NoteGuids guids(log);
+  const CardAnswers answers = card_answers(log, count);
+  Json tags = Json::object();
+  for (std::size_t i = 0; i < count; ++i) {
+    const HeaderRecord& header = deck.headers[i];
+    const TextRecord& text = deck.texts[i];
+    // Ids are milliseconds of creation, each its own, in the deck's order.
+    const std::int64_t id =
+        now_ms - static_cast<std::int64_t>(count) + static_cast<std::int64_t>(i);
+    // The same card exported again gets the same guid, so that Anki updates the note instead
+    // of adding it twice.
+    insert_note(note_row, id, guids.of(i, text), now, header, text);
+    if (header.marker == kMarked) tags[std::string(kMarkedTag)] = 0;
+    tags[std::string(kLevelTagPrefix) + std::to_string(header.level)] = 0;
+
+    card_row.bind(":id", id).bind(":nid", id).bind(":did", deck_id).bind(":mod", now);
+    if (!reviewed(header)) {
+      // New cards are shown in the deck's order.
+      card_row.bind(":type", kNewCard)
+          .bind(":queue", kNewCard)
+          .bind(":due", static_cast<std::int64_t>(i) + 1)
+          .bind(":ivl", 0)
+          .bind(":factor", 0)
+          .bind(":reps", 0)
+          .run();
+      continue;
+    }
+    const int interval = interval_of_level(header.level);
+    const std::int64_t review_time = calendar_time_of(header.date_stamp);
+    card_row.bind(":type", kReviewCard)
+        .bind(":queue", kReviewCard)
+        .bind(":due", due_day(days, review_time, interval))
+        .bind(":ivl", interval)
+        .bind(":factor", kEase)
+        .bind(":reps", header.review_count)
+        .run();
+    add_reviews(review_rows, answers, log, i, id, header);
+  }
+
+  insert_collection_row(db, days, now, deck_id, deck_name, count, tags);
   db.execute("COMMIT");
 
   const std::string collection = db.serialize();
