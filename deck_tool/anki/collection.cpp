@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 Json parse_json(const std::string& text, const char* what) {
   Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    throw PackageError(std::string("the collection's ") + what + " are no JSON object");
+    throw DeckError(std::string("the collection's ") + what + " are no JSON object");
   }
   return json;
 }
@@ -180,8 +180,8 @@ std::vector<std::string> split_fields(const std::string& flds) {
 AnkiCollection read_collection(sqlite::Database& db) {
   for (const char* table : {"col", "notes", "cards", "revlog"}) {
     if (!db.has_table(table)) {
-      throw PackageError(std::string("the collection has no table ") + table +
-                         ": it is no Anki collection");
+      throw DeckError(std::string("the collection has no table ") + table +
+                      ": it is no Anki collection");
     }
   }
   AnkiCollection collection;
@@ -189,7 +189,7 @@ AnkiCollection read_collection(sqlite::Database& db) {
   std::string decks;
   {
     sqlite::Statement col(db, "SELECT crt, models, decks, conf FROM col");
-    if (!col.step()) throw PackageError("the collection's col table is empty");
+    if (!col.step()) throw DeckError("the collection's col table is empty");
     collection.created = col.integer(0);
     models = col.text(1);
     decks = col.text(2);

@@ -77,7 +77,7 @@ struct AnkiCollection {
   std::optional<std::int64_t> rollover;
 };
 
-// Throws PackageError for a database that is no collection.
+// Throws DeckError for a database that is no collection.
 AnkiCollection read_collection(sqlite::Database& db);
 
 // The fields of a note as its flds column holds them, separated by 0x1F.

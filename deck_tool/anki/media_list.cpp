@@ -56,7 +56,7 @@ std::optional<std::vector<std::string>> media_entry_names(std::string_view media
   if (!media.starts_with(kZstdMagic)) return from_json(media);
   try {
     return from_protobuf(zstd_decompress(media, limit));
-  } catch (const PackageError&) {
+  } catch (const DeckError&) {
     return std::nullopt;
   }
 }

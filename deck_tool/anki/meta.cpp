@@ -31,12 +31,12 @@ CollectionEntry collection_entry_of_meta(std::string_view meta) {
       version = field->value;
     }
   }
-  if (reader.malformed()) throw PackageError("the package's meta entry is damaged");
+  if (reader.malformed()) throw DeckError("the package's meta entry is damaged");
   if (version < 1 || version > std::size(kEntries)) {
     // A negative enum is a varint of ten bytes: show it as the number it stands for.
-    throw PackageError("the package is of a newer form than this tool reads (its version " +
-                       std::to_string(static_cast<std::int64_t>(version)) +
-                       "); export it again with support for older Anki versions");
+    throw DeckError("the package is of a newer form than this tool reads (its version " +
+                    std::to_string(static_cast<std::int64_t>(version)) +
+                    "); export it again with support for older Anki versions");
   }
   return kEntries[version - 1];
 }

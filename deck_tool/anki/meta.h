@@ -14,7 +14,7 @@ struct CollectionEntry {
 
 // The collection entry of the package whose meta entry holds `meta`. A meta entry that is no
 // message, and a version this tool does not know (none at all included, as Anki reads it),
-// throw PackageError: such a package is of a newer form than this tool reads.
+// throw DeckError: such a package is of a newer form than this tool reads.
 CollectionEntry collection_entry_of_meta(std::string_view meta);
 
 }  // namespace vantro::deck

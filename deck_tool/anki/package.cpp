@@ -31,15 +31,15 @@ CollectionEntry collection_entry(ZipReader& zip) {
   if (zip.contains("meta")) {
     const CollectionEntry entry = collection_entry_of_meta(zip.read("meta", kMetaLimit));
     if (!zip.contains(entry.name)) {
-      throw PackageError("no Anki package: its meta entry names " + std::string(entry.name) +
-                         ", which it does not hold");
+      throw DeckError("no Anki package: its meta entry names " + std::string(entry.name) +
+                      ", which it does not hold");
     }
     return entry;
   }
   const auto entry = std::find_if(std::begin(kCollectionEntries), std::end(kCollectionEntries),
                                   [&](const CollectionEntry& e) { return zip.contains(e.name); });
   if (entry == std::end(kCollectionEntries)) {
-    throw PackageError("no Anki package: it holds no collection.anki21b, anki21 or anki2");
+    throw DeckError("no Anki package: it holds no collection.anki21b, anki21 or anki2");
   }
   return *entry;
 }
@@ -55,7 +55,7 @@ std::optional<std::vector<std::string>> media_list(ZipReader& zip) {
   if (!zip.contains("media")) return std::nullopt;
   try {
     return media_entry_names(zip.read("media", kMediaListLimit), kMediaListLimit);
-  } catch (const PackageError&) {
+  } catch (const DeckError&) {
     return std::nullopt;
   }
 }

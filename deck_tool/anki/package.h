@@ -24,7 +24,7 @@ struct PackageContents {
 // to update Anki, and a meta entry that names the one to read; older ones "collection.anki21"
 // or "collection.anki2", and without a meta entry the newest is read. A meta entry of a
 // version this tool does not know refuses the package.
-// The database is read from memory, never from a file the package names. Throws PackageError.
+// The database is read from memory, never from a file the package names. Throws DeckError.
 PackageContents read_package(ZipReader& zip, std::size_t collection_limit = kCollectionLimit);
 
 }  // namespace vantro::deck

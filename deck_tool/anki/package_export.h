@@ -18,7 +18,7 @@ namespace vantro::deck {
 // `log` holds of a card, else the card's last review. A card the log knows is a note named
 // by its identity and the deck's, so that it stays that note when its texts are corrected and
 // another deck's card of the same texts is another note; any other card's note is named by its
-// texts. Throws PackageError.
+// texts. Throws DeckError.
 std::string export_package(const HistoryReading& deck, std::string_view deck_name, std::int64_t now,
                            const DeckLog* log = nullptr);
 

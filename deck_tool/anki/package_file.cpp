@@ -33,23 +33,23 @@ PackageContents read_package_file(FileSystem& files, const std::filesystem::path
   // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes.
   const int fd = files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) {
-    throw PackageError(errno == ENOENT ? "no such file"
-                                       : std::string("cannot be read: ") + std::strerror(errno));
+    throw DeckError(errno == ENOENT ? "no such file"
+                                    : std::string("cannot be read: ") + std::strerror(errno));
   }
   const OpenFile open(files, fd);
   struct stat st {};
   if (files.fstat(fd, st) != 0) {
-    throw PackageError(std::string("cannot be read: ") + std::strerror(errno));
+    throw DeckError(std::string("cannot be read: ") + std::strerror(errno));
   }
-  if (!S_ISREG(st.st_mode)) throw PackageError("cannot be read: it is no regular file");
+  if (!S_ISREG(st.st_mode)) throw DeckError("cannot be read: it is no regular file");
   ZipReader zip = ZipReader::from_file(files, fd, st.st_size);
-  if (std::optional<std::string> why = zip_refusal(zip.names())) throw PackageError(*why);
+  if (std::optional<std::string> why = zip_refusal(zip.names())) throw DeckError(*why);
   return read_package(zip);
 }
 
 PackageContents read_package_bytes(std::string_view bytes, std::size_t collection_limit) {
   ZipReader zip = ZipReader::from_memory(bytes);
-  if (std::optional<std::string> why = zip_refusal(zip.names())) throw PackageError(*why);
+  if (std::optional<std::string> why = zip_refusal(zip.names())) throw DeckError(*why);
   return read_package(zip, collection_limit);
 }
 

@@ -13,7 +13,7 @@ class FileSystem;
 namespace vantro::deck {
 
 // The package in the regular file `path`, read where the zip archive says; its media are
-// never read. Throws PackageError: a file that is missing, unreadable or no package.
+// never read. Throws DeckError: a file that is missing, unreadable or no package.
 PackageContents read_package_file(FileSystem& files, const std::filesystem::path& path);
 
 PackageContents read_package_bytes(std::string_view bytes,

@@ -69,23 +69,22 @@ std::optional<std::string> one_tree(
 }
 
 std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
-                                      const PackageImportOptions& options,
-                                      std::vector<std::string>& errors) {
+                                      const PackageImportOptions& options, DeckBuilder& builder) {
   const auto decks = decks_with_cards(collection);
   const auto list_decks = [&] {
     for (const auto& [name, entry] : decks) {
-      errors.push_back("  " + in_quotes(name) + ": " + counted(entry.second, "card"));
+      builder.refuse(0, "  " + in_quotes(name) + ": " + counted(entry.second, "card"));
     }
   };
   if (decks.empty()) {
-    errors.push_back("the package holds no cards");
+    builder.refuse(0, "the package holds no cards");
     return std::nullopt;
   }
   DeckChoice choice;
   const std::optional<std::string> tree = options.deck ? options.deck : one_tree(decks, collection);
   if (!tree) {
-    errors.push_back("the package holds " + std::to_string(decks.size()) +
-                     " decks; --deck NAME says which to import:");
+    builder.refuse(0, "the package holds " + std::to_string(decks.size()) +
+                          " decks; --deck NAME says which to import:");
     list_decks();
     return std::nullopt;
   }
@@ -93,7 +92,8 @@ std::optional<DeckChoice> choose_deck(const AnkiCollection& collection,
     if (in_deck(name, *tree)) choice.ids.insert(entry.first);
   }
   if (choice.ids.empty()) {
-    errors.push_back("the package has no deck " + in_quotes(*tree) + " with cards; its decks are:");
+    builder.refuse(0,
+                   "the package has no deck " + in_quotes(*tree) + " with cards; its decks are:");
     list_decks();
     return std::nullopt;
   }
@@ -182,7 +182,7 @@ std::vector<std::vector<std::string>> plain_texts(const std::vector<Selected>& s
 std::map<std::int64_t, TypeFields> fields_by_type(
     const AnkiCollection& collection, const std::vector<Selected>& selected,
     const std::vector<std::vector<std::string>>& texts, const PackageImportOptions& options,
-    std::vector<std::string>& errors) {
+    DeckBuilder& builder) {
   std::map<std::int64_t, const AnkiNotetype*> notetypes;
   for (const AnkiNotetype& notetype : collection.notetypes) notetypes[notetype.id] = &notetype;
   std::map<std::int64_t, std::vector<std::vector<std::string>>> texts_by_type;
@@ -193,13 +193,13 @@ std::map<std::int64_t, TypeFields> fields_by_type(
   for (const auto& [id, type_texts] : texts_by_type) {
     const auto found = notetypes.find(id);
     if (found == notetypes.end()) {
-      errors.push_back("notes of note type " + std::to_string(id) +
-                       ", which the package does not hold");
+      builder.refuse(
+          0, "notes of note type " + std::to_string(id) + ", which the package does not hold");
       continue;
     }
     const FieldChoiceResult chosen = choose_fields(*found->second, type_texts, options.fields);
     if (!chosen.choice) {
-      errors.push_back(chosen.error);
+      builder.refuse(0, chosen.error);
       continue;
     }
     const std::vector<std::string>& names = found->second->fields;
@@ -235,10 +235,9 @@ std::vector<AnkiAnswer> anki_answers(const AnkiCard& card, const std::optional<C
   return out;
 }
 
-// The card's line, or nothing when one of its items is refused (the reasons in `result`).
-std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
-                                     const AnkiCollection& collection, const ImportOptions& options,
-                                     PackageImport& result) {
+// The card of a note into the deck, or refused by its items (the reasons told).
+void add_card(const NoteCard& card, const AnkiCollection& collection, const ImportOptions& options,
+              DeckBuilder& builder, PackageImport& result) {
   const Selected& s = *card.selected;
   const std::vector<std::string>& plain = *card.plain;
   const auto text_of = [&](std::optional<std::size_t> field) {
@@ -249,7 +248,7 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
     kept = read_card_data(s.note->fields[*card.data]);
   }
   result.answers.push_back(anki_answers(*s.card, kept));
-  const std::string label = "card " + std::to_string(number + 1) + " (" +
+  const std::string label = "card " + std::to_string(builder.number() + 1) + " (" +
                             in_quotes(beginning(text_of(card.choice.english))) + "): ";
 
   HeaderRecord header = progress_of(*s.card, collection, has_tag(*s.note, kMarkedTag));
@@ -258,26 +257,28 @@ std::optional<std::string> card_line(const NoteCard& card, std::size_t number,
     header.level = kept->header.level;
     header.date_stamp = kept->header.date_stamp;
   }
-  header.card_number = static_cast<std::uint16_t>(number);
+  header.card_number = builder.number();
 
   TextRecord text;
-  ItemMessages told{label, result.errors, result.notes};
   const ShownItems shown{text_of(card.choice.english), text_of(card.choice.japanese),
                          text_of(card.choice.note)};
-  if (!read_card_items(shown, kept, options, told, text)) return std::nullopt;
-  return checked_line(header, text, told);
+  if (!read_card_items(shown, kept, options, label, builder, text)) {
+    builder.count_refused();
+    return;
+  }
+  builder.add(header, text, 0, label);
 }
 
 // Why there is no deck to write before a card is made of a note; nothing when there is one.
 std::optional<std::string> no_deck(const Selection& selection, const Sorting& sorted) {
-  if (selection.notes.empty()) return "no cards: the drill programs load no empty deck";
+  if (selection.notes.empty()) return no_cards(": the drill programs load no empty deck");
   if (sorted.cards.empty()) {
     if (sorted.missing == static_cast<int>(selection.notes.size())) {
-      return "no cards: the collection does not hold the fields of the deck's notes (they read "
-             "as NULL)";
+      return no_cards(
+          ": the collection does not hold the fields of the deck's notes (they read as NULL)");
     }
-    return "no cards: none of the deck's " + std::to_string(selection.notes.size()) +
-           " notes has English or Japanese text" + media_of_blank(sorted);
+    return no_cards(": none of the deck's " + std::to_string(selection.notes.size()) +
+                    " notes has English or Japanese text" + media_of_blank(sorted));
   }
   if (sorted.cards.size() > static_cast<std::size_t>(kMaxCards)) {
     return "the deck has " + std::to_string(sorted.cards.size()) + " notes; a deck holds at most " +
@@ -288,33 +289,34 @@ std::optional<std::string> no_deck(const Selection& selection, const Sorting& so
 
 // What the deck leaves out of the package or changed in it.
 void tell_changes(const PackageContents& package, int sounds, const Selection& selection,
-                  const Sorting& sorted, std::vector<std::string>& notes) {
+                  const Sorting& sorted, DeckBuilder& builder) {
   if (package.media_files > 0 || sounds > 0) {
-    notes.push_back(counted(package.media_files, "media file") + " left out, and " +
-                    counted(sounds, "sound reference") +
-                    " dropped from the fields: a deck holds text only");
+    builder.note(0, counted(package.media_files, "media file") + " left out, and " +
+                        counted(sounds, "sound reference") +
+                        " dropped from the fields: a deck holds text only");
   }
   if (sorted.missing > 0) {
-    notes.push_back(counted(sorted.missing, "note") +
-                    " left out: the collection does not hold the fields (they read as NULL)");
+    builder.note(0, counted(sorted.missing, "note") +
+                        " left out: the collection does not hold the fields (they read as NULL)");
   }
   if (sorted.blank > 0) {
-    notes.push_back(counted(sorted.blank, "note") +
-                    " with neither English nor Japanese text left out" + media_of_blank(sorted));
+    builder.note(0, counted(sorted.blank, "note") +
+                        " with neither English nor Japanese text left out" +
+                        media_of_blank(sorted));
   }
   if (sorted.lost_side > 0) {
-    notes.push_back(counted(sorted.lost_side, "card") + " " +
-                    std::string(has_or_have(sorted.lost_side)) +
-                    " only one side: the other side's field held only sounds or pictures");
+    builder.note(0, counted(sorted.lost_side, "card") + " " +
+                        std::string(has_or_have(sorted.lost_side)) +
+                        " only one side: the other side's field held only sounds or pictures");
   }
   if (sorted.turned > 0) {
-    notes.push_back(counted(sorted.turned, "card") +
-                    " turned round: the Japanese is in the field where the other notes of the "
-                    "type hold the English");
+    builder.note(0, counted(sorted.turned, "card") +
+                        " turned round: the Japanese is in the field where the other notes of the "
+                        "type hold the English");
   }
   if (selection.suspended > 0) {
-    notes.push_back(counted(selection.suspended, "card") + " suspended in Anki " +
-                    (selection.suspended == 1 ? "is" : "are") + " in the deck like the others");
+    builder.note(0, counted(selection.suspended, "card") + " suspended in Anki " +
+                        (selection.suspended == 1 ? "is" : "are") + " in the deck like the others");
   }
 }
 
@@ -322,8 +324,9 @@ void tell_changes(const PackageContents& package, int sounds, const Selection& s
 
 PackageImport import_package(const PackageContents& package, const PackageImportOptions& options) {
   PackageImport result;
+  DeckBuilder builder(result);
   const AnkiCollection& collection = package.collection;
-  const std::optional<DeckChoice> deck = choose_deck(collection, options, result.errors);
+  const std::optional<DeckChoice> deck = choose_deck(collection, options, builder);
   if (!deck) return result;
   result.deck_name = deck->name;
 
@@ -331,34 +334,22 @@ PackageImport import_package(const PackageContents& package, const PackageImport
   int sounds = 0;
   const std::vector<std::vector<std::string>> texts = plain_texts(selection.notes, sounds);
   const std::map<std::int64_t, TypeFields> types =
-      fields_by_type(collection, selection.notes, texts, options, result.errors);
+      fields_by_type(collection, selection.notes, texts, options, builder);
   if (!result.errors.empty()) return result;
   const Sorting sorted = sort_notes(selection.notes, texts, types);
-  if (std::optional<std::string> refusal = no_deck(selection, sorted)) {
-    result.errors.push_back(std::move(*refusal));
+  if (std::optional<std::string> refused = no_deck(selection, sorted)) {
+    builder.refuse(0, std::move(*refused));
     return result;
   }
 
   ImportOptions item_options;
   item_options.replace = options.replace;
   item_options.clip = options.clip;
-  std::string lines;
-  for (std::size_t n = 0; n < sorted.cards.size(); ++n) {
-    if (const std::optional<std::string> line =
-            card_line(sorted.cards[n], n, collection, item_options, result)) {
-      lines += *line;
-    }
+  for (const NoteCard& card : sorted.cards)
+    add_card(card, collection, item_options, builder, result);
+  if (builder.finish(": the drill programs load no empty deck")) {
+    tell_changes(package, sounds, selection, sorted, builder);
   }
-  if (result.errors.empty()) {
-    if (std::optional<std::string> refusal = deck_refusal(lines)) {
-      result.errors.push_back(std::move(*refusal));
-    }
-  }
-  if (!result.errors.empty()) return result;
-
-  tell_changes(package, sounds, selection, sorted, result.notes);
-  result.deck = std::move(lines);
-  result.cards = static_cast<int>(sorted.cards.size());
   return result;
 }
 

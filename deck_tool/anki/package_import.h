@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deck_tool/anki/package.h"
+#include "deck_tool/model/deck_builder.h"
 
 namespace vantro::deck {
 
@@ -17,12 +18,8 @@ struct PackageImportOptions {
   bool clip = false;                               // as the text import's --clip
 };
 
-struct PackageImport {
-  std::string deck;  // the history file's bytes; empty when there are errors
-  int cards = 0;
+struct PackageImport : ImportResult {
   std::string deck_name;
-  std::vector<std::string> errors;
-  std::vector<std::string> notes;  // what was changed or left out
   // By line of the deck: Anki's answers to the card, oldest first, without the entry this
   // tool's export makes of a card's last review when its log holds no answers to it.
   std::vector<std::vector<AnkiAnswer>> answers;

@@ -22,7 +22,7 @@ std::string zip_message(zip_error_t& error) {
 }
 
 [[noreturn]] void fail_archive(zip* archive, const std::string& what) {
-  throw PackageError(what + ": " + zip_strerror(archive));
+  throw DeckError(what + ": " + zip_strerror(archive));
 }
 
 }  // namespace
@@ -31,11 +31,11 @@ std::string write_zip(std::span<const ZipEntry> entries, std::int64_t mtime) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (buffer == nullptr) throw PackageError("the package cannot be made: " + zip_message(error));
+  if (buffer == nullptr) throw DeckError("the package cannot be made: " + zip_message(error));
   zip* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
   if (archive == nullptr) {
     zip_source_free(buffer);
-    throw PackageError("the package cannot be made: " + zip_message(error));
+    throw DeckError("the package cannot be made: " + zip_message(error));
   }
   // The buffer outlives the archive: it holds what closing the archive writes.
   zip_source_keep(buffer);
@@ -43,7 +43,7 @@ std::string write_zip(std::span<const ZipEntry> entries, std::int64_t mtime) {
     const std::string text = what + ": " + zip_strerror(archive);
     zip_discard(archive);
     zip_source_free(buffer);
-    throw PackageError(text);
+    throw DeckError(text);
   };
   for (const ZipEntry& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
@@ -67,14 +67,14 @@ std::string write_zip(std::span<const ZipEntry> entries, std::int64_t mtime) {
   zip_stat_init(&stat);
   if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) {
     zip_source_free(buffer);
-    throw PackageError("the package cannot be made");
+    throw DeckError("the package cannot be made");
   }
   bytes.resize(static_cast<std::size_t>(stat.size));
   const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
   zip_source_close(buffer);
   zip_source_free(buffer);
   if (read != static_cast<zip_int64_t>(bytes.size())) {
-    throw PackageError("the package cannot be made");
+    throw DeckError("the package cannot be made");
   }
   return bytes;
 }
@@ -158,9 +158,9 @@ zip* open_archive(zip_source_t* source) {
     // Two entries of one name: which of them a program reads is anybody's guess.
     if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
       zip_error_fini(&error);
-      throw PackageError("the archive holds two entries of the same name: it is damaged");
+      throw DeckError("the archive holds two entries of the same name: it is damaged");
     }
-    throw PackageError("no zip archive: " + zip_message(error));
+    throw DeckError("no zip archive: " + zip_message(error));
   }
   zip_error_fini(&error);
   return archive;
@@ -172,7 +172,7 @@ ZipReader ZipReader::from_memory(std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source == nullptr) throw PackageError("no zip archive: " + zip_message(error));
+  if (source == nullptr) throw DeckError("no zip archive: " + zip_message(error));
   zip_error_fini(&error);
   return ZipReader(open_archive(source), nullptr);
 }
@@ -186,7 +186,7 @@ ZipReader ZipReader::from_file(FileSystem& files, int fd, off_t size) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_function_create(&FileSource::call, state.get(), &error);
-  if (source == nullptr) throw PackageError("no zip archive: " + zip_message(error));
+  if (source == nullptr) throw DeckError("no zip archive: " + zip_message(error));
   zip_error_fini(&error);
   zip* archive = open_archive(source);
   return ZipReader(archive, std::move(state));
@@ -223,7 +223,7 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
     fail_archive(archive_, wanted);
   }
   if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
-    throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
+    throw DeckError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
   }
   // The size the archive's directory gives the entry; none is no bound of its own.
   const std::size_t declared = (stat.valid & ZIP_STAT_SIZE) != 0
@@ -238,7 +238,7 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
     if (got < 0) {
       const std::string text = wanted + " is damaged: " + zip_file_strerror(file);
       zip_fclose(file);
-      throw PackageError(text);
+      throw DeckError(text);
     }
     if (got == 0) break;
     const auto size = static_cast<std::size_t>(got);
@@ -246,12 +246,12 @@ std::string ZipReader::read(std::string_view name, std::size_t limit) {
     // not read on to the limit.
     if (size > declared - bytes.size()) {
       zip_fclose(file);
-      throw PackageError(wanted + " is damaged: it holds more than the archive says (" +
-                         std::to_string(declared) + " bytes)");
+      throw DeckError(wanted + " is damaged: it holds more than the archive says (" +
+                      std::to_string(declared) + " bytes)");
     }
     if (!append_within(bytes, chunk, size, limit)) {
       zip_fclose(file);
-      throw PackageError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
+      throw DeckError(wanted + " is larger than " + std::to_string(limit >> 20) + " M bytes");
     }
   }
   if (zip_fclose(file) != 0) fail_archive(archive_, wanted + " is damaged");

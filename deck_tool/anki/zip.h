@@ -25,10 +25,10 @@ struct ZipEntry {
   std::string_view bytes;
 };
 
-// An archive of `entries`, deflated, each dated `mtime` (calendar seconds). Throws PackageError.
+// An archive of `entries`, deflated, each dated `mtime` (calendar seconds). Throws DeckError.
 std::string write_zip(std::span<const ZipEntry> entries, std::int64_t mtime);
 
-// Every failure throws PackageError.
+// Every failure throws DeckError.
 class ZipReader {
  public:
   static ZipReader from_memory(std::string_view bytes);

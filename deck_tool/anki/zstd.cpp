@@ -19,7 +19,7 @@ struct FreeStream {
 
 std::string zstd_decompress(std::string_view compressed, std::size_t limit) {
   const std::unique_ptr<ZSTD_DStream, FreeStream> stream(ZSTD_createDStream());
-  if (!stream) throw PackageError("zstd: out of memory");
+  if (!stream) throw DeckError("zstd: out of memory");
   // A frame asking for a window larger than this is no collection of vocabulary.
   ZSTD_DCtx_setParameter(stream.get(), ZSTD_d_windowLogMax, 27);
   std::string out;
@@ -28,8 +28,7 @@ std::string zstd_decompress(std::string_view compressed, std::size_t limit) {
   const unsigned long long told = ZSTD_getFrameContentSize(compressed.data(), compressed.size());
   if (told != ZSTD_CONTENTSIZE_UNKNOWN && told != ZSTD_CONTENTSIZE_ERROR) {
     if (told > limit) {
-      throw PackageError("the collection is larger than " + std::to_string(limit >> 20) +
-                         " M bytes");
+      throw DeckError("the collection is larger than " + std::to_string(limit >> 20) + " M bytes");
     }
     out.reserve(static_cast<std::size_t>(told));
   }
@@ -40,16 +39,15 @@ std::string zstd_decompress(std::string_view compressed, std::size_t limit) {
     ZSTD_outBuffer buffer{chunk, sizeof chunk, 0};
     last = ZSTD_decompressStream(stream.get(), &buffer, &in);
     if (ZSTD_isError(last)) {
-      throw PackageError(std::string("the collection's compression is damaged: ") +
-                         ZSTD_getErrorName(last));
+      throw DeckError(std::string("the collection's compression is damaged: ") +
+                      ZSTD_getErrorName(last));
     }
     if (!append_within(out, chunk, buffer.pos, limit)) {
-      throw PackageError("the collection is larger than " + std::to_string(limit >> 20) +
-                         " M bytes");
+      throw DeckError("the collection is larger than " + std::to_string(limit >> 20) + " M bytes");
     }
     // The input is all read and nothing more comes out, yet the frame is not whole.
     if (in.pos == in.size && buffer.pos == 0 && last != 0) {
-      throw PackageError("the collection's compression ends in the middle of a frame");
+      throw DeckError("the collection's compression ends in the middle of a frame");
     }
   }
   return out;

@@ -197,12 +197,10 @@ int usage_error(ToolIo& io, const std::string& what) {
 }
 
 // Tells what an import changed and what stops it, naming the input; true when nothing does.
-bool report_import(const std::string& input, const std::vector<ImportMessage>& notes,
-                   const std::vector<ImportMessage>& errors, ToolIo& io) {
-  for (const ImportMessage& note : notes) io.error(input, note.line, note.text);
-  for (std::size_t i = 0; i < errors.size() && i < kErrorsListed; ++i) {
-    io.error(input, errors[i].line, errors[i].text);
-  }
+bool print_problems(const std::string& input, const ImportResult& result, ToolIo& io) {
+  for (const Problem& note : result.notes) io.problem(input, note);
+  const std::vector<Problem>& errors = result.errors;
+  for (std::size_t i = 0; i < errors.size() && i < kErrorsListed; ++i) io.problem(input, errors[i]);
   if (errors.size() > kErrorsListed) {
     io.error("and " + counted(static_cast<long long>(errors.size() - kErrorsListed), "error") +
              " more");
@@ -266,7 +264,7 @@ int run_export_package(const Arguments& a, const HistoryReading& deck, const Too
   std::string package;
   try {
     package = export_package(deck, name, env.now, &log);
-  } catch (const PackageError& error) {
+  } catch (const DeckError& error) {
     io.error(error.what());
     return kProblem;
   }
@@ -303,16 +301,10 @@ int refuse_input(const Arguments& a, std::string_view why, ToolIo& io) {
 
 // Tells what the import of a package or a database changed and what stops it, then writes its
 // deck.
-int finish_import(const Arguments& a, const std::vector<std::string>& notes,
-                  const std::vector<std::string>& errors, const std::string& deck,
-                  const std::string& summary, ToolIo& io, const ToolIo::LogMaker* log = nullptr) {
-  const auto of_input = [](const std::vector<std::string>& texts) {
-    std::vector<ImportMessage> messages;
-    messages.reserve(texts.size());
-    for (const std::string& text : texts) messages.push_back({0, text});
-    return messages;
-  };
-  if (!report_import(a.input, of_input(notes), of_input(errors), io)) return kProblem;
+int finish_import(const Arguments& a, const ImportResult& result, const std::string& summary,
+                  ToolIo& io, const ToolIo::LogMaker* log = nullptr) {
+  if (!print_problems(a.input, result, io)) return kProblem;
+  const std::string& deck = result.deck;
   const bool written = log != nullptr ? io.write_deck_with_log(a.output, deck, a.force, *log)
                                       : io.write_output(a.output, deck, a.force);
   if (!written) return kProblem;
@@ -360,7 +352,7 @@ int import_collection(const Arguments& a, const PackageContents& package,
   };
   std::string summary =
       counted(result.cards, "card") + " from the deck \"" + shown(result.deck_name) + "\"";
-  const int status = finish_import(a, result.notes, result.errors, result.deck, summary, io, &log);
+  const int status = finish_import(a, result, summary, io, &log);
   if (status == 0 && made) {
     io.out() << ToolIo::shown_name(ReviewLog::path_beside(a.output).string()) << ": "
              << counted(made->added, "answer") << " from Anki's review log";
@@ -376,7 +368,7 @@ int run_import_package(const Arguments& a, const ToolEnvironment& env,
   PackageContents package;
   try {
     package = bytes ? read_package_bytes(*bytes) : read_package_file(env.files, a.input);
-  } catch (const PackageError& error) {
+  } catch (const DeckError& error) {
     return refuse_input(a, error.what(), io);
   }
   if (a.program == "mnemosyne") return usage_error(io, "--from mnemosyne: this is an Anki package");
@@ -392,7 +384,7 @@ int run_import_collection(const Arguments& a, std::string bytes, bool compressed
     if (compressed) bytes = zstd_decompress(bytes, kCollectionLimit);
     sqlite::Database db = sqlite::Database::from_bytes(bytes);
     package.collection = read_collection(db);
-  } catch (const PackageError& error) {
+  } catch (const DeckError& error) {
     return refuse_input(a, error.what(), io);
   }
   package.source = compressed ? "collection.anki21b" : "collection.anki2";
@@ -407,14 +399,14 @@ int run_import_mnemosyne(const Arguments& a, sqlite::Database& db, ToolIo& io) {
   MnemosyneImportOptions options;
   options.replace = a.replace;
   options.clip = a.clip;
-  MnemosyneImport result;
+  ImportResult result;
   try {
     result = import_mnemosyne(db, options);
-  } catch (const PackageError& error) {
+  } catch (const DeckError& error) {
     return refuse_input(a, error.what(), io);
   }
-  return finish_import(a, result.notes, result.errors, result.deck,
-                       counted(result.cards, "card") + " from Mnemosyne's collection", io);
+  return finish_import(a, result, counted(result.cards, "card") + " from Mnemosyne's collection",
+                       io);
 }
 
 // Whether the file beside a database that holds what was written to it last, while the program
@@ -440,7 +432,7 @@ int run_import_database(const Arguments& a, const ToolEnvironment& env,
       return refuse_input(a, "an SQLite database, but neither an Anki collection nor Mnemosyne's",
                           io);
     }
-  } catch (const PackageError& error) {
+  } catch (const DeckError& error) {
     return refuse_input(a, error.what(), io);
   }
   if (a.program == "mnemosyne")
@@ -523,7 +515,7 @@ int run_import(const Arguments& a, const std::vector<Column>* columns,
   options.replace = a.replace;
   options.clip = a.clip;
   const ImportResult result = import_deck(*input, options);
-  if (!report_import(a.input, result.notes, result.errors, io)) return kProblem;
+  if (!print_problems(a.input, result, io)) return kProblem;
   if (!io.write_output(a.output, result.deck, a.force)) return kProblem;
   // A deck on standard output is told of beside it, not in it.
   const std::string summary = counted(result.cards, "card");
@@ -539,14 +531,10 @@ int run_check(const Arguments& a, ToolIo& io) {
   const std::optional<std::string> bytes = io.read_deck_bytes(a.deck);
   if (!bytes) return kProblem;
   const HistoryReading reading = read_history(*bytes, HistoryScan::every_line);
-  const std::vector<DeckMessage> messages = describe_deck(*bytes, reading);
+  const std::vector<Problem> problems = describe_deck(*bytes, reading);
   const std::string name = ToolIo::shown_name(a.deck);
-  for (const DeckMessage& message : messages) {
-    io.out() << name;
-    if (message.line > 0) io.out() << ":" << message.line;
-    io.out() << ": " << shown(message.text) << "\n";
-  }
-  if (!messages.empty()) return kProblem;
+  for (const Problem& problem : problems) io.out() << problem_line(name, problem) << "\n";
+  if (!problems.empty()) return kProblem;
   io.out() << name << ": " << counted(static_cast<long long>(reading.headers.size()), "card")
            << ", no problems\n";
   return 0;

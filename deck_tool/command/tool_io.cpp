@@ -24,9 +24,11 @@ std::string ToolIo::shown_name(const std::string& path) {
 void ToolIo::error(std::string_view text) { err_ << kToolName << ": " << shown(text) << "\n"; }
 
 void ToolIo::error(const std::string& path, int line, std::string_view text) {
-  err_ << kToolName << ": " << shown_name(path);
-  if (line > 0) err_ << ":" << line;
-  err_ << ": " << shown(text) << "\n";
+  problem(path, {line, std::string(text)});
+}
+
+void ToolIo::problem(const std::string& path, const Problem& problem) {
+  err_ << kToolName << ": " << problem_line(shown_name(path), problem) << "\n";
 }
 
 std::optional<std::string> ToolIo::read_input(const std::string& path, std::size_t limit) {
@@ -79,8 +81,8 @@ std::optional<HistoryReading> ToolIo::read_deck(const std::string& path) {
   HistoryReading reading = read_history(*bytes, HistoryScan::until_refused);
   bool refused = false;
   bool loses = false;
-  for (const DeckMessage& message : describe_history(*bytes, reading)) {
-    error(path, message.line, message.text);
+  for (const Problem& message : describe_history(*bytes, reading)) {
+    problem(path, message);
     refused = refused || message.refuses;
     loses = loses || !message.refuses;
   }

@@ -10,6 +10,7 @@
 
 #include "card_format/history_rules.h"
 #include "deck_tool/command/command_line.h"
+#include "deck_tool/model/problem.h"
 
 namespace vantro::deck {
 
@@ -26,6 +27,8 @@ class ToolIo {
   // outside text in each escaped.
   void error(std::string_view text);
   void error(const std::string& path, int line, std::string_view text);
+  // A problem of the file `path`, on the error stream: "vantro-deck: PATH:LINE: TEXT".
+  void problem(const std::string& path, const Problem& problem);
 
   // A file whole, or standard input for "-"; nothing when it cannot be had (the reason told).
   std::optional<std::string> read_input(const std::string& path, std::size_t limit);

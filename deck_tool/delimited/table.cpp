@@ -173,7 +173,7 @@ TableReading read_table_rows(std::string_view text, char separator, int first_li
         ++at;
         for (;;) {
           if (at >= text.size()) {
-            reading.error = TableError{opened, "a quoted field has no closing quote"};
+            reading.error = refusal(opened, "a quoted field has no closing quote");
             return reading;
           }
           const char c = text[at++];
@@ -190,7 +190,7 @@ TableReading read_table_rows(std::string_view text, char separator, int first_li
           field += c;
         }
         if (at < text.size() && text[at] != separator && text[at] != '\n' && text[at] != '\r') {
-          reading.error = TableError{line, "text after the closing quote of a field"};
+          reading.error = refusal(line, "text after the closing quote of a field");
           return reading;
         }
       } else {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deck_tool/model/problem.h"
 #include "records/records.h"
 
 namespace vantro::deck {
@@ -16,11 +17,6 @@ namespace vantro::deck {
 struct TableRow {
   int line = 0;  // line of the text the row starts on, from 1
   std::vector<std::string> fields;
-};
-
-struct TableError {
-  int line = 0;
-  std::string message;
 };
 
 // The header lines at the top of a text: every line that starts with "#", up to the first
@@ -60,7 +56,7 @@ char detect_separator(std::string_view body);
 struct TableReading {
   std::vector<TableRow> rows;
   std::vector<int> comments;  // the lines of the comments
-  std::optional<TableError> error;
+  std::optional<Problem> error;
 };
 //
 // Reading stops after `most_rows` rows that hold something: a deck holds at most kMaxCards

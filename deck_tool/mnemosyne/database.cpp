@@ -274,10 +274,27 @@ HeaderRecord header_of(const Card& card, const std::optional<CardData>& kept, bo
   return header;
 }
 
+// What the deck leaves out of the collection.
+void tell_left_out(int other_types, int one_sided, int sounds, DeckBuilder& builder) {
+  if (other_types > 0) {
+    builder.note(0, counted(other_types, "fact") +
+                        " of card types with no English and Japanese side (cloze, map, ...) left "
+                        "out");
+  }
+  if (one_sided > 0) {
+    builder.note(0, counted(one_sided, "fact") + " with no English or no Japanese left out");
+  }
+  if (sounds > 0) {
+    builder.note(
+        0, counted(sounds, "sound reference") + " dropped from the fields: a deck holds text only");
+  }
+}
+
 }  // namespace
 
-MnemosyneImport import_mnemosyne(Database& db, const MnemosyneImportOptions& options) {
-  MnemosyneImport result;
+ImportResult import_mnemosyne(Database& db, const MnemosyneImportOptions& options) {
+  ImportResult result;
+  DeckBuilder builder(result);
   const std::vector<Card> cards = first_cards(db);
   const std::set<std::int64_t> marked = marked_cards(db);
   std::map<std::string, std::set<std::int64_t>> facts_of_type;
@@ -290,8 +307,6 @@ MnemosyneImport import_mnemosyne(Database& db, const MnemosyneImportOptions& opt
   int sounds = 0;
   int other_types = 0;
   int one_sided = 0;
-  std::string lines;
-  int n = 0;
   for (const Card& card : cards) {
     std::optional<Sides> sides = reader.sides(card, sounds);
     if (!sides) {
@@ -302,51 +317,31 @@ MnemosyneImport import_mnemosyne(Database& db, const MnemosyneImportOptions& opt
       ++one_sided;
       continue;
     }
-    if (n == kMaxCards) {
-      result.errors.push_back("the collection has more than " + std::to_string(kMaxCards) +
-                              " cards with an English and a Japanese side; a deck holds at most " +
-                              std::to_string(kMaxCards));
+    if (builder.full()) {
+      builder.refuse(0, "the collection has more than " + std::to_string(kMaxCards) +
+                            " cards with an English and a Japanese side; a deck holds at most " +
+                            std::to_string(kMaxCards));
       return result;
     }
     const std::optional<CardData> kept =
         sides->card_data ? read_card_data(*sides->card_data) : std::nullopt;
     HeaderRecord header = header_of(card, kept, marked.count(card.id) != 0);
-    header.card_number = static_cast<std::uint16_t>(n);
-    const std::string label =
-        "card " + std::to_string(n + 1) + " (\"" + beginning(sides->english) + "\"): ";
+    header.card_number = builder.number();
+    const std::string label = "card " + std::to_string(builder.number() + 1) + " (\"" +
+                              beginning(sides->english) + "\"): ";
     TextRecord text;
-    ItemMessages told{label, result.errors, result.notes};
-    ++n;
-    if (!read_card_items({sides->english, sides->japanese, sides->note}, kept, item_options, told,
-                         text)) {
+    if (!read_card_items({sides->english, sides->japanese, sides->note}, kept, item_options, label,
+                         builder, text)) {
+      builder.count_refused();
       continue;
     }
-    if (const std::optional<std::string> line = checked_line(header, text, told)) lines += *line;
+    builder.add(header, text, 0, label);
   }
-  if (result.errors.empty() && n == 0) {
-    result.errors.push_back(
-        "no cards with an English and a Japanese side: the drill programs load no empty deck");
+  if (!builder.finish(
+          " with an English and a Japanese side: the drill programs load no empty deck")) {
+    return result;
   }
-  if (result.errors.empty()) {
-    if (std::optional<std::string> refusal = deck_refusal(lines)) {
-      result.errors.push_back(std::move(*refusal));
-    }
-  }
-  if (!result.errors.empty()) return result;
-  if (other_types > 0) {
-    result.notes.push_back(counted(other_types, "fact") +
-                           " of card types with no English and Japanese side (cloze, "
-                           "map, ...) left out");
-  }
-  if (one_sided > 0) {
-    result.notes.push_back(counted(one_sided, "fact") + " with no English or no Japanese left out");
-  }
-  if (sounds > 0) {
-    result.notes.push_back(counted(sounds, "sound reference") +
-                           " dropped from the fields: a deck holds text only");
-  }
-  result.deck = std::move(lines);
-  result.cards = n;
+  tell_left_out(other_types, one_sided, sounds, builder);
   return result;
 }
 

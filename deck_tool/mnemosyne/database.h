@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "deck_tool/model/deck_builder.h"
+
 namespace vantro::deck {
 
 namespace sqlite {
@@ -16,13 +18,6 @@ struct MnemosyneImportOptions {
   bool clip = false;     // as the text import's --clip
 };
 
-struct MnemosyneImport {
-  std::string deck;  // the history file's bytes; empty when there are errors
-  int cards = 0;
-  std::vector<std::string> errors;
-  std::vector<std::string> notes;  // what was changed or left out
-};
-
 // Whether the database has the tables Mnemosyne 2 keeps a collection in.
 bool is_mnemosyne_database(sqlite::Database& db);
 
@@ -31,8 +26,8 @@ bool is_mnemosyne_database(sqlite::Database& db);
 // their clones), and the cards its Anki importer made of notes whose fields say which is which.
 // The level from the card's interval, the last review from its last repetition, the review
 // count from its repetitions, the mark from the tag "marked". A card this tool exported to Anki
-// that Mnemosyne took in and never graded comes back byte for byte. Throws PackageError for a
+// that Mnemosyne took in and never graded comes back byte for byte. Throws DeckError for a
 // database that cannot be read.
-MnemosyneImport import_mnemosyne(sqlite::Database& db, const MnemosyneImportOptions& options);
+ImportResult import_mnemosyne(sqlite::Database& db, const MnemosyneImportOptions& options);
 
 }  // namespace vantro::deck

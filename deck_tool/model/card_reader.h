@@ -22,7 +22,7 @@ class CardReader {
   bool read(const CardCells& cells, HeaderRecord& header, TextRecord& text);
 
   // An error of the card read last.
-  void error(std::string text) { result_.errors.push_back({line_, std::move(text)}); }
+  void error(std::string text) { result_.errors.push_back(refusal(line_, std::move(text))); }
 
  private:
   void note(std::string text) { result_.notes.push_back({line_, std::move(text)}); }

@@ -1,7 +1,6 @@
 #include "deck_tool/model/deck_builder.h"
 
 #include <cstdint>
-#include <iterator>
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
@@ -105,85 +104,74 @@ std::optional<std::string> deck_refusal(std::string_view deck) {
 
 namespace {
 
-// The deck's lines made of the cards, and how many cards and blank rows there were.
-struct Lines {
-  std::string deck;
-  int cards = 0;
-  int blank = 0;
-};
-
-Lines deck_lines(const std::vector<CardCells>& cells, const ImportOptions& options, bool utf8,
-                 ImportResult& result) {
+// The deck of a table's cells: a row with neither English nor Japanese is no card, and is left
+// out and counted. A deck exported with its history may hold such a card, which the drill
+// loads: it comes back.
+int add_cells(const std::vector<CardCells>& cells, const ImportOptions& options, bool utf8,
+              DeckBuilder& builder, ImportResult& result) {
   CardReader reader(options, utf8, result);
-  Lines out;
+  int blank = 0;
   for (const CardCells& card : cells) {
-    if (out.cards == kMaxCards) {
-      result.errors.push_back({card.line, "card " + std::to_string(kMaxCards + 1) +
-                                              ": a deck holds at most " +
-                                              std::to_string(kMaxCards) + " cards"});
+    if (builder.full()) {
+      builder.refuse(card.line, "card " + std::to_string(kMaxCards + 1) +
+                                    ": a deck holds at most " + std::to_string(kMaxCards) +
+                                    " cards");
       break;
     }
     HeaderRecord header;
-    header.card_number = static_cast<std::uint16_t>(out.cards);
+    header.card_number = builder.number();
     TextRecord record;
     if (!reader.read(card, header, record)) {
-      ++out.cards;
+      builder.count_refused();
       continue;
     }
-    // A row with neither English nor Japanese is no card: left out, and counted. A deck
-    // exported with its history may hold such a card, which the drill loads: it comes back.
     const bool from_a_deck = card.level || card.reviews || card.last_review || card.item_bytes;
     if (!from_a_deck && is_blank_card(item_text(record.item2), item_text(record.item3))) {
-      ++out.blank;
+      ++blank;
       continue;
     }
-    ++out.cards;
-    const std::string line = format_history_line(header, record);
-    if (!line_reads_back(line, header, record)) {
-      reader.error("the card's text holds bytes that a deck line cannot keep");
-      continue;
-    }
-    out.deck += line;
+    builder.add(header, record, card.line);
   }
-  return out;
-}
-
-// What refuses the deck as a whole, once its lines are made.
-void check_whole_deck(const Lines& lines, const InputText& decoded, ImportResult& result) {
-  // Errors that name bytes no Shift-JIS holds are told their cause first.
-  if (!result.errors.empty() && decoded.mixed) {
-    std::vector<ImportMessage> told;
-    told.reserve(result.errors.size() + 1);
-    told.push_back(ImportMessage{0, *decoded.mixed});
-    std::move(result.errors.begin(), result.errors.end(), std::back_inserter(told));
-    result.errors = std::move(told);
-  }
-  if (lines.blank > 0) {
-    result.notes.push_back(
-        {0, counted(lines.blank, "row") + " with neither English nor Japanese left out"});
-  }
-  if (result.errors.empty() && lines.cards == 0) {
-    result.errors.push_back({0, lines.blank > 0
-                                    ? "no cards: no row has English or Japanese text"
-                                    : "no cards: the drill programs load no empty deck"});
-  }
-  if (result.errors.empty()) {
-    if (std::optional<std::string> refusal = deck_refusal(lines.deck)) {
-      result.errors.push_back({0, std::move(*refusal)});
-    }
-  }
+  return blank;
 }
 
 }  // namespace
 
+void DeckBuilder::add(const HeaderRecord& header, const TextRecord& text, int line,
+                      std::string_view label) {
+  ++count_;
+  std::string formatted = format_history_line(header, text);
+  if (!line_reads_back(formatted, header, text)) {
+    refuse(line, std::string(label) + "the card's text holds bytes that a deck line cannot keep");
+    return;
+  }
+  lines_ += formatted;
+}
+
+bool DeckBuilder::finish(std::string_view why_none) {
+  if (result_.errors.empty() && count_ == 0) refuse(0, no_cards(why_none));
+  if (result_.errors.empty()) {
+    if (std::optional<std::string> refused = deck_refusal(lines_)) refuse(0, std::move(*refused));
+  }
+  if (!result_.errors.empty()) return false;
+  result_.deck = std::move(lines_);
+  result_.cards = count_;
+  return true;
+}
+
 void build_deck(const std::vector<CardCells>& cells, const ImportOptions& options,
                 const InputText& decoded, ImportResult& result) {
-  Lines lines = deck_lines(cells, options, decoded.utf8, result);
-  check_whole_deck(lines, decoded, result);
-  if (result.errors.empty()) {
-    result.deck = std::move(lines.deck);
-    result.cards = lines.cards;
+  DeckBuilder builder(result);
+  const int blank = add_cells(cells, options, decoded.utf8, builder, result);
+  // Errors that name bytes no Shift-JIS holds are told their cause first.
+  if (!result.errors.empty() && decoded.mixed) {
+    result.errors.insert(result.errors.begin(), refusal(0, *decoded.mixed));
   }
+  if (blank > 0) {
+    builder.note(0, counted(blank, "row") + " with neither English nor Japanese left out");
+  }
+  builder.finish(blank > 0 ? ": no row has English or Japanese text"
+                           : ": the drill programs load no empty deck");
 }
 
 }  // namespace vantro::deck

@@ -1,16 +1,17 @@
 #pragma once
-// What goes wrong while an Anki package is written or read: one message for the user.
+// What cannot go on: a file that is not what it must be (a damaged package, a database that
+// cannot be read), in one message for the user.
 
 #include <stdexcept>
 #include <string>
 
 namespace vantro::deck {
 
-// Thrown inside the package code and caught where a package is written or read, so that a
-// damaged package ends in one clear message and nothing written.
-class PackageError : public std::runtime_error {
+// Thrown deep inside a reader or writer and caught where the command reads or writes the file,
+// so that it ends in one clear message and nothing written.
+class DeckError : public std::runtime_error {
  public:
-  explicit PackageError(const std::string& what) : std::runtime_error(what) {}
+  explicit DeckError(const std::string& what) : std::runtime_error(what) {}
 };
 
 }  // namespace vantro::deck

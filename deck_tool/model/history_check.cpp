@@ -30,7 +30,7 @@ constexpr ItemField kItemFields[] = {
 };
 
 // What the line loses: each item clipped, and text after the seventh "]".
-void describe_lost_text(std::string_view line, int number, std::vector<DeckMessage>& out) {
+void describe_lost_text(std::string_view line, int number, std::vector<Problem>& out) {
   const ParsedLine parsed = parse_history_line(line);
   const std::string_view items[] = {parsed.fields.item1, parsed.fields.item2, parsed.fields.item3};
   bool clipped = false;
@@ -51,8 +51,8 @@ void describe_lost_text(std::string_view line, int number, std::vector<DeckMessa
 }
 
 // The cards whose items 2 and 3 hold nothing but spaces.
-std::vector<DeckMessage> blank_cards(std::string_view bytes) {
-  std::vector<DeckMessage> out;
+std::vector<Problem> blank_cards(std::string_view bytes) {
+  std::vector<Problem> out;
   int number = 0;
   std::string line;
   for (std::size_t at = 0; read_whole_line(bytes, at, line);) {
@@ -87,15 +87,15 @@ std::optional<std::string> data_file_problem(const DataFile& file) {
   return std::nullopt;
 }
 
-std::vector<DeckMessage> describe_history(std::string_view bytes, const HistoryReading& reading) {
+std::vector<Problem> describe_history(std::string_view bytes, const HistoryReading& reading) {
   using Kind = HistoryFinding::Kind;
-  std::vector<DeckMessage> out;
+  std::vector<Problem> out;
   // The lines that lose text, read again for what they lose.
   std::vector<int> losing;
   for (const HistoryFinding& finding : reading.findings) {
     if (finding.kind == Kind::loses_text) losing.push_back(finding.line);
   }
-  std::vector<DeckMessage> lost;
+  std::vector<Problem> lost;
   if (!losing.empty()) {
     int number = 0;
     std::string line;
@@ -134,22 +134,22 @@ std::vector<DeckMessage> describe_history(std::string_view bytes, const HistoryR
     }
   }
   if (reading.headers.empty() && reading.refusal() == nullptr) {
-    out.push_back({0, "no cards: the drill programs load no empty deck", true});
+    out.push_back(refusal(0, no_cards(": the drill programs load no empty deck")));
   }
   return out;
 }
 
-std::vector<DeckMessage> describe_deck(std::string_view bytes, const HistoryReading& reading) {
-  std::vector<DeckMessage> findings = describe_history(bytes, reading);
+std::vector<Problem> describe_deck(std::string_view bytes, const HistoryReading& reading) {
+  std::vector<Problem> findings = describe_history(bytes, reading);
   // A UTF-8 file is no deck before its lines are read.
   const HistoryFinding* refusal = reading.refusal();
   if (refusal != nullptr && refusal->kind == HistoryFinding::Kind::utf8) return findings;
-  const std::vector<DeckMessage> blanks = blank_cards(bytes);
-  std::vector<DeckMessage> out;
+  const std::vector<Problem> blanks = blank_cards(bytes);
+  std::vector<Problem> out;
   out.reserve(findings.size() + blanks.size());
   std::merge(findings.begin(), findings.end(), blanks.begin(), blanks.end(),
              std::back_inserter(out),
-             [](const DeckMessage& a, const DeckMessage& b) { return a.line < b.line; });
+             [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return out;
 }
 

@@ -11,15 +11,16 @@ namespace {
 
 template <std::size_t N>
 bool read_one(const std::string& shown, Column column, std::optional<std::string_view> kept,
-              const ImportOptions& options, ItemMessages& told, std::array<char, N>& item) {
+              const ImportOptions& options, std::string_view label, DeckBuilder& builder,
+              std::array<char, N>& item) {
   // The bytes the export kept, while the field still shows what the export wrote.
   if (kept && shown == field_text(item_field(*kept))) {
     clip_copy(*kept, item);
     return true;
   }
   const ItemReading reading = read_item(shown, column, true, options);
-  for (const std::string& error : reading.errors) told.errors.push_back(told.label + error);
-  for (const std::string& note : reading.notes) told.notes.push_back(told.label + note);
+  for (const std::string& error : reading.errors) builder.refuse(0, std::string(label) + error);
+  for (const std::string& note : reading.notes) builder.note(0, std::string(label) + note);
   clip_copy(reading.bytes, item);
   return reading.errors.empty();
 }
@@ -27,7 +28,8 @@ bool read_one(const std::string& shown, Column column, std::optional<std::string
 }  // namespace
 
 bool read_card_items(const ShownItems& shown, const std::optional<CardData>& kept,
-                     const ImportOptions& options, ItemMessages& told, TextRecord& text) {
+                     const ImportOptions& options, std::string_view label, DeckBuilder& builder,
+                     TextRecord& text) {
   std::optional<std::string_view> english;
   std::optional<std::string_view> japanese;
   std::optional<std::string_view> note;
@@ -38,19 +40,12 @@ bool read_card_items(const ShownItems& shown, const std::optional<CardData>& kep
   }
   // Each item read, so that every refusal is told at once.
   const bool english_read =
-      read_one(shown.english, Column::english, english, options, told, text.item3);
+      read_one(shown.english, Column::english, english, options, label, builder, text.item3);
   const bool japanese_read =
-      read_one(shown.japanese, Column::japanese, japanese, options, told, text.item2);
-  const bool note_read = read_one(shown.note, Column::note, note, options, told, text.item1);
+      read_one(shown.japanese, Column::japanese, japanese, options, label, builder, text.item2);
+  const bool note_read =
+      read_one(shown.note, Column::note, note, options, label, builder, text.item1);
   return english_read && japanese_read && note_read;
-}
-
-std::optional<std::string> checked_line(const HeaderRecord& header, const TextRecord& text,
-                                        ItemMessages& told) {
-  std::string line = format_history_line(header, text);
-  if (line_reads_back(line, header, text)) return line;
-  told.errors.push_back(told.label + "the card's text holds bytes that a deck line cannot keep");
-  return std::nullopt;
 }
 
 }  // namespace vantro::deck

@@ -1,11 +1,12 @@
 #pragma once
-// A card's items and line from the texts another program shows for them (Anki's fields,
+// A card's items from the texts another program shows for them (Anki's fields,
 // Mnemosyne's fact data). A card that came from our own export keeps the bytes the export hid
 // beside it (its CP932 twins among them) while its texts are still what the export wrote;
 // anything else is read by the import's rules.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "deck_tool/model/card_note.h"
@@ -19,19 +20,10 @@ struct ShownItems {
   std::string note;
 };
 
-// What an import tells, each line after the card's label.
-struct ItemMessages {
-  std::string label;  // "card 3 ("apple"): "
-  std::vector<std::string>& errors;
-  std::vector<std::string>& notes;
-};
-
-// The items into `text`; false when one is refused (the reasons told).
+// The items into `text`; false when one is refused. What refuses an item and what was changed
+// are told to `builder`, each after the card's `label` ("card 3 ("apple"): ").
 bool read_card_items(const ShownItems& shown, const std::optional<CardData>& kept,
-                     const ImportOptions& options, ItemMessages& told, TextRecord& text);
-
-// The card's deck line; nothing, and told, when its text holds bytes a line cannot keep.
-std::optional<std::string> checked_line(const HeaderRecord& header, const TextRecord& text,
-                                        ItemMessages& told);
+                     const ImportOptions& options, std::string_view label, DeckBuilder& builder,
+                     TextRecord& text);
 
 }  // namespace vantro::deck

@@ -25,14 +25,14 @@ constexpr std::size_t kHeaderSize = 100;
 constexpr std::string_view kMagic{"SQLite format 3\0", 16};
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
-  throw PackageError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+  throw DeckError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
 }
 
 // Anki's schema orders names by this collation; without it SQLite refuses their indexes.
 void take_unicase_collation(sqlite3* db) {
   if (register_unicase_collation(db) != SQLITE_OK) {
-    throw PackageError(std::string("SQLite cannot take the collation of Anki's names: ") +
-                       sqlite3_errmsg(db));
+    throw DeckError(std::string("SQLite cannot take the collation of Anki's names: ") +
+                    sqlite3_errmsg(db));
   }
 }
 
@@ -42,11 +42,11 @@ sqlite3* open_memory() {
       SQLITE_OK) {
     const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
-    throw PackageError("SQLite cannot open a database in memory: " + message);
+    throw DeckError("SQLite cannot open a database in memory: " + message);
   }
   try {
     take_unicase_collation(db);
-  } catch (const PackageError&) {
+  } catch (const DeckError&) {
     sqlite3_close(db);
     throw;
   }
@@ -77,15 +77,15 @@ bool not_understood(std::string_view message) {
 }
 
 // Why SQLite refused the database: damage, or something it does not know.
-PackageError refusal(sqlite3* db) {
+DeckError refusal(sqlite3* db) {
   if (sqlite3_errcode(db) == SQLITE_NOMEM) {
-    return PackageError("the collection does not fit in memory");
+    return DeckError("the collection does not fit in memory");
   }
   const std::string message = sqlite3_errmsg(db);
   if (not_understood(message)) {
-    return PackageError("the collection needs what this SQLite does not know: " + message);
+    return DeckError("the collection needs what this SQLite does not know: " + message);
   }
-  return PackageError("the collection's database is damaged (" + message + ")");
+  return DeckError("the collection's database is damaged (" + message + ")");
 }
 
 void check_integrity(sqlite3* db) {
@@ -97,7 +97,7 @@ void check_integrity(sqlite3* db) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
   std::string verdict = text != nullptr ? text : "";
   std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one line for the user
-  if (verdict != "ok") throw PackageError("the collection's database is damaged (" + verdict + ")");
+  if (verdict != "ok") throw DeckError("the collection's database is damaged (" + verdict + ")");
 }
 
 }  // namespace
@@ -112,10 +112,10 @@ Database Database::from_bytes(std::string_view bytes) {
   harden(db);
 
   if (bytes.size() < kHeaderSize || !bytes.starts_with(kMagic)) {
-    throw PackageError("the collection is no SQLite database");
+    throw DeckError("the collection is no SQLite database");
   }
   auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-  if (copy == nullptr) throw PackageError("the collection does not fit in memory");
+  if (copy == nullptr) throw DeckError("the collection does not fit in memory");
   std::memcpy(copy, bytes.data(), bytes.size());
   if (copy[kWriteVersionOffset] == 2 && copy[kReadVersionOffset] == 2) {
     copy[kWriteVersionOffset] = 1;
@@ -139,7 +139,7 @@ void Database::execute(const char* sql) {
   if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
     const std::string text = message != nullptr ? message : sqlite3_errmsg(db_.get());
     sqlite3_free(message);
-    throw PackageError("SQLite: " + text);
+    throw DeckError("SQLite: " + text);
   }
 }
 
@@ -187,7 +187,7 @@ Statement& Statement::bind(int index, std::string_view text) {
 
 int Statement::parameter(const char* name) const {
   const int index = sqlite3_bind_parameter_index(statement_.get(), name);
-  if (index == 0) throw PackageError(std::string("SQLite: no parameter ") + name);
+  if (index == 0) throw DeckError(std::string("SQLite: no parameter ") + name);
   return index;
 }
 
@@ -268,13 +268,13 @@ Database Database::open_file(const std::string& path) {
   const int first =
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   if ((first & 0xFF) == SQLITE_BUSY || (first & 0xFF) == SQLITE_LOCKED) {
-    throw PackageError(
+    throw DeckError(
         "locked: the program that keeps it is writing to it; close that program, then import "
         "again");
   }
   // A journal left by a program stopped in the middle of a write: only a writer can roll it back.
   if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
-    throw PackageError(
+    throw DeckError(
         "the program that keeps it stopped in the middle of writing it: open it in that program "
         "once and close it, then import again");
   }

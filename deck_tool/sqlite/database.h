@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 
 namespace vantro::deck::sqlite {
 
-// Every failure throws PackageError.
+// Every failure throws DeckError.
 class Database {
  public:
   // An empty database. Every database knows the collation of Anki's names (unicase_collation.h).

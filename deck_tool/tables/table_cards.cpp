@@ -26,8 +26,8 @@ std::optional<char> table_separator(const TableHeaders& headers, std::string_vie
   if (headers.separator) {
     const std::optional<char> named = separator_named(trimmed(*headers.separator));
     if (!named) {
-      out.error = ImportMessage{
-          0, "#separator:" + *headers.separator + " names no separator this tool reads"};
+      out.error =
+          refusal(0, "#separator:" + *headers.separator + " names no separator this tool reads");
     }
     return named;
   }
@@ -64,7 +64,7 @@ std::optional<Layout> table_layout(const TableHeaders& headers, const TableReadi
   }
   ColumnsReading reading = columns_from_names(names);
   if (!reading.error.empty()) {
-    out.error = ImportMessage{line, std::move(reading.error)};
+    out.error = refusal(line, std::move(reading.error));
     return std::nullopt;
   }
   layout.columns = std::move(reading.columns);
@@ -162,7 +162,7 @@ TableCards table_cards(std::string_view text, const ImportOptions& options) {
   if (!separator) return out;
   const TableReading table = read_table_rows(body, *separator, headers.body_line);
   if (table.error) {
-    out.error = ImportMessage{table.error->line, table.error->message};
+    out.error = table.error;
     return out;
   }
   // Anki's notes with none of its columns still say whether they are HTML, and name no

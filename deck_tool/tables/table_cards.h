@@ -13,8 +13,8 @@ namespace vantro::deck {
 
 struct TableCards {
   std::vector<CardCells> cards;
-  std::vector<int> comments;           // the lines read as comments
-  std::optional<ImportMessage> error;  // why the table cannot be read
+  std::vector<int> comments;     // the lines read as comments
+  std::optional<Problem> error;  // why the table cannot be read
 };
 
 // The separator is the one `options` names, else the one a spreadsheet padded the header lines

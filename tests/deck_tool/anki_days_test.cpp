@@ -198,7 +198,7 @@ TEST(AnkiDays, ThePackageKeepsTheDaySettingsOfACollectionMadeToday) {
 
 // The review times of an imported deck, as its lines hold them.
 std::vector<std::string> review_times_of(const PackageImport& imported) {
-  EXPECT_EQ(imported.errors, std::vector<std::string>{});
+  EXPECT_EQ(imported.errors, std::vector<Problem>{});
   std::vector<std::string> out;
   for (const HeaderRecord& header : read_history(imported.deck, HistoryScan::every_line).headers) {
     out.push_back(format_review_time(header.date_stamp));

@@ -166,7 +166,7 @@ TEST(AnkiPackage, EveryFormAnkiWritesIsReadAndWhatIsNotIsRefusedInOneLine) {
       EXPECT_EQ(contents.source, form.read) << form.name;
       EXPECT_EQ(contents.collection.cards.size(), form.cards) << form.name;
       EXPECT_EQ(contents.media_files, form.media) << form.name;
-    } catch (const PackageError& error) {
+    } catch (const DeckError& error) {
       const std::string message = error.what();
       EXPECT_TRUE(message.starts_with(form.read)) << form.name << ": " << message;
       EXPECT_EQ(message.find('\n'), std::string::npos) << form.name << ": " << message;

@@ -38,9 +38,9 @@ PackageImport import(const std::string& package, PackageImportOptions options = 
   return import_package(read_package_bytes(package), options);
 }
 
-std::string all(const std::vector<std::string>& messages) {
+std::string all(const std::vector<Problem>& messages) {
   std::string out;
-  for (const std::string& m : messages) out += m + "\n";
+  for (const Problem& m : messages) out += m.text + "\n";
   return out;
 }
 
@@ -356,7 +356,7 @@ TEST(PackageImport, ADamagedPackageIsOneClearError) {
     try {
       const PackageImport result = import(c.package);
       ADD_FAILURE() << c.name << " was read: " << all(result.errors);
-    } catch (const PackageError& error) {
+    } catch (const DeckError& error) {
       EXPECT_TRUE(std::string(error.what()).starts_with(c.message))
           << c.name << ": " << error.what();
     }

@@ -103,7 +103,7 @@ void write_collection(const std::filesystem::path& path, const std::vector<Fact>
   sqlite3_close(db);
 }
 
-MnemosyneImport imported(const std::filesystem::path& path) {
+ImportResult imported(const std::filesystem::path& path) {
   sqlite::Database db = sqlite::Database::open_file(path.string());
   EXPECT_TRUE(is_mnemosyne_database(db));
   return import_mnemosyne(db, {});
@@ -190,7 +190,7 @@ TEST(MnemosyneDatabase, EachCardTypeComesBackWithItsSidesAndProgress) {
   for (const Case& c : cases) {
     TempDir dir;
     write_collection(dir / "default.db", {c.fact, {"3", {{"f", "x"}, {"m_1", "エックス"}}}});
-    const MnemosyneImport result = imported(dir / "default.db");
+    const ImportResult result = imported(dir / "default.db");
     ASSERT_TRUE(result.errors.empty()) << c.what << ": " << result.errors.front();
     const std::string other = card_line(kNewCard, "", "エックス", "x");
     if (c.line.empty()) {
@@ -267,9 +267,9 @@ TEST(MnemosyneDatabase, ADamagedDatabaseIsRefused) {
         sqlite::Database db = sqlite::Database::open_file((dir / "damaged.db").string());
         (void)import_mnemosyne(db, {});
       },
-      PackageError);
+      DeckError);
   write_file(dir / "short.db", bytes.substr(0, 50));
-  EXPECT_THROW(sqlite::Database::open_file((dir / "short.db").string()), PackageError);
+  EXPECT_THROW(sqlite::Database::open_file((dir / "short.db").string()), DeckError);
 }
 
 }  // namespace

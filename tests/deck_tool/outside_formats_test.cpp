@@ -113,7 +113,7 @@ TEST(OutsideFormats, MnemosynesExportIsKnownFromATable) {
 TEST(OutsideFormats, ACommentIsToldOfSinceASpreadsheetMayWriteACardSo) {
   // The "#" lines at the top are header lines, the one between rows a comment.
   const ImportResult result = import_deck(test::read_file(kData / "anki_tags_line.txt"), {});
-  EXPECT_EQ(result.notes, (std::vector<ImportMessage>{
+  EXPECT_EQ(result.notes, (std::vector<Problem>{
                               {4, "starts with \"#\", so it is a comment, not a card"},
                           }));
 }
