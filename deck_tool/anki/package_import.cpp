@@ -199,7 +199,7 @@ std::map<std::int64_t, TypeFields> fields_by_type(
     }
     const FieldChoiceResult chosen = choose_fields(*found->second, type_texts, options.fields);
     if (!chosen.choice) {
-      builder.refuse(0, chosen.error);
+      builder.refuse(0, chosen.error->text);
       continue;
     }
     const std::vector<std::string>& names = found->second->fields;

@@ -477,8 +477,8 @@ int run_export(const Arguments& a, OutputKind kind, const ToolEnvironment& env, 
     cards = exported.cards;
   } else if (kind == OutputKind::xlsx) {
     XlsxExport workbook = table_to_xlsx(deck_table(*deck));
-    if (!workbook.error.empty()) {
-      io.error(workbook.error);
+    if (workbook.error) {
+      io.error(workbook.error->text);
       return kProblem;
     }
     bytes = std::move(workbook.bytes);
@@ -729,7 +729,7 @@ int run_import_command(const Arguments& a, const ToolEnvironment& env, ToolIo& i
   std::optional<std::vector<Column>> columns;
   if (!a.columns.empty()) {
     ColumnsReading reading = columns_from_names(comma_list(a.columns));
-    if (!reading.error.empty()) return usage_error(io, "--columns: " + reading.error);
+    if (reading.error) return usage_error(io, "--columns: " + reading.error->text);
     columns = std::move(reading.columns);
   }
   return run_import_any(a, columns ? &*columns : nullptr, env, io);

@@ -86,8 +86,13 @@ void CardReader::item_bytes(std::string_view field) {
 std::string CardReader::item(std::string_view field, Column column,
                              const std::optional<std::string>& recorded) {
   ItemReading reading = read_item(field, column, utf8_, options_, recorded);
-  for (std::string& text : reading.errors) error(std::move(text));
-  for (std::string& text : reading.notes) note(std::move(text));
+  for (Problem& problem : reading.problems) {
+    if (problem.refuses) {
+      error(std::move(problem.text));
+    } else {
+      note(std::move(problem.text));
+    }
+  }
   return std::move(reading.bytes);
 }
 

@@ -70,20 +70,21 @@ ColumnsReading columns_from_names(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const std::optional<Column> column = column_named(name);
     if (!column) {
-      reading.error = "no column is called \"" + std::string(trimmed(name)) +
-                      "\" (the columns are English, Japanese, note, level, reviews, "
-                      "last review, marked, Shift-JIS, tags; - skips one)";
+      reading.error = refusal(0, "no column is called \"" + std::string(trimmed(name)) +
+                                     "\" (the columns are English, Japanese, note, level, reviews, "
+                                     "last review, marked, Shift-JIS, tags; - skips one)");
       return reading;
     }
     if (*column != Column::skip && std::find(reading.columns.begin(), reading.columns.end(),
                                              *column) != reading.columns.end()) {
-      reading.error = "the column " + std::string(column_name(*column)) + " is named twice";
+      reading.error =
+          refusal(0, "the column " + std::string(column_name(*column)) + " is named twice");
       return reading;
     }
     reading.columns.push_back(*column);
   }
   if (std::none_of(reading.columns.begin(), reading.columns.end(), holds_text)) {
-    reading.error = "no column holds a card's text (English, Japanese or note)";
+    reading.error = refusal(0, "no column holds a card's text (English, Japanese or note)");
   }
   return reading;
 }

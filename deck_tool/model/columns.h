@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "deck_tool/model/problem.h"
+
 namespace vantro::deck {
 
 enum class Column {
@@ -32,7 +34,7 @@ std::optional<Column> column_named(std::string_view name);
 
 struct ColumnsReading {
   std::vector<Column> columns;
-  std::string error;  // empty when the names were read
+  std::optional<Problem> error;  // when the names cannot be read
 };
 
 // Columns from their names: every name must stand for a column, none but "skip" twice, and at

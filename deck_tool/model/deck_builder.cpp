@@ -54,10 +54,10 @@ ItemReading read_item(std::string_view text, Column column, bool utf8, const Imp
       utf8 ? cell_to_item(text, recorded, options.replace) : sjis_to_item(text, options.replace);
   for (const CellProblem& problem : converted.problems) {
     if (options.replace) {
-      out.notes.push_back(std::string(name) + ": " + describe(problem) + " replaced");
+      out.problems.push_back({0, std::string(name) + ": " + describe(problem) + " replaced"});
     } else {
-      out.errors.push_back(std::string(name) + " holds " + describe(problem) +
-                           refusal_reason(problem));
+      out.problems.push_back(
+          refusal(0, std::string(name) + " holds " + describe(problem) + refusal_reason(problem)));
     }
   }
   const std::size_t limit = limit_of(column);
@@ -65,12 +65,12 @@ ItemReading read_item(std::string_view text, Column column, bool utf8, const Imp
     const std::size_t size = converted.bytes.size();
     if (options.clip) {
       converted.bytes.resize(clipped_length(converted.bytes, limit));
-      out.notes.push_back(std::string(name) + " clipped from " + std::to_string(size) + " to " +
-                          std::to_string(converted.bytes.size()) + " bytes");
+      out.problems.push_back({0, std::string(name) + " clipped from " + std::to_string(size) +
+                                     " to " + std::to_string(converted.bytes.size()) + " bytes"});
     } else {
-      out.errors.push_back(std::string(name) + " is " + std::to_string(size) +
-                           " bytes in Shift-JIS, longer than its field of " +
-                           std::to_string(limit) + " (--clip clips it)");
+      out.problems.push_back(refusal(0, std::string(name) + " is " + std::to_string(size) +
+                                            " bytes in Shift-JIS, longer than its field of " +
+                                            std::to_string(limit) + " (--clip clips it)"));
     }
   }
   out.bytes = std::move(converted.bytes);

@@ -65,13 +65,12 @@ void build_deck(const std::vector<CardCells>& cells, const ImportOptions& option
                 const InputText& decoded, ImportResult& result);
 
 // An item from the text of a cell (UTF-8, or with `utf8` false Shift-JIS), by the import's
-// rules: what --replace and --clip changed are `notes`, what refuses the card `errors`, each
-// naming the column. A UTF-8 cell takes the `recorded` bytes of item_bytes.h while its text
+// rules, with what refuses the card and what --replace and --clip changed, each naming the
+// column. A UTF-8 cell takes the `recorded` bytes of item_bytes.h while its text
 // is still theirs.
 struct ItemReading {
   std::string bytes;
-  std::vector<std::string> errors;
-  std::vector<std::string> notes;
+  std::vector<Problem> problems;  // what refuses the card, and what was changed
 };
 ItemReading read_item(std::string_view text, Column column, bool utf8, const ImportOptions& options,
                       const std::optional<std::string>& recorded = std::nullopt);

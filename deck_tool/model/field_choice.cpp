@@ -127,8 +127,9 @@ FieldChoiceResult choose_fields(const NoteType& notetype,
     for (std::size_t i = 0; i < asked->size() && i < 3; ++i) {
       chosen[i] = field_asked(notetype, (*asked)[i]);
       if (!chosen[i]) {
-        result.error = "--fields: the " + std::string(kWhat[i]) + " field " +
-                       in_quotes((*asked)[i]) + " is no field of the " + notetype_named(notetype);
+        result.error = refusal(0, "--fields: the " + std::string(kWhat[i]) + " field " +
+                                      in_quotes((*asked)[i]) + " is no field of the " +
+                                      notetype_named(notetype));
         return result;
       }
     }
@@ -155,9 +156,10 @@ FieldChoiceResult choose_fields(const NoteType& notetype,
                    : slot(Role::first_side);
   }
   if (!english || !japanese || english == japanese) {
-    result.error = "the " + notetype_named(notetype) +
-                   " has no fields named English and Japanese; --fields names the English, the "
-                   "Japanese and the note field among them, e.g. --fields 1,2";
+    result.error =
+        refusal(0, "the " + notetype_named(notetype) +
+                       " has no fields named English and Japanese; --fields names the English, the "
+                       "Japanese and the note field among them, e.g. --fields 1,2");
     return result;
   }
   // Names of sides say nothing of the language: the field with more Japanese is the Japanese.

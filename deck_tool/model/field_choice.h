@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "deck_tool/model/problem.h"
+
 namespace vantro::deck {
 
 // A kind of note by its name and the names of its fields, whichever program keeps it.
@@ -26,7 +28,7 @@ struct FieldChoice {
 
 struct FieldChoiceResult {
   std::optional<FieldChoice> choice;
-  std::string error;  // when there is no choice
+  std::optional<Problem> error;  // when there is no choice
 };
 
 // `asked` is --fields: the English, the Japanese and optionally the note field, each by its

@@ -19,10 +19,17 @@ bool read_one(const std::string& shown, Column column, std::optional<std::string
     return true;
   }
   const ItemReading reading = read_item(shown, column, true, options);
-  for (const std::string& error : reading.errors) builder.refuse(0, std::string(label) + error);
-  for (const std::string& note : reading.notes) builder.note(0, std::string(label) + note);
+  bool refused = false;
+  for (const Problem& problem : reading.problems) {
+    if (problem.refuses) {
+      builder.refuse(0, std::string(label) + problem.text);
+    } else {
+      builder.note(0, std::string(label) + problem.text);
+    }
+    refused = refused || problem.refuses;
+  }
   clip_copy(reading.bytes, item);
-  return reading.errors.empty();
+  return !refused;
 }
 
 }  // namespace

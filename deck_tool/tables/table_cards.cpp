@@ -63,8 +63,8 @@ std::optional<Layout> table_layout(const TableHeaders& headers, const TableReadi
     for (const Column column : exported_columns()) names.emplace_back(column_name(column));
   }
   ColumnsReading reading = columns_from_names(names);
-  if (!reading.error.empty()) {
-    out.error = refusal(line, std::move(reading.error));
+  if (reading.error) {
+    out.error = refusal(line, std::move(reading.error->text));
     return std::nullopt;
   }
   layout.columns = std::move(reading.columns);

@@ -48,7 +48,7 @@ XlsxExport table_to_xlsx(const std::vector<std::vector<std::string>>& table) {
   XlsxExport out;
   const ScratchFolder folder;
   if (folder.path().empty()) {
-    out.error = "no folder for the workbook's scratch files";
+    out.error = refusal(0, "no folder for the workbook's scratch files");
     return out;
   }
   const std::string file = (folder.path() / "deck.xlsx").string();
@@ -57,7 +57,7 @@ XlsxExport table_to_xlsx(const std::vector<std::vector<std::string>>& table) {
   options.tmpdir = scratch.data();
   lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
   if (workbook == nullptr) {
-    out.error = "the workbook cannot be made";
+    out.error = refusal(0, "the workbook cannot be made");
     return out;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Deck");
@@ -83,13 +83,13 @@ XlsxExport table_to_xlsx(const std::vector<std::vector<std::string>>& table) {
   const lxw_error closed = workbook_close(workbook);
   if (failure == LXW_NO_ERROR) failure = closed;
   if (failure != LXW_NO_ERROR) {
-    out.error = std::string("the workbook cannot be made: ") + lxw_strerror(failure);
+    out.error = refusal(0, std::string("the workbook cannot be made: ") + lxw_strerror(failure));
     return out;
   }
   std::ifstream made(file, std::ios::binary);
   out.bytes.assign(std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>());
   if (!made.good() && !made.eof()) {
-    out.error = "the workbook cannot be read back";
+    out.error = refusal(0, "the workbook cannot be read back");
     out.bytes.clear();
   }
   return out;

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "deck_tool/model/problem.h"
+
 namespace vantro::deck {
 
 struct XlsxExport {
   std::string bytes;
-  std::string error;  // empty when the workbook was made
+  std::optional<Problem> error;  // when the workbook cannot be made
 };
 
 // The first row names the columns.

@@ -60,7 +60,7 @@ TEST(OtherPrograms, AWorkbookOfTextCellsKeepsEveryCardThroughASpreadsheet) {
   TempDir dir;
   for (const std::string& lines : {cells_a_spreadsheet_changes(), test::demo_deck()}) {
     const XlsxExport workbook = table_to_xlsx(deck_table(deck_of(lines)));
-    ASSERT_EQ(workbook.error, "");
+    ASSERT_FALSE(workbook.error) << workbook.error->text;
     test::write_file(dir / "deck.xlsx", workbook.bytes);
     std::filesystem::remove(dir / "deck.csv");
     ASSERT_EQ(run("ssconvert " + quoted(dir / "deck.xlsx") + " " + quoted(dir / "deck.csv")), 0);
