@@ -1,6 +1,6 @@
 #pragma once
 // One card as an outside file gives it, cell by cell, in plain text: what every reader of a
-// table, an Anki or a Mnemosyne file hands to the import. Its tags are those of anki_note.h:
+// table, an Anki or a Mnemosyne file hands to the import. Its tags are those of card_note.h:
 // "marked" (Anki's own mark) and the level.
 
 #include <cstddef>
