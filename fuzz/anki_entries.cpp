@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as the small entries of an Anki package and as the names its collation
-// compares: a meta entry must name a collection or fail with PackageError, a media list must be
+// compares: a meta entry must name a collection or fail with DeckError, a media list must be
 // read or refused, and the collation must be an order (every text equal to itself, the order of
 // two texts the reverse of its reverse), whatever the bytes.
 
@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_media_list.h"
-#include "deck_tool/anki_meta.h"
-#include "deck_tool/unicase_collation.h"
+#include "deck_tool/anki/media_list.h"
+#include "deck_tool/anki/meta.h"
+#include "deck_tool/model/deck_error.h"
+#include "deck_tool/sqlite/unicase_collation.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
       try {
         if (vantro::deck::collection_entry_of_meta(input).name.empty()) std::abort();
-      } catch (const vantro::deck::PackageError&) {
+      } catch (const vantro::deck::DeckError&) {
         return 0;  // a meta entry refused is the other right answer
       }
       break;

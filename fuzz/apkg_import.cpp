@@ -1,19 +1,18 @@
 // Reads arbitrary bytes as an Anki package, or as the database of one (the zip archive and the
-// database in it are outside input): whatever fails must fail with PackageError and no deck, and
+// database in it are outside input): whatever fails must fail with DeckError and no deck, and
 // whatever imports must be a deck the drill programs load as it is written, which comes back the
 // same from a package.
-
-#include "deck_tool/apkg_import.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_zip.h"
-#include "deck_tool/apkg_export.h"
-#include "deck_tool/apkg_file.h"
+#include "deck_tool/anki/package_export.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/model/deck_error.h"
 #include "fuzz/imported_deck.h"
 
 namespace {
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     result = vantro::deck::import_package(vantro::deck::read_package_bytes(input, kCollectionLimit),
                                           options);
-  } catch (const vantro::deck::PackageError&) {
+  } catch (const vantro::deck::DeckError&) {
     return 0;
   }
   const vantro::HistoryReading loaded =

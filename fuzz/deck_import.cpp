@@ -2,15 +2,14 @@
 // whatever the import accepts is a deck the drill programs load as it is written, and that its
 // export imports to the same bytes.
 
-#include "deck_tool/deck_import.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_export.h"
+#include "deck_tool/command/text_import.h"
+#include "deck_tool/tables/table_export.h"
 #include "fuzz/imported_deck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // statistics read it, and checks what they rely on: every answer's card within the deck,
 // answers oldest first, a rating and a kind for each, and one CSV row an answer.
 
-#include "deck_tool/deck_log.h"
+#include "deck_tool/log/deck_log.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "deck_tool/answer_grades.h"
-#include "deck_tool/review_log_export.h"
+#include "deck_tool/log/answer_grades.h"
+#include "deck_tool/log/review_log_export.h"
 #include "records/records.h"
 
 namespace {

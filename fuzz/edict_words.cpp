@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "card_format/history_line.h"
-#include "deck_tool/deck_import.h"
-#include "deck_tool/deck_make.h"
-#include "deck_tool/edict_dictionary.h"
-#include "deck_tool/sense_rank.h"
-#include "deck_tool/word_list.h"
+#include "deck_tool/make/deck_make.h"
+#include "deck_tool/make/edict_dictionary.h"
+#include "deck_tool/make/sense_rank.h"
+#include "deck_tool/make/word_list.h"
+#include "deck_tool/model/deck_builder.h"
 #include "platform/cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,10 +1,8 @@
 // Reads arbitrary input as Mnemosyne's database: either the bytes of a database file, or rows
 // for the tables Mnemosyne keeps a collection in, so that the fuzzer reaches the reading of
 // the cards' values as well as SQLite's reading of a file. Whatever fails must fail with
-// PackageError and no deck, and whatever imports must be a deck the drill programs load as it
+// DeckError and no deck, and whatever imports must be a deck the drill programs load as it
 // is written.
-
-#include "deck_tool/mnemosyne_db.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_sqlite.h"
+#include "deck_tool/mnemosyne/database.h"
+#include "deck_tool/model/deck_error.h"
+#include "deck_tool/sqlite/database.h"
 #include "fuzz/imported_deck.h"
 
 namespace {
@@ -93,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.replace = (data[0] & 1) != 0;
   options.clip = (data[0] & 2) != 0;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  vantro::deck::MnemosyneImport result;
+  vantro::deck::ImportResult result;
   try {
     Database db = (data[0] & 4) != 0 ? Database::from_bytes(input) : rows_database(input);
     if (!vantro::deck::is_mnemosyne_database(db)) return 0;
     result = vantro::deck::import_mnemosyne(db, options);
-  } catch (const vantro::deck::PackageError&) {
+  } catch (const vantro::deck::DeckError&) {
     return 0;
   }
   (void)vantro::fuzz::checked_import(!result.errors.empty(), result.deck, result.cards);

@@ -24,6 +24,8 @@ layers=(
   "menus"
   "program"
 )
+# What the deck tool's rooms rest on, below the drill's layers.
+deck_base="platform platform/screen records card_format"
 # The folders beside the layers, each with what it may use besides itself ("layers" stands for
 # every folder of the layers above). No layer may use any of them.
 declare -A beside=(
@@ -32,13 +34,25 @@ declare -A beside=(
   [platform/host/speech]="platform platform/screen platform/host/sound"
   [platform/host]="platform platform/screen platform/host/terminal platform/host/sound platform/host/speech"
   [platform/sim]="platform platform/screen"
-  [deck_tool]="platform platform/screen records card_format"
+  # The deck tool's rooms, each above those it names: the deck model under every format, the
+  # formats side by side (none uses another), the command line on top of them all.
+  [deck_tool/model]="$deck_base"
+  [deck_tool/sqlite]="$deck_base deck_tool/model"
+  [deck_tool/delimited]="$deck_base deck_tool/model"
+  [deck_tool/log]="$deck_base deck_tool/model"
+  [deck_tool/tables]="$deck_base deck_tool/model deck_tool/delimited"
+  [deck_tool/anki]="$deck_base deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log"
+  [deck_tool/mnemosyne]="$deck_base deck_tool/model deck_tool/sqlite"
+  [deck_tool/stats]="$deck_base deck_tool/model deck_tool/log"
+  [deck_tool/make]="$deck_base deck_tool/model"
+  [deck_tool/command]="$deck_base deck_tool/model deck_tool/sqlite deck_tool/delimited
+    deck_tool/log deck_tool/tables deck_tool/anki deck_tool/mnemosyne deck_tool/stats deck_tool/make"
   [editions/desktop]="layers"
   [editions/palm]="layers"
   [apps]="layers platform/host platform/host/sound platform/host/speech"
   [apps/vantro]="layers apps editions/desktop"
   [apps/vantro-palm]="layers apps editions/palm"
-  [apps/vantro-deck]="platform platform/screen records card_format deck_tool"
+  [apps/vantro-deck]="$deck_base deck_tool/command"
 )
 # Tests, benchmarks, fuzz targets and the build tools may use every folder.
 unchecked_prefixes="tests/ bench/ fuzz/ tools/"
@@ -71,6 +85,8 @@ library_of() {
     platform/host/*) echo "vantro_${1#platform/host/}" ;;
     platform/sim) echo vantro_sim ;;
     editions/*) echo "vantro_edition_${1#editions/}" ;;
+    deck_tool/command) echo vantro_deck_tool ;;
+    deck_tool/*) echo "vantro_deck_${1#deck_tool/}" ;;
     apps | apps/*) ;;
     *) echo "vantro_$1" ;;
   esac
@@ -153,7 +169,7 @@ if [ "$status" -eq 0 ]; then
   echo "layers: every folder uses only what it may"
   for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
     used=$(tr ' ' '\n' <<<"${uses[$folder]:-}" | sed '/^$/d' | sort -u | tr '\n' ' ')
-    printf '  %-18s %s\n' "$folder" "${used:-(nothing)}"
+    printf '  %-20s %s\n' "$folder" "${used:-(nothing)}"
   done
   [ -z "$build" ] || echo "layers: every library takes symbols only from those it may use"
 fi

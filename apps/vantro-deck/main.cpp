@@ -4,7 +4,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "deck_tool/deck_tool.h"
+#include "deck_tool/command/command_line.h"
 #include "platform/file_system.h"
 #include "platform/temporary_on_signal.h"
 

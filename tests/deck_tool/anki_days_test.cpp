@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/anki_collection.h"
-#include "deck_tool/anki_schedule.h"
-#include "deck_tool/anki_zip.h"
-#include "deck_tool/apkg_export.h"
-#include "deck_tool/apkg_file.h"
-#include "deck_tool/apkg_import.h"
-#include "deck_tool/review_time.h"
+#include "deck_tool/anki/collection.h"
+#include "deck_tool/anki/package_export.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/anki/schedule.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/model/review_time.h"
 #include "platform/civil_date.h"
 #include "records/date_stamp.h"
 #include "tests/deck_tool/anki_fixture.h"
@@ -198,7 +198,7 @@ TEST(AnkiDays, ThePackageKeepsTheDaySettingsOfACollectionMadeToday) {
 
 // The review times of an imported deck, as its lines hold them.
 std::vector<std::string> review_times_of(const PackageImport& imported) {
-  EXPECT_EQ(imported.errors, std::vector<std::string>{});
+  EXPECT_EQ(imported.errors, std::vector<Problem>{});
   std::vector<std::string> out;
   for (const HeaderRecord& header : read_history(imported.deck, HistoryScan::every_line).headers) {
     out.push_back(format_review_time(header.date_stamp));

@@ -16,9 +16,9 @@
 #include <variant>
 #include <vector>
 
-#include "deck_tool/anki_schema.h"
-#include "deck_tool/anki_zip.h"
-#include "deck_tool/unicase_collation.h"
+#include "deck_tool/anki/schema.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/sqlite/unicase_collation.h"
 
 namespace vantro::deck::test {
 

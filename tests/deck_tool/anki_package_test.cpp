@@ -3,15 +3,14 @@
 // media list), the forms for older versions, and packages refused for their meta entry, for
 // damage, or for something the reader's SQLite does not know.
 
-#include "deck_tool/anki_package.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_zip.h"
+#include "deck_tool/anki/package.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/model/deck_error.h"
 #include "tests/deck_tool/anki_fixture.h"
 
 namespace vantro::deck {
@@ -167,7 +166,7 @@ TEST(AnkiPackage, EveryFormAnkiWritesIsReadAndWhatIsNotIsRefusedInOneLine) {
       EXPECT_EQ(contents.source, form.read) << form.name;
       EXPECT_EQ(contents.collection.cards.size(), form.cards) << form.name;
       EXPECT_EQ(contents.media_files, form.media) << form.name;
-    } catch (const PackageError& error) {
+    } catch (const DeckError& error) {
       const std::string message = error.what();
       EXPECT_TRUE(message.starts_with(form.read)) << form.name << ": " << message;
       EXPECT_EQ(message.find('\n'), std::string::npos) << form.name << ": " << message;

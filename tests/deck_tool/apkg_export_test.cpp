@@ -2,18 +2,17 @@
 // progress as Anki schedules it, its mark and level as tags; and a card changed in Anki comes
 // back as Anki has it while the cards left alone come back byte for byte.
 
-#include "deck_tool/apkg_export.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/anki_schedule.h"
-#include "deck_tool/anki_zip.h"
-#include "deck_tool/apkg_file.h"
-#include "deck_tool/apkg_import.h"
+#include "deck_tool/anki/package_export.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/anki/schedule.h"
+#include "deck_tool/anki/zip.h"
 #include "tests/deck_tool/anki_fixture.h"
 #include "tests/deck_tool/deck_support.h"
 

@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "deck_tool/anki_zip.h"
-#include "deck_tool/deck_log.h"
+#include "deck_tool/anki/zip.h"
+#include "deck_tool/log/deck_log.h"
 #include "platform/file_system.h"
 #include "records/review_log_line.h"
 #include "records/review_log_reading.h"

@@ -2,15 +2,14 @@
 // deck it must import as: fields by name and by --fields, HTML, sounds and media left out,
 // progress from the scheduling and the review log, several decks, filtered and suspended cards.
 
-#include "deck_tool/apkg_import.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki_error.h"
-#include "deck_tool/apkg_file.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/model/deck_error.h"
 #include "tests/deck_tool/anki_fixture.h"
 #include "tests/deck_tool/deck_support.h"
 
@@ -39,9 +38,9 @@ PackageImport import(const std::string& package, PackageImportOptions options = 
   return import_package(read_package_bytes(package), options);
 }
 
-std::string all(const std::vector<std::string>& messages) {
+std::string all(const std::vector<Problem>& messages) {
   std::string out;
-  for (const std::string& m : messages) out += m + "\n";
+  for (const Problem& m : messages) out += m.text + "\n";
   return out;
 }
 
@@ -357,7 +356,7 @@ TEST(PackageImport, ADamagedPackageIsOneClearError) {
     try {
       const PackageImport result = import(c.package);
       ADD_FAILURE() << c.name << " was read: " << all(result.errors);
-    } catch (const PackageError& error) {
+    } catch (const DeckError& error) {
       EXPECT_TRUE(std::string(error.what()).starts_with(c.message))
           << c.name << ": " << error.what();
     }

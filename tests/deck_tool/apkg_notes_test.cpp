@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki_note.h"
-#include "deck_tool/html_text.h"
+#include "deck_tool/model/card_note.h"
+#include "deck_tool/model/html_text.h"
 #include "tests/deck_tool/anki_fixture.h"
 #include "tests/deck_tool/deck_support.h"
 

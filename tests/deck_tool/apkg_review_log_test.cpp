@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "deck_tool/anki_zip.h"
+#include "deck_tool/anki/zip.h"
 #include "platform/file_system.h"
 #include "records/date_stamp.h"
 #include "records/deck_lock.h"

@@ -60,7 +60,7 @@ TEST(PackageTool, TheExtensionOrFormatMakesAPackageNamedByTheDecksTitle) {
   EXPECT_TRUE(piped.out.starts_with("PK\x03\x04"));
   const Outcome terminal =
       run_tool(files, {"export", (dir / "WORDS.HST").string(), "--format", "apkg"}, "", true);
-  EXPECT_EQ(terminal.status, 1);
+  EXPECT_EQ(terminal.status, 2);
   EXPECT_EQ(terminal.out, "");
   EXPECT_EQ(terminal.err,
             "vantro-deck: a package is no text for a terminal: -o FILE.apkg names its file\n");

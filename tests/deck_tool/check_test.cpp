@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cards/history_load.h"
-#include "deck_tool/counted.h"
+#include "deck_tool/model/counted.h"
 #include "editions/desktop/desktop_edition.h"
 #include "platform/sim/sim_machine.h"
 #include "run/context.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "deck_tool/deck_tool.h"
+#include "deck_tool/command/command_line.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "tests/support/scenario.h"

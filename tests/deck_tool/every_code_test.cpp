@@ -13,9 +13,9 @@
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_export.h"
-#include "deck_tool/deck_import.h"
-#include "deck_tool/item_text.h"
+#include "deck_tool/command/text_import.h"
+#include "deck_tool/model/item_text.h"
+#include "deck_tool/tables/table_export.h"
 #include "platform/utf8.h"
 #include "tests/deck_tool/deck_support.h"
 

@@ -1,4 +1,4 @@
-#include "deck_tool/html_text.h"
+#include "deck_tool/model/html_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "deck_tool/input_kind.h"
+#include "deck_tool/model/input_kind.h"
 #include "platform/file_system.h"
 #include "tests/deck_tool/anki_fixture.h"
 #include "tests/deck_tool/deck_support.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_import.h"
+#include "deck_tool/command/text_import.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -20,8 +20,8 @@ struct Case {
   const char* name;
   std::string input;
   ImportOptions options;
-  std::string deck;                   // what is written, when nothing is wrong
-  std::vector<ImportMessage> errors;  // else the errors, each of which must begin so
+  std::string deck;             // what is written, when nothing is wrong
+  std::vector<Problem> errors;  // else the errors, each of which must begin so
 };
 
 std::string many_rows(int n) {
@@ -257,7 +257,7 @@ TEST(ImportDeck, ReplacementsAndClipsAreNamedLineByLine) {
   const ImportResult result = import_deck(
       "English\tJapanese\nok\tよし\nheart\t♥\n" + std::string(52, 'x') + "\ty\n", options);
   EXPECT_TRUE(result.errors.empty());
-  EXPECT_EQ(result.notes, (std::vector<ImportMessage>{
+  EXPECT_EQ(result.notes, (std::vector<Problem>{
                               {3, "Japanese: \"♥\" (U+2665) replaced"},
                               {4, "English clipped from 52 to 50 bytes"},
                           }));

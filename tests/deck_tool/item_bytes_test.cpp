@@ -1,4 +1,4 @@
-#include "deck_tool/item_bytes.h"
+#include "deck_tool/model/item_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_export.h"
-#include "deck_tool/deck_import.h"
+#include "deck_tool/command/text_import.h"
+#include "deck_tool/tables/table_export.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

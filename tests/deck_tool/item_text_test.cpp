@@ -1,4 +1,4 @@
-#include "deck_tool/item_text.h"
+#include "deck_tool/model/item_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "deck_tool/item_bytes.h"
-#include "deck_tool/normalized_text.h"
+#include "deck_tool/model/item_bytes.h"
+#include "deck_tool/model/normalized_text.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

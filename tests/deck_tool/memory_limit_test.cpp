@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "deck_tool/anki_zip.h"
+#include "deck_tool/anki/zip.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

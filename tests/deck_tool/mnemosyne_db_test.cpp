@@ -1,8 +1,6 @@
 // Mnemosyne's own database read back: small collections built here with the tables Mnemosyne 2
 // creates, one card type and one state of progress a case.
 
-#include "deck_tool/mnemosyne_db.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,9 +9,10 @@
 #include <vector>
 
 #include "card_format/history_line.h"
-#include "deck_tool/anki_error.h"
-#include "deck_tool/anki_note.h"
-#include "deck_tool/anki_sqlite.h"
+#include "deck_tool/mnemosyne/database.h"
+#include "deck_tool/model/card_note.h"
+#include "deck_tool/model/deck_error.h"
+#include "deck_tool/sqlite/database.h"
 #include "platform/file_system.h"
 #include "records/date_stamp.h"
 #include "tests/deck_tool/anki_fixture.h"
@@ -104,7 +103,7 @@ void write_collection(const std::filesystem::path& path, const std::vector<Fact>
   sqlite3_close(db);
 }
 
-MnemosyneImport imported(const std::filesystem::path& path) {
+ImportResult imported(const std::filesystem::path& path) {
   sqlite::Database db = sqlite::Database::open_file(path.string());
   EXPECT_TRUE(is_mnemosyne_database(db));
   return import_mnemosyne(db, {});
@@ -191,7 +190,7 @@ TEST(MnemosyneDatabase, EachCardTypeComesBackWithItsSidesAndProgress) {
   for (const Case& c : cases) {
     TempDir dir;
     write_collection(dir / "default.db", {c.fact, {"3", {{"f", "x"}, {"m_1", "エックス"}}}});
-    const MnemosyneImport result = imported(dir / "default.db");
+    const ImportResult result = imported(dir / "default.db");
     ASSERT_TRUE(result.errors.empty()) << c.what << ": " << result.errors.front();
     const std::string other = card_line(kNewCard, "", "エックス", "x");
     if (c.line.empty()) {
@@ -268,9 +267,9 @@ TEST(MnemosyneDatabase, ADamagedDatabaseIsRefused) {
         sqlite::Database db = sqlite::Database::open_file((dir / "damaged.db").string());
         (void)import_mnemosyne(db, {});
       },
-      PackageError);
+      DeckError);
   write_file(dir / "short.db", bytes.substr(0, 50));
-  EXPECT_THROW(sqlite::Database::open_file((dir / "short.db").string()), PackageError);
+  EXPECT_THROW(sqlite::Database::open_file((dir / "short.db").string()), DeckError);
 }
 
 }  // namespace

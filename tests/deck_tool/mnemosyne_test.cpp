@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/anki_schedule.h"
-#include "deck_tool/item_text.h"
-#include "deck_tool/review_time.h"
+#include "deck_tool/anki/schedule.h"
+#include "deck_tool/model/item_text.h"
+#include "deck_tool/model/review_time.h"
 #include "records/date_stamp.h"
 #include "tests/deck_tool/deck_support.h"
 #include "tests/deck_tool/review_log_fixture.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_export.h"
-#include "deck_tool/deck_import.h"
-#include "deck_tool/tsv_mnemosyne.h"
-#include "deck_tool/xlsx_export.h"
+#include "deck_tool/command/text_import.h"
+#include "deck_tool/mnemosyne/text.h"
+#include "deck_tool/tables/table_export.h"
+#include "deck_tool/tables/xlsx_export.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -60,7 +60,7 @@ TEST(OtherPrograms, AWorkbookOfTextCellsKeepsEveryCardThroughASpreadsheet) {
   TempDir dir;
   for (const std::string& lines : {cells_a_spreadsheet_changes(), test::demo_deck()}) {
     const XlsxExport workbook = table_to_xlsx(deck_table(deck_of(lines)));
-    ASSERT_EQ(workbook.error, "");
+    ASSERT_FALSE(workbook.error) << workbook.error->text;
     test::write_file(dir / "deck.xlsx", workbook.bytes);
     std::filesystem::remove(dir / "deck.csv");
     ASSERT_EQ(run("ssconvert " + quoted(dir / "deck.xlsx") + " " + quoted(dir / "deck.csv")), 0);

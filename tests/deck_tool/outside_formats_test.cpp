@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_export.h"
-#include "deck_tool/deck_import.h"
-#include "deck_tool/tsv_anki.h"
-#include "deck_tool/tsv_mnemosyne.h"
+#include "deck_tool/anki/text.h"
+#include "deck_tool/command/text_import.h"
+#include "deck_tool/mnemosyne/text.h"
+#include "deck_tool/tables/table_export.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {
@@ -113,7 +113,7 @@ TEST(OutsideFormats, MnemosynesExportIsKnownFromATable) {
 TEST(OutsideFormats, ACommentIsToldOfSinceASpreadsheetMayWriteACardSo) {
   // The "#" lines at the top are header lines, the one between rows a comment.
   const ImportResult result = import_deck(test::read_file(kData / "anki_tags_line.txt"), {});
-  EXPECT_EQ(result.notes, (std::vector<ImportMessage>{
+  EXPECT_EQ(result.notes, (std::vector<Problem>{
                               {4, "starts with \"#\", so it is a comment, not a card"},
                           }));
 }

@@ -1,7 +1,7 @@
 // Protocol buffer fields read without a schema, and messages that end early, run long or use
 // what Anki's messages never do refused without reading past their bytes.
 
-#include "deck_tool/protobuf_reader.h"
+#include "deck_tool/anki/protobuf_reader.h"
 
 #include <gtest/gtest.h>
 

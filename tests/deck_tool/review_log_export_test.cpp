@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "deck_tool/answer_grades.h"
-#include "deck_tool/deck_log.h"
+#include "deck_tool/log/answer_grades.h"
+#include "deck_tool/log/deck_log.h"
 #include "platform/civil_date.h"
 #include "platform/file_system.h"
 #include "tests/deck_tool/deck_support.h"

@@ -1,4 +1,4 @@
-#include "deck_tool/review_time.h"
+#include "deck_tool/model/review_time.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
-#include "deck_tool/apkg_export.h"
-#include "deck_tool/apkg_file.h"
-#include "deck_tool/apkg_import.h"
-#include "deck_tool/deck_export.h"
-#include "deck_tool/deck_import.h"
+#include "deck_tool/anki/package_export.h"
+#include "deck_tool/anki/package_file.h"
+#include "deck_tool/anki/package_import.h"
+#include "deck_tool/command/text_import.h"
+#include "deck_tool/tables/table_export.h"
 #include "tests/deck_tool/deck_support.h"
 
 namespace vantro::deck {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "card_format/history_rules.h"
-#include "deck_tool/deck_stats.h"
-#include "deck_tool/stats_svg.h"
-#include "deck_tool/stats_text.h"
+#include "deck_tool/stats/deck_stats.h"
+#include "deck_tool/stats/stats_svg.h"
+#include "deck_tool/stats/stats_text.h"
 #include "platform/text_width.h"
 #include "tests/deck_tool/deck_support.h"
 

@@ -1,4 +1,4 @@
-#include "deck_tool/table.h"
+#include "deck_tool/delimited/table.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(TableReader, NamesTheLineOfAQuoteGoneWrong) {
     const TableReading reading = read_table_rows(c.text, '\t');
     ASSERT_TRUE(reading.error) << c.text;
     EXPECT_EQ(reading.error->line, c.line) << c.text;
-    EXPECT_EQ(reading.error->message, c.message);
+    EXPECT_EQ(reading.error->text, c.message);
   }
 }
 

@@ -1,7 +1,7 @@
 // The collation Anki's names are indexed by: full Unicode case folding, compared by code point,
 // invalid UTF-8 read as U+FFFD; and the same order inside SQLite once it is registered.
 
-#include "deck_tool/unicase_collation.h"
+#include "deck_tool/sqlite/unicase_collation.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -114,9 +114,9 @@ bool has_non_ascii(const std::string& s) {
 // Sources whose non-ASCII texts are UTF-8 on purpose: what they write goes to a UTF-8 terminal
 // or file, never to the DOS screen.
 const std::set<std::string> kUtf8OnPurpose = {
-    "deck_tool/input_text.cpp",    // the byte order mark a UTF-8 table may begin with
-    "platform/utf8.cpp",           // the same mark, in the UTF-8 check of a history file
-    "platform/screen/screen.cpp",  // the placeholder of a test's screen dump
+    "deck_tool/model/input_text.cpp",  // the byte order mark a UTF-8 table may begin with
+    "platform/utf8.cpp",               // the same mark, in the UTF-8 check of a history file
+    "platform/screen/screen.cpp",      // the placeholder of a test's screen dump
 };
 
 TEST(ScreenTexts, EveryTextOfBothEditionsHasACp932Form) {
