@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/host/sound/speaker.h"
@@ -77,6 +78,21 @@ std::string describe(const std::vector<Stretch>& runs) {
   for (const Stretch& run : runs)
     text += std::to_string(run.sample) + "x" + std::to_string(run.length) + " ";
   return text;
+}
+
+// Where the stream's lead of silence ends, and how many of the word's samples follow it as they
+// were given; the word must start within the lead and run for a tenth of a second at least.
+std::pair<std::size_t, std::size_t> word_after_lead(const std::vector<std::int16_t>& written,
+                                                    const std::vector<std::int16_t>& word) {
+  std::size_t at = 0;
+  while (at < written.size() && written[at] == 0) ++at;
+  EXPECT_LE(at, kLeadFrames) << "the stream opens with the lead at most";
+  std::size_t said = 0;
+  while (at + said < written.size() && said < word.size() && written[at + said] == word[said]) {
+    ++said;
+  }
+  EXPECT_GE(said, 4800U) << "the word from its first sample";
+  return {at, said};
 }
 
 // Checks that `runs` from `first` on are a tone whose half periods last `half` frames, opening
@@ -235,14 +251,7 @@ TEST_F(SpeakerOnFile, AWordPlaysAsGivenAndAToneCutsItShort) {
     speaker.stop();
   }
   const std::vector<std::int16_t> written = samples();
-  std::size_t at = 0;
-  while (at < written.size() && written[at] == 0) ++at;
-  EXPECT_LE(at, kLeadFrames) << "the stream opens with the lead at most";
-  std::size_t said = 0;
-  while (at + said < written.size() && said < word.size() && written[at + said] == word[said]) {
-    ++said;
-  }
-  EXPECT_GE(said, 4800U) << "the word from its first sample";
+  const auto [at, said] = word_after_lead(written, word);
   const std::vector<std::int16_t> rest(written.begin() + static_cast<long>(at + said),
                                        written.end());
   const std::vector<Stretch> runs = runs_of(rest);
@@ -268,14 +277,7 @@ TEST_F(SpeakerOnFile, AHushDuringAWordSilencesItThere) {
     }));
   }
   const std::vector<std::int16_t> written = samples();
-  std::size_t at = 0;
-  while (at < written.size() && written[at] == 0) ++at;
-  EXPECT_LE(at, kLeadFrames) << "the stream opens with the lead at most";
-  std::size_t said = 0;
-  while (at + said < written.size() && said < word.size() && written[at + said] == word[said]) {
-    ++said;
-  }
-  EXPECT_GE(said, 4800U) << "the word from its first sample";
+  const auto [at, said] = word_after_lead(written, word);
   EXPECT_LT(said, word.size()) << "the hush cut the word short";
   EXPECT_TRUE(std::all_of(written.begin() + static_cast<long>(at + said), written.end(),
                           [](std::int16_t sample) { return sample == 0; }))
