@@ -1,5 +1,6 @@
 #include "apps/edition_main.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +65,15 @@ bool speech_can_start(const Edition& edition, const std::string& voice) {
   return false;
 }
 
+// The directory the program was started in, from getcwd itself: the program's own imports are
+// bound as it starts, while the C++ library binds each call of its current_path at first use.
+// Where getcwd fails (a path longer than PATH_MAX), current_path finds the path or says why.
+std::filesystem::path working_directory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) != nullptr) return std::filesystem::path(buffer);
+  return std::filesystem::current_path();
+}
+
 }  // namespace
 
 int edition_main(const Edition& edition, int argc, char** argv) {
@@ -88,7 +98,7 @@ int edition_main(const Edition& edition, int argc, char** argv) {
   options.speak = line.speak && speech_can_start(edition, options.voice);
   return run_on_terminal(edition.program_name, options, [&edition](Machine& machine) {
     try {
-      return run_program(machine, edition, std::filesystem::current_path());
+      return run_program(machine, edition, working_directory());
     } catch (const ProgramExit& exit) {
       return exit.status;
     }

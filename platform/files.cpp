@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 #include "platform/temporary_on_signal.h"
 
@@ -190,15 +191,13 @@ int write_exactly(FileSystem& fs, int fd, const void* buffer, std::size_t size, 
 std::filesystem::path resolve_fixed_name(const std::filesystem::path& directory,
                                          std::string_view name) {
   std::filesystem::path exact = directory / name;
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
   // Several spellings may exist on a case-sensitive disk; the first in byte order wins.
   std::vector<std::string> found;
-  for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (same_name_ignoring_case(entry, name)) found.push_back(entry);
-  }
+  list_directory(directory, [&](const ListedEntry& entry) {
+    if (same_name_ignoring_case(entry.name, name)) found.emplace_back(entry.name);
+  });
   if (!found.empty()) return directory / *std::min_element(found.begin(), found.end());
   return directory / upper_case(name);
 }
@@ -260,13 +259,14 @@ bool stale(long pid) {
 
 void remove_stale_temporaries_of(FileSystem& fs, const std::filesystem::path& target) {
   const std::string name = target.filename().string();
-  std::error_code ec;
   const std::filesystem::path folder = target.parent_path();
-  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::optional<long> owner = temporary_owner_of(it->path().filename().string(), name);
-    if (owner && it->is_regular_file(ec) && stale(*owner)) fs.unlink(it->path());
-  }
+  const std::filesystem::path base = folder.empty() ? "." : folder;
+  list_directory(base, [&](const ListedEntry& entry) {
+    const std::optional<long> owner = temporary_owner_of(entry.name, name);
+    if (!owner) return;
+    const std::filesystem::path path = base / entry.name;
+    if (is_regular_entry(path, entry) && stale(*owner)) fs.unlink(path);
+  });
 }
 
 bool is_fixed_deck_name(std::string_view name) {
@@ -278,22 +278,23 @@ bool is_fixed_deck_name(std::string_view name) {
 void remove_stale_temporaries(FileSystem& fs, const std::filesystem::path& directory) {
   // A save replaces a linked data file where it really is, with its temporary beside it there.
   std::vector<std::filesystem::path> linked_targets;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (const std::optional<long> owner = temporary_owner(name)) {
-      if (it->is_regular_file(ec) && stale(*owner)) fs.unlink(it->path());
-      continue;
+  const std::filesystem::path base = directory.empty() ? "." : directory;
+  // A name is made a path only when it is a temporary or a data file's.
+  list_directory(base, [&](const ListedEntry& entry) {
+    if (const std::optional<long> owner = temporary_owner(entry.name)) {
+      const std::filesystem::path path = base / entry.name;
+      if (is_regular_entry(path, entry) && stale(*owner)) fs.unlink(path);
+      return;
     }
-    std::string_view rest = name;
-    if (take_data_file_name(rest) && rest.empty() && it->is_symlink(ec)) {
-      int error = 0;
-      if (std::optional<std::filesystem::path> real = real_target(it->path(), error)) {
-        linked_targets.push_back(*real);
-      }
+    std::string_view rest = entry.name;
+    if (!take_data_file_name(rest) || !rest.empty()) return;
+    const std::filesystem::path path = base / entry.name;
+    if (!is_symlink_entry(path, entry)) return;
+    int error = 0;
+    if (std::optional<std::filesystem::path> real = real_target(path, error)) {
+      linked_targets.push_back(*real);
     }
-  }
+  });
   for (const std::filesystem::path& target : linked_targets) {
     remove_stale_temporaries_of(fs, target);
   }

@@ -11,8 +11,8 @@ struct CodeRange {
   char32_t last;
 };
 
-// The East Asian Wide and Fullwidth blocks; everything else CP932 holds as a double-byte
-// character (Greek, Cyrillic, box drawing, circled digits, most symbols) is Ambiguous.
+// The East Asian Wide and Fullwidth blocks, in ascending order; everything else CP932 holds as a
+// double-byte character (Greek, Cyrillic, box drawing, circled digits, most symbols) is Ambiguous.
 constexpr CodeRange kAlwaysWide[] = {
     {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
     {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
@@ -22,8 +22,10 @@ constexpr CodeRange kAlwaysWide[] = {
 }  // namespace
 
 bool always_wide(char32_t code_point) {
+  // The ranges ascend: a code point below one is in none of those after it.
   for (const CodeRange& range : kAlwaysWide) {
-    if (code_point >= range.first && code_point <= range.last) return true;
+    if (code_point < range.first) return false;
+    if (code_point <= range.last) return true;
   }
   return false;
 }

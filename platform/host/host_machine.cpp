@@ -366,7 +366,11 @@ const Grid& HostMachine::wanted_grid() {
   const Grid& grid = screen_.grid();
   const bool cursor_shown = grid.cursor_visible && !bios_cursor_hidden_;
   if (planes_.tinted_cells().empty() && cursor_shown == grid.cursor_visible) return grid;
-  *spare_ = grid;
+  if (spare_) {
+    *spare_ = grid;
+  } else {
+    spare_ = std::make_unique<Grid>(grid);
+  }
   add_graphics_tint(*spare_, planes_);
   spare_->cursor_visible = cursor_shown;
   return *spare_;
@@ -375,8 +379,10 @@ const Grid& HostMachine::wanted_grid() {
 void HostMachine::now_shown(const Grid& wanted) {
   if (&wanted == spare_.get()) {
     std::swap(shown_, spare_);
-  } else {
+  } else if (shown_) {
     *shown_ = wanted;
+  } else {
+    shown_ = std::make_unique<Grid>(wanted);
   }
 }
 

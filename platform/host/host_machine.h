@@ -122,11 +122,13 @@ class HostMachine : public Machine {
   // The planes change only through graphics_planes(), so every hand-out may be a change.
   GraphicsPlanes planes_;
   std::uint64_t planes_shown_ = 0;  // generation of the planes the terminal shows
-  // Two grids the frames take turns with, so that a frame copies the screen once.
-  std::unique_ptr<Grid> shown_ = std::make_unique<Grid>();
+  // Two grids the frames take turns with, so that a frame copies the screen once. Each is made
+  // as a copy when first wanted: the first full frame makes `shown_`, the first tinted one
+  // `spare_`, and no start blanks a grid only to write over it.
+  std::unique_ptr<Grid> shown_;
   std::string frame_;        // the bytes of the last frame, its memory kept for the next
   bool japan_time_ = false;  // local time is the default zone's, Japan time
-  std::unique_ptr<Grid> spare_ = std::make_unique<Grid>();
+  std::unique_ptr<Grid> spare_;
   Display display_ = Display::stale;
   bool dirty_ = true;
   bool resize_asked_ = false;

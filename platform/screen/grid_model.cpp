@@ -1,6 +1,10 @@
 #include "platform/screen/grid_model.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace vantro {
 namespace {
@@ -128,7 +132,20 @@ void erase_to_end_of_line(Grid& grid) {
 }
 
 void erase_screen(Grid& grid) {
-  for (Cell& cell : grid.cells) cell = Cell{kBlank.first, kBlank.second, kBlank.kind, cell.tint};
+  // Every cell made blank with its tint kept, two cells a word: a clear is the most common
+  // command of all, and the one that touches every cell.
+  constexpr auto kTintBits = std::bit_cast<std::uint32_t>(Cell{0, 0, CellKind{0}, Tint{0xFF}});
+  constexpr std::uint64_t kTintMask = (std::uint64_t{kTintBits} << 32) | kTintBits;
+  constexpr auto kBlankBits = std::bit_cast<std::uint32_t>(kBlank);
+  constexpr std::uint64_t kBlankPair = (std::uint64_t{kBlankBits} << 32) | kBlankBits;
+  static_assert((kBlankBits & kTintBits) == 0 && sizeof(Grid::cells) % sizeof kBlankPair == 0);
+  auto* bytes = reinterpret_cast<unsigned char*>(grid.cells.data());
+  for (std::size_t at = 0; at < sizeof grid.cells; at += sizeof(std::uint64_t)) {
+    std::uint64_t pair = 0;
+    std::memcpy(&pair, bytes + at, sizeof pair);
+    pair = (pair & kTintMask) | kBlankPair;
+    std::memcpy(bytes + at, &pair, sizeof pair);
+  }
 }
 
 bool wide_characters_intact(const Grid& grid) {

@@ -1,5 +1,8 @@
 #include "platform/host/terminal/key_table.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace vantro {
 namespace {
 
@@ -42,6 +45,9 @@ constexpr FinalKey kKeypadKeys[] = {
     {'m', plain('-')}, {'o', plain('/')},  {'X', plain('=')},
 };
 
+// About as many keys as a terminal's entry describes (xterm's has some twenty).
+constexpr std::size_t kTerminalKeysExpected = 32;
+
 struct FixedString {
   std::string_view bytes;
   DosKey key;
@@ -62,12 +68,15 @@ std::string DosKey::bytes() const {
 }
 
 KeyTable::KeyTable() {
+  // Room for a terminal's own keys as well: the table is made once, at the start.
+  sequences_.reserve(std::size(kFixedStrings) + kTerminalKeysExpected);
   for (const FixedString& entry : kFixedStrings) {
     sequences_.push_back(KeySequence{std::string(entry.bytes), entry.key});
   }
 }
 
 void KeyTable::add(std::vector<KeySequence> sequences) {
+  sequences_.reserve(sequences_.size() + sequences.size());
   for (KeySequence& sequence : sequences) {
     if (!sequence.bytes.empty()) sequences_.push_back(std::move(sequence));
   }

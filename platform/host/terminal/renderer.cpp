@@ -93,20 +93,27 @@ char* put_number(char* at, int n) {
 }
 
 // Emits characters of `wanted` while tracking where the terminal's cursor and attributes are.
+// The bytes gather in a buffer of its own and reach `out` a few hundred at a time: a frame is
+// hundreds of small pieces, and each append to a string costs more than the piece.
 class Painter {
  public:
   Painter(std::string& out, const Grid& wanted, int row, int column)
       : out_(out), wanted_(wanted), row_(row), column_(column) {}
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+  ~Painter() { flush(); }
 
   void move_to(int row, int column) {
     if (row_ == row && column_ == column) return;
     if (row_ == row && column_ < column && bridge(column)) return;
-    char sequence[16] = "\033[";
-    char* end = put_number(sequence + 2, row);
-    *end++ = ';';
-    end = put_number(end, column);
-    *end++ = 'H';
-    out_.append(sequence, end);
+    char* at = room(kLongestMove);
+    *at++ = '\033';
+    *at++ = '[';
+    at = put_number(at, row);
+    *at++ = ';';
+    at = put_number(at, column);
+    *at++ = 'H';
+    used_ = static_cast<std::size_t>(at - buffer_);
     row_ = row;
     column_ = column;
   }
@@ -117,15 +124,15 @@ class Painter {
       // Printable ASCII, most of any screen: one byte, one column, on every terminal.
       move_to(row, column);
       set_tint(cell.tint);
-      out_ += static_cast<char>(cell.first);
+      put(static_cast<char>(cell.first));
       if (++column_ > kScreenColumns) forget_position();
       return;
     }
     const Glyph glyph = cell_glyph(cell, column < kScreenColumns);
     move_to(row, column);
     set_tint(cell.tint);
-    if (!glyph.width_certain) out_ += kEraseTwoCells;
-    out_ += glyph.utf8;
+    if (!glyph.width_certain) put(kEraseTwoCells);
+    put(glyph.utf8);
     column_ += glyph.columns;
     // After an uncertain width, or in the last column with its deferred wrap, the terminal's
     // cursor is not known: the next move is always written out.
@@ -136,22 +143,54 @@ class Painter {
   void erase_line(int row, int column) {
     move_to(row, column);
     set_tint(Tint::none);
-    out_ += kEraseLine;
+    put(kEraseLine);
   }
 
   // Blanks the whole screen; the cursor stays where it is.
   void erase_screen() {
     set_tint(Tint::none);
-    out_ += kEraseScreen;
+    put(kEraseScreen);
   }
 
   void set_tint(Tint tint) {
     if (tint == tint_) return;
-    out_ += tint_sequence(tint);
+    put(tint_sequence(tint));
     tint_ = tint;
   }
 
+  // Hands what is gathered to `out`.
+  void flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
  private:
+  // "ESC [ row ; column H" with numbers of up to five digits each.
+  static constexpr std::size_t kLongestMove = 14;
+  // Larger than any one piece a frame is made of (a glyph, a sequence, a cursor move).
+  static constexpr std::size_t kBufferBytes = 512;
+
+  // Room for `bytes` more at the end of the buffer, flushed first when it has too little.
+  char* room(std::size_t bytes) {
+    if (kBufferBytes - used_ < bytes) flush();
+    return buffer_ + used_;
+  }
+
+  void put(char byte) {
+    *room(1) = byte;
+    ++used_;
+  }
+
+  void put(std::string_view bytes) {
+    if (bytes.size() > kBufferBytes) {
+      flush();
+      out_.append(bytes);
+      return;
+    }
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+
   // Instead of a cursor move over a few unchanged cells, writes those cells again.
   bool bridge(int column) {
     if (column - column_ > kLongestBridge) return false;
@@ -162,7 +201,7 @@ class Painter {
         return false;
       }
     }
-    for (int c = column_; c < column; ++c) out_ += static_cast<char>(wanted_.at(row_, c).first);
+    for (int c = column_; c < column; ++c) put(static_cast<char>(wanted_.at(row_, c).first));
     column_ = column;
     return true;
   }
@@ -174,6 +213,8 @@ class Painter {
   int row_;  // 0: unknown
   int column_;
   Tint tint_ = Tint::none;
+  char buffer_[kBufferBytes];
+  std::size_t used_ = 0;
 };
 
 // The first and the last column where row `row` differs between the grids (which it does).
@@ -243,6 +284,7 @@ std::uint32_t paint_changes(std::string& out, const Grid& shown, const Grid& wan
   }
   painter.set_tint(Tint::none);
   painter.move_to(wanted.cursor_row, wanted.cursor_column);
+  painter.flush();
   return changed;
 }
 

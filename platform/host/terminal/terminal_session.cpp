@@ -63,15 +63,15 @@ struct SignalState {
   std::array<struct sigaction, NSIG> previous{};
   stack_t previous_stack{};
   std::terminate_handler previous_terminate = nullptr;
-  // Room to run a handler when the fault was a stack overflow. Left uninitialised: the state
-  // is static, and clearing 64 KB again would only cost every start its page faults.
-  alignas(16) std::array<char, std::size_t{64} * 1024> alternate_stack;
+  // Room to run a handler when the fault was a stack overflow.
+  alignas(16) std::array<char, std::size_t{64} * 1024> alternate_stack{};
 };
 
-SignalState& state() {
-  static SignalState instance;
-  return instance;
-}
+// Initialised by the compiler: it lies in zeroed memory the program never clears at start-up,
+// and a handler finds it whole whenever it runs.
+constinit SignalState signal_state;
+
+SignalState& state() { return signal_state; }
 
 // Async-signal-safe. A terminal that has hung up takes nothing more, so that no later write
 // waits on it or retries it.
