@@ -29,7 +29,8 @@ layers=(
 declare -A beside=(
   [platform/host]="platform platform/screen"
   [platform/sim]="platform platform/screen"
-  [deck_tool]="platform platform/screen records card_format"
+  [deck_tool]="platform platform/screen records card_format deck_tool/merge"
+  [deck_tool/merge]="platform platform/screen records card_format deck_tool"
   [editions/desktop]="layers"
   [editions/palm]="layers"
   [apps]="layers platform/host"
@@ -66,6 +67,7 @@ library_of() {
     platform | platform/screen) echo vantro_platform ;;
     platform/host) echo vantro_host ;;
     platform/sim) echo vantro_sim ;;
+    deck_tool/*) echo vantro_deck_tool ;;
     editions/*) echo "vantro_edition_${1#editions/}" ;;
     apps | apps/*) ;;
     *) echo "vantro_$1" ;;

@@ -18,10 +18,10 @@ namespace {
 using AnswersByCard = std::map<std::uint32_t, std::vector<const CopyAnswer*>>;
 
 // The answers of `own`'s log that count as its copy's, by card.
-AnswersByCard counted_answers(const DeckCopy& own, const DeckCopy& other) {
+AnswersByCard counted_answers(const DeckCopy& own) {
   AnswersByCard out;
   for (const CopyAnswer& answer : own.log.answers) {
-    if (counts(own.log, other.log, answer.key.session)) out[answer.card].push_back(&answer);
+    if (counts(own.log, answer.key.session)) out[answer.card].push_back(&answer);
   }
   return out;
 }
@@ -45,8 +45,8 @@ class Merger {
       : a_(a),
         b_(b),
         pairing_(pair_cards(a, b)),
-        a_answers_(counted_answers(a, b)),
-        b_answers_(counted_answers(b, a)) {}
+        a_answers_(counted_answers(a)),
+        b_answers_(counted_answers(b)) {}
 
   void take_cards() {
     for (std::size_t i = 0; i < a_.deck.headers.size(); ++i) {

@@ -132,7 +132,7 @@ std::string session_ends(const DeckCopy& base, const DeckCopy& other,
   }
   for (const std::string& session : appended) {
     if (base.log.saved.contains(session) || base.log.discarded.contains(session)) continue;
-    if (counts(other.log, base.log, session)) {
+    if (counts(other.log, session)) {
       out += end_line(LogKind::saved, session, time);
     } else if (other.log.discarded.contains(session)) {
       out += end_line(LogKind::discarded, session, time);

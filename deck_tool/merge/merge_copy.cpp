@@ -105,9 +105,8 @@ DeckCopy make_copy(std::string name, HistoryReading deck, CopyLog log) {
   return copy;
 }
 
-bool counts(const CopyLog& own, const CopyLog& other, std::string_view session) {
-  if (own.discarded.contains(session)) return false;
-  return !own.elsewhere.contains(session) || other.saved.contains(session);
+bool counts(const CopyLog& own, std::string_view session) {
+  return !own.discarded.contains(session) && !own.elsewhere.contains(session);
 }
 
 }  // namespace vantro::deck

@@ -77,8 +77,8 @@ CopyLog read_copy_log(std::string_view bytes);
 // The copy of `deck` with its log (none when `log` is not found), brought up to date.
 DeckCopy make_copy(std::string name, HistoryReading deck, CopyLog log);
 
-// Whether an answer of `own`'s session counts as this copy's: not left with the break key, and
-// not saved in a deck beside it, unless `other` is where it was saved.
-bool counts(const CopyLog& own, const CopyLog& other, std::string_view session);
+// Whether the answers of a session of `own`'s log are in its deck: not left with the break key,
+// nor saved in a deck beside it (whose own log has them, as that deck's).
+bool counts(const CopyLog& own, std::string_view session);
 
 }  // namespace vantro::deck
