@@ -33,6 +33,7 @@
 #include "deck_tool/input_kind.h"
 #include "deck_tool/log_start.h"
 #include "deck_tool/make_command.h"
+#include "deck_tool/merge/conflict_notes.h"
 #include "deck_tool/merge/merge_command.h"
 #include "deck_tool/mnemosyne_db.h"
 #include "deck_tool/review_log_export.h"
@@ -589,6 +590,12 @@ int run_check(const Arguments& a, ToolIo& io) {
     io.out() << name;
     if (message.line > 0) io.out() << ":" << message.line;
     io.out() << ": " << shown(message.text) << "\n";
+  }
+  // Another copy beside the deck is no problem of this file, but half of its study may be there.
+  if (a.deck != "-") {
+    for (const std::string& note : conflict_copy_notes(a.deck)) {
+      io.out() << name << ": " << shown(note) << "\n";
+    }
   }
   if (!messages.empty()) return kProblem;
   io.out() << name << ": " << counted(static_cast<long long>(reading.headers.size()), "card")

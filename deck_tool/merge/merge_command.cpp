@@ -64,9 +64,11 @@ bool lock_deck(FileSystem& files, const std::string& path, bool unlocked,
   return false;
 }
 
-void report(const MergeResult& result, const DeckCopy& a, const DeckCopy& b, ToolIo& io) {
+void report(const MergeArguments& args, const MergeResult& result, const DeckCopy& a,
+            const DeckCopy& b, ToolIo& io) {
   const MergeCounts& c = result.counts;
-  io.error(a.name + " and " + b.name + ": " + counted(c.cards, "card") + " merged");
+  io.error(a.name + " (" + args.a + ") and " + b.name + " (" + args.b +
+           "): " + counted(c.cards, "card") + " merged");
   io.error("  in both: " + std::to_string(c.in_both) + " (history from " + a.name + ": " +
            std::to_string(c.history_from_a) + ", from " + b.name + ": " +
            std::to_string(c.history_from_b) + "; texts changed in " + b.name +
@@ -154,9 +156,9 @@ int run_merge(const MergeArguments& a, const ToolEnvironment& env, ToolIo& io) {
   if (!into_a && exists(a.output) && !lock_deck(env.files, a.output, a.unlocked, lock_out, io)) {
     return kProblem;
   }
-  const std::optional<DeckCopy> copy_a = read_deck_copy(env.files, {a.a, a.a_log, a.a}, io);
+  const std::optional<DeckCopy> copy_a = read_deck_copy(env.files, {a.a, a.a_log, "A"}, io);
   if (!copy_a) return kProblem;
-  const std::optional<DeckCopy> copy_b = read_deck_copy(env.files, {a.b, a.b_log, a.b}, io);
+  const std::optional<DeckCopy> copy_b = read_deck_copy(env.files, {a.b, a.b_log, "B"}, io);
   if (!copy_b) return kProblem;
   const MergeResult result = merge_decks(*copy_a, *copy_b, env.now);
   if (result.counts.cards > kMaxCards) {
@@ -165,7 +167,7 @@ int run_merge(const MergeArguments& a, const ToolEnvironment& env, ToolIo& io) {
              " a deck holds; nothing written");
     return kProblem;
   }
-  report(result, *copy_a, *copy_b, io);
+  report(a, result, *copy_a, *copy_b, io);
   if (unchanged(a.output, a.a, result, env.files)) {
     io.out() << ToolIo::shown_name(a.output) << ": has every card and answer of "
              << ToolIo::shown_name(a.b) << " already; nothing to change\n";
