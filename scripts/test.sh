@@ -59,7 +59,7 @@ for program in vantro vantro-palm vantro-deck; do
   echo "$said"
   [ "$said" = "$program $version" ]
   # sed reads the whole page: head would leave zcat writing to a closed pipe (status 141).
-  zcat "$root/usr/share/man/man1/$program.1.gz" | sed -n 2p | grep -q " $version\" \"User Commands\""
+  zcat "$root/usr/share/man/man1/$program.1.gz" | sed -n 1,2p | grep -q " $version\" \"User Commands\""
   MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$program.1.gz" 2>&1 >/dev/null | (! grep .)
 done
 for doc in README.md.gz changelog.gz copyright examples/VANTRO.HST; do

@@ -45,7 +45,8 @@ int write_beside(FileSystem& fs, const Target& target, std::string_view bytes,
   }
   if (fd < 0) return EEXIST;
   int error = write_exactly(fs, fd, bytes.data(), bytes.size(), 0);
-  if (error == 0 && fs.fchmod(fd, target.mode) != 0) error = errno;
+  // A file replaced keeps its mode, whatever the umask; a new one is made with the umask's.
+  if (error == 0 && target.exists && fs.fchmod(fd, target.mode) != 0) error = errno;
   if (error == 0 && fs.fsync(fd) != 0) error = errno;
   if (fs.close(fd) != 0 && error == 0) error = errno;
   if (error != 0) fs.unlink(temporary);
