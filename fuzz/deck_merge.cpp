@@ -4,6 +4,7 @@
 
 #include "deck_tool/merge/deck_merge.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>

@@ -37,6 +37,7 @@ int added_reviews(const CardSide& winner, const CardSide& loser) {
   int added = 0;
   for (const CopyAnswer* answer : loser.answers) {
     if (counted.contains(answer->key)) continue;
+    if (winner.counted != nullptr && winner.counted->contains(answer->key)) continue;
     if (answer->after.review_count > answer->before.review_count) {
       added += answer->after.review_count - answer->before.review_count;
     }

@@ -4,6 +4,7 @@
 // silently lost.
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "deck_tool/merge/merge_copy.h"
@@ -18,6 +19,9 @@ struct CardSide {
   bool logged = false;                      // its copy has a review log
   std::vector<const CopyAnswer*> answers;   // the answers to it that count as its copy's
   std::vector<CardFingerprint> texts_seen;  // what its log saw it with
+  // Every answer that counts as its copy's, to any card: one its log gives another card (whose
+  // line it no longer knows) is counted all the same.
+  const std::set<AnswerKey>* counted = nullptr;
 };
 
 struct MergedCard {

@@ -26,6 +26,14 @@ AnswersByCard counted_answers(const DeckCopy& own) {
   return out;
 }
 
+std::set<AnswerKey> keys_of(const AnswersByCard& answers) {
+  std::set<AnswerKey> out;
+  for (const auto& [card, list] : answers) {
+    for (const CopyAnswer* answer : list) out.insert(answer->key);
+  }
+  return out;
+}
+
 std::string texts_of(const TextRecord& text) {
   return "[" + item_to_utf8(item_text(text.item1)) + "][" + item_to_utf8(item_text(text.item2)) +
          "][" + item_to_utf8(item_text(text.item3)) + "]";
@@ -46,7 +54,9 @@ class Merger {
         b_(b),
         pairing_(pair_cards(a, b)),
         a_answers_(counted_answers(a)),
-        b_answers_(counted_answers(b)) {}
+        b_answers_(counted_answers(b)),
+        a_counted_(keys_of(a_answers_)),
+        b_counted_(keys_of(b_answers_)) {}
 
   void take_cards() {
     for (std::size_t i = 0; i < a_.deck.headers.size(); ++i) {
@@ -83,7 +93,12 @@ class Merger {
 
  private:
   CardSide side(const DeckCopy& copy, std::size_t line, const AnswersByCard& answers) const {
-    CardSide out{copy.deck.headers[line], copy.deck.texts[line], copy.log.found, {}, {}};
+    CardSide out{copy.deck.headers[line],
+                 copy.deck.texts[line],
+                 copy.log.found,
+                 {},
+                 {},
+                 &copy == &a_ ? &a_counted_ : &b_counted_};
     if (const auto id = copy.ids[line]) {
       if (const auto found = answers.find(*id); found != answers.end()) out.answers = found->second;
       if (const auto seen = copy.log.texts_seen.find(*id); seen != copy.log.texts_seen.end()) {
@@ -151,6 +166,8 @@ class Merger {
   CardPairing pairing_;
   AnswersByCard a_answers_;
   AnswersByCard b_answers_;
+  std::set<AnswerKey> a_counted_;
+  std::set<AnswerKey> b_counted_;
   std::vector<Taken> taken_;
   MergeResult result_;
 };

@@ -1,5 +1,6 @@
 #include "deck_tool/merge/log_union.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -47,7 +48,9 @@ struct Identities {
 Identities identities(const DeckCopy& base, const DeckCopy& other,
                       const std::vector<PlannedCard>& cards) {
   Identities ids;
-  ids.next = base.log.reading.next_card;
+  // Never one either log names: the other log's identities may come back in a later merge.
+  ids.next = std::max({base.log.reading.next_card, other.log.reading.next_card, base.log.next_free,
+                       other.log.next_free});
   for (const PlannedCard& card : cards) {
     std::optional<std::uint32_t> id;
     if (card.base_line) id = base.ids[*card.base_line];

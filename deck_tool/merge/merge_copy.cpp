@@ -28,6 +28,9 @@ void read_line(CopyLog& log, const LogLine& line, std::string_view text,
     const std::int64_t at = seconds_of(line.time);
     if (at > log.last_time) log.last_time = at;
   }
+  const bool names_card = line.kind == LogKind::card || line.kind == LogKind::removed ||
+                          line.kind == LogKind::answer || line.kind == LogKind::change;
+  if (names_card && line.card >= log.next_free) log.next_free = line.card + 1;
   switch (line.kind) {
     case LogKind::card:
       log.births.try_emplace(line.card, CardBirth{line.line, line.fingerprint});

@@ -52,7 +52,8 @@ struct CopyLog {
   std::map<std::uint32_t, std::vector<CardFingerprint>> texts_seen;
   std::map<std::uint32_t, std::int64_t> removed_after;  // removed some time after this second
   std::int64_t last_time = 0;                           // the latest time any line holds
-  std::vector<CopyAnswer> answers;                      // answers and changes, each once
+  std::uint32_t next_free = 1;      // above every card identity any line names, answers' too
+  std::vector<CopyAnswer> answers;  // answers and changes, each once
   std::set<std::string, std::less<>> saved, discarded;
   std::map<std::string, std::string, std::less<>> elsewhere;  // session: the file it went to
 

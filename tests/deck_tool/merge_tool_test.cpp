@@ -180,7 +180,7 @@ TEST(MergeTool, CheckNamesTheConflictCopiesBesideADeckAndItsLog) {
   PosixFileSystem files;
   const Outcome out = run_tool(files, {"check", f.path("VANTRO.HST")});
   EXPECT_EQ(out.status, 0) << out.err;
-  for (const std::string name :
+  for (const std::string& name :
        {std::string(kBeside), std::string("VANTRO (Taro's conflicted copy 2026-12-20).HST"),
         std::string("VANTRO.HST.sync-conflict-20261220-223013-ABCDEFG.log")}) {
     EXPECT_NE(out.out.find(name), std::string::npos) << name << "\n" << out.out;
