@@ -143,8 +143,11 @@ TEST(MergeInATerminal, TwoMachinesStudyingOneDeckMergeIntoTheNewerStudyWithEvery
   for (std::size_t i = 0; i < merged.size(); ++i) {
     const int studied = i < 3 ? 2 : i < 5 ? 1 : 0;
     EXPECT_EQ(field(merged[i], "T["), field(original[i], "T[") + studied) << i;
-    if (studied > 0) EXPECT_EQ(field(merged[i], "L["), i < 3 ? 4 : 2) << merged[i];
-    if (studied == 0) EXPECT_EQ(merged[i], original[i]);
+    if (studied > 0) {
+      EXPECT_EQ(field(merged[i], "L["), i < 3 ? 4 : 2) << merged[i];
+    } else {
+      EXPECT_EQ(merged[i], original[i]);
+    }
   }
   // Every answer of both machines once.
   std::set<std::pair<std::string, std::uint32_t>> both =

@@ -171,8 +171,8 @@ TEST_P(MergeRules, EachCardAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Merge, MergeRules, ::testing::ValuesIn(kRules),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) {
-                           return "case" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<RuleCase>& param) {
+                           return "case" + std::to_string(param.index);
                          });
 
 TEST(Merge, TheConflictLineNamesBothTextsAndAKeepsItsOwn) {
