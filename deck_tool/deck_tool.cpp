@@ -109,10 +109,10 @@ Commands:
                       the words of a text, --from-text FILE), the Japanese
                       chosen from a Japanese-English dictionary (edict)
   merge A.HST B.HST   two copies of one deck (a save beside a changed file, a
-                      sync program's conflict copy) joined into one (-o DECK.HST,
-                      which may be A), with every answer of both review logs
-                      once and each card's history from the copy that studied
-                      it last; what was taken from where on standard error
+                      sync program's conflict copy) joined into one, -o
+                      DECK.HST, which may be A: every answer of both review
+                      logs once, each card's history from the copy that
+                      studied it last; what came from where on standard error
   check DECK.HST      every problem the drill programs would meet loading it,
                       and the conflict copies beside it that want merging
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
