@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "deck_tool/merge/conflict_names.h"
 #include "records/review_log.h"
@@ -19,22 +20,43 @@ std::string shell_word(const std::string& text) {
   return quoted + "'";
 }
 
+namespace {
+
+// "NAME is another copy of WHAT (MAKER): " and what to do with it.
+std::string note(const ConflictCopy& copy, std::string_view what, std::string_view action) {
+  std::string out = copy.path.filename().string();
+  out += " is another copy of ";
+  out += what;
+  out += " (";
+  out += copy.maker;
+  out += "): ";
+  out += action;
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> conflict_copy_notes(const std::string& deck) {
   std::vector<std::string> notes;
   const std::string target = shell_word(deck);
+  const std::string merge = "vantro-deck merge " + target + " ";
+  const std::string into = " -o " + target;
   const std::filesystem::path folder = std::filesystem::path(deck).parent_path();
   for (const ConflictCopy& copy : conflict_copies_of(deck)) {
-    const std::string name = (folder / copy.path.filename()).string();
-    notes.push_back(copy.path.filename().string() + " is another copy of this deck (" +
-                    std::string(copy.maker) + "): vantro-deck merge " + target + " " +
-                    shell_word(name) + " -o " + target + " joins them");
+    std::string action = merge;
+    action += shell_word((folder / copy.path.filename()).string());
+    action += into;
+    action += " joins them";
+    notes.push_back(note(copy, "this deck", action));
   }
-  const std::filesystem::path log = ReviewLog::path_beside(deck);
-  for (const ConflictCopy& copy : conflict_copies_of(log)) {
-    notes.push_back(copy.path.filename().string() + " is another copy of its review log (" +
-                    std::string(copy.maker) + "): merge the copy of the deck it goes with, or " +
-                    "vantro-deck merge " + target + " " + target + " --b-log " +
-                    shell_word((folder / copy.path.filename()).string()) + " -o " + target);
+  for (const ConflictCopy& copy : conflict_copies_of(ReviewLog::path_beside(deck))) {
+    std::string action = "merge the copy of the deck it goes with, or ";
+    action += merge;
+    action += target;
+    action += " --b-log ";
+    action += shell_word((folder / copy.path.filename()).string());
+    action += into;
+    notes.push_back(note(copy, "its review log", action));
   }
   return notes;
 }
