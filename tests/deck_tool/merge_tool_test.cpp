@@ -139,7 +139,11 @@ TEST(MergeTool, AFaultAtEveryFileOperationLeavesBothCopiesAsTheyWere) {
       SimFiles files;
       files.fail_operation(nth, ENOSPC, short_transfer);
       const Outcome out = f.merge(files);
-      if (!files.fault_hit()) break;
+      if (!files.fault_hit()) {
+        // Every operation of the merge was failed once: its reads, both writes and both swaps.
+        EXPECT_GT(nth, 30) << short_transfer;
+        break;
+      }
       if (out.status != 0) {
         EXPECT_EQ(f.files(), before) << "operation " << nth << ": " << files.log().back() << "\n"
                                      << out.err;
