@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -115,48 +119,82 @@ TEST(MergeInATerminal, ADeckSavedBesideItsChangedFileNamesTheMergeThatJoinsThem)
   EXPECT_EQ(read_file(folder.dir / "VANTRO.HST") + read_file(log), after);
 }
 
+// Each card's line by its texts (the part after the four status fields).
+std::map<std::string, std::string> by_texts(const std::string& deck) {
+  std::map<std::string, std::string> out;
+  for (const std::string& line : lines_of(deck)) out[line.substr(line.find("]D[") + 10)] = line;
+  return out;
+}
+
+// The cards whose lines a session changed, by their texts.
+std::set<std::string> studied(const std::string& deck, const std::string& original) {
+  std::set<std::string> out;
+  const std::map<std::string, std::string> before = by_texts(original);
+  for (const auto& [texts, line] : by_texts(deck)) {
+    if (before.at(texts) != line) out.insert(texts);
+  }
+  return out;
+}
+
 TEST(MergeInATerminal, TwoMachinesStudyingOneDeckMergeIntoTheNewerStudyWithEveryAnswerOnce) {
   const std::string demo = read_file(kDemo / "VANTRO.HST");
   Folder laptop;
   Folder desktop;
   write_file(laptop.dir / "VANTRO.HST", demo);
   write_file(desktop.dir / "VANTRO.HST", demo);
-  // The desktop first: five cards graded 2; then the laptop: the first three of them graded 4.
-  for (auto [folder, count, grade] : {std::tuple{&desktop, 5, "2"}, std::tuple{&laptop, 3, "4"}}) {
+  // The desktop first: its first three cards graded 2. Then the laptop, its cards sorted lowest
+  // level first: two graded 4, the first of them one the desktop studied, the other not.
+  for (auto [folder, sort, count, grade] :
+       {std::tuple{&desktop, "", 3, "2"}, std::tuple{&laptop, "4", 2, "4"}}) {
     PtyProgram program(VANTRO_BINARY, folder->dir.path());
     ASSERT_TRUE(start(program));
     keys(program, {"0"});
     ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
+    if (*sort != '\0') keys(program, {sort});
     ASSERT_TRUE(study_and_leave(program, count, grade)) << program.screen_text();
     expect_end(program, 0);
   }
+  const std::set<std::string> on_desktop = studied(read_file(desktop.dir / "VANTRO.HST"), demo);
+  const std::set<std::string> on_laptop = studied(read_file(laptop.dir / "VANTRO.HST"), demo);
+  ASSERT_EQ(on_desktop.size(), 3U);
+  ASSERT_EQ(on_laptop.size(), 2U);
+  std::vector<std::string> in_both;
+  std::set_intersection(on_desktop.begin(), on_desktop.end(), on_laptop.begin(), on_laptop.end(),
+                        std::back_inserter(in_both));
+  ASSERT_FALSE(in_both.empty());
+  ASSERT_LT(in_both.size(), 2U);
+
   // The sync program brings the desktop's deck and log beside the laptop's as a conflict copy.
   const std::string copy = "VANTRO.sync-conflict-20261221-093512-ABCDEFG.HST";
   std::filesystem::copy_file(desktop.dir / "VANTRO.HST", laptop.dir / copy);
   std::filesystem::copy_file(desktop.dir / "VANTRO.HST.log",
                              laptop.dir / "VANTRO.HST.sync-conflict-20261221-093514-ABCDEFG.log");
-  ASSERT_EQ(merge_in(laptop, "VANTRO.HST", copy), 0);
+  ASSERT_EQ(merge_in(laptop, "VANTRO.HST", copy), 0) << read_file(laptop.dir / "merge.err");
 
-  const std::vector<std::string> merged = lines_of(read_file(laptop.dir / "VANTRO.HST"));
-  const std::vector<std::string> original = lines_of(demo);
+  // Each card once, with every review of both machines and the level of the later study.
+  const std::map<std::string, std::string> merged = by_texts(read_file(laptop.dir / "VANTRO.HST"));
+  const std::map<std::string, std::string> original = by_texts(demo);
   ASSERT_EQ(merged.size(), original.size());
-  for (std::size_t i = 0; i < merged.size(); ++i) {
-    const int studied = i < 3 ? 2 : i < 5 ? 1 : 0;
-    EXPECT_EQ(field(merged[i], "T["), field(original[i], "T[") + studied) << i;
-    if (studied > 0) {
-      EXPECT_EQ(field(merged[i], "L["), i < 3 ? 4 : 2) << merged[i];
+  for (const auto& [texts, line] : merged) {
+    const int reviews =
+        static_cast<int>(on_desktop.contains(texts)) + static_cast<int>(on_laptop.contains(texts));
+    EXPECT_EQ(field(line, "T["), field(original.at(texts), "T[") + reviews) << line;
+    if (on_laptop.contains(texts)) {
+      EXPECT_EQ(field(line, "L["), 4) << line;
+    } else if (on_desktop.contains(texts)) {
+      EXPECT_EQ(field(line, "L["), 2) << line;
     } else {
-      EXPECT_EQ(merged[i], original[i]);
+      EXPECT_EQ(line, original.at(texts));
     }
   }
   // Every answer of both machines once.
-  std::set<std::pair<std::string, std::uint32_t>> both =
+  const std::set<std::pair<std::string, std::uint32_t>> both =
       answer_identities(laptop.dir / "VANTRO.HST.log");
-  EXPECT_EQ(both.size(), 8U);
+  EXPECT_EQ(both.size(), 5U);
   for (const auto& answer : answer_identities(desktop.dir / "VANTRO.HST.log")) {
     EXPECT_TRUE(both.contains(answer));
   }
-  EXPECT_EQ(logged_changes(laptop.dir / "VANTRO.HST.log").size(), 8U);
+  EXPECT_EQ(logged_changes(laptop.dir / "VANTRO.HST.log").size(), 5U);
 }
 
 }  // namespace
