@@ -1,6 +1,8 @@
 #include "deck_tool/merge/pair_write.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,24 @@ void take_back(FileSystem& fs, const Target& target, const std::filesystem::path
   }
 }
 
+// Holds off the signals that end the tool while the two files are swapped into place, so that a
+// Ctrl-C never leaves the new log beside the old deck.
+class SwapWithoutSignals {
+ public:
+  SwapWithoutSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~SwapWithoutSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SwapWithoutSignals(const SwapWithoutSignals&) = delete;
+  SwapWithoutSignals& operator=(const SwapWithoutSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 int sync_folder(FileSystem& fs, const std::filesystem::path& folder) {
   const int fd = fs.open(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return errno;
@@ -100,6 +120,9 @@ PairWrite write_deck_and_log(FileSystem& fs, const std::filesystem::path& deck,
       fs.unlink(deck_temporary);
       return {error, log_path};
     }
+  }
+  const SwapWithoutSignals held;
+  if (log) {
     if (const int error = put_in_place(fs, log_target, log_temporary)) {
       fs.unlink(log_temporary);
       fs.unlink(deck_temporary);
