@@ -64,8 +64,10 @@ constexpr std::string_view kChangedOnDisk =
 constexpr std::string_view kKeptBoth =
     "        書き換えた内容を残すため、この回の学習の記録は別の名前で保存しました。";
 constexpr std::string_view kSavedAs = "        保存したファイル: %s";
-constexpr std::string_view kRenameHint =
-    "        使うときは、名前を VANTRO1.HST などに変えて下さい。";
+// The two copies each hold half of the study: the user learns the command that joins them.
+constexpr std::string_view kMergeHint =
+    "        二つを一つにするには、このフォルダで次のように入力して下さい。";
+constexpr std::string_view kMergeCommand = "    vantro-deck merge %s %s -o %s";
 constexpr std::string_view kCannotSaveBeside = "        %s に保存できませんでした。";
 // The file is written, but the disk may not keep it through a power cut: the user is told, and
 // the work files stay until the next deck's are made.
@@ -145,8 +147,10 @@ SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
   ctx.review_log.saved_elsewhere(saved.path);
   end_deck(ctx);
   ctx.saved_beside = beside;
-  report_failure(ctx.console, {format_text(sjis(kChangedOnDisk), name.c_str()), sjis(kKeptBoth),
-                               format_text(sjis(kSavedAs), beside.c_str()), sjis(kRenameHint)});
+  report_failure(ctx.console,
+                 {format_text(sjis(kChangedOnDisk), name.c_str()), sjis(kKeptBoth),
+                  format_text(sjis(kSavedAs), beside.c_str()), sjis(kMergeHint),
+                  format_text(sjis(kMergeCommand), name.c_str(), beside.c_str(), name.c_str())});
   return SaveOutcome::saved_beside;
 }
 

@@ -25,7 +25,8 @@ namespace {
 
 constexpr std::string_view kSavedOnSignal = "[ %s ] に学習の記録を保存して終了しました。";
 constexpr std::string_view kSavedBesideOnSignal =
-    "[ %s ] は書き換えられていたため、学習の記録を [ %s ] に保存して終了しました。";
+    "[ %s ] は書き換えられていたため、学習の記録を [ %s ] に保存して終了しました。\n"
+    "二つを一つにするには: vantro-deck merge %s %s -o %s";
 constexpr std::string_view kNotSavedOnSignal =
     "[ %s ] に学習の記録を保存できませんでした。%s は元のままです。";
 // A shell reports a process ended by signal n with status 128 + n.
@@ -82,7 +83,9 @@ int end_on_signal(Context& ctx, int signal) {
     }
     // A deck saved beside its history file is safe before its message waits for a key.
     if (ctx.saved_beside) {
-      message = format_text(sjis(kSavedBesideOnSignal), name.c_str(), ctx.saved_beside->c_str());
+      const char* beside = ctx.saved_beside->c_str();
+      message = format_text(sjis(kSavedBesideOnSignal), name.c_str(), beside, name.c_str(), beside,
+                            name.c_str());
     } else if (outcome == SaveOutcome::saved) {
       message = format_text(sjis(kSavedOnSignal), name.c_str());
     }

@@ -26,6 +26,9 @@ layers=(
 )
 # What the deck tool's rooms rest on, below the drill's layers.
 deck_base="platform platform/screen records card_format"
+# The rooms under the deck tool's command line, which uses them all.
+deck_rooms="deck_tool/model deck_tool/sqlite deck_tool/delimited deck_tool/log deck_tool/tables"
+deck_rooms+=" deck_tool/anki deck_tool/mnemosyne deck_tool/stats deck_tool/make deck_tool/merge"
 # The folders beside the layers, each with what it may use besides itself ("layers" stands for
 # every folder of the layers above). No layer may use any of them.
 declare -A beside=(
@@ -45,8 +48,8 @@ declare -A beside=(
   [deck_tool/mnemosyne]="$deck_base deck_tool/model deck_tool/sqlite"
   [deck_tool/stats]="$deck_base deck_tool/model deck_tool/log"
   [deck_tool/make]="$deck_base deck_tool/model"
-  [deck_tool/command]="$deck_base deck_tool/model deck_tool/sqlite deck_tool/delimited
-    deck_tool/log deck_tool/tables deck_tool/anki deck_tool/mnemosyne deck_tool/stats deck_tool/make"
+  [deck_tool/merge]="$deck_base deck_tool/model deck_tool/log"
+  [deck_tool/command]="$deck_base $deck_rooms"
   [editions/desktop]="layers"
   [editions/palm]="layers"
   [apps]="layers platform/host platform/host/sound platform/host/speech"

@@ -29,7 +29,4 @@ std::optional<ImportedLog> imported_log(std::string_view existing, const History
                                         const std::vector<std::vector<AnkiAnswer>>& answers,
                                         std::int64_t now);
 
-// "2026-12-20T23:00:00+09:00": the local time of a calendar second with its offset.
-std::string local_log_time(std::int64_t calendar_seconds);
-
 }  // namespace vantro::deck

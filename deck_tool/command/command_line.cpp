@@ -21,6 +21,7 @@
 #include "deck_tool/anki/zstd.h"
 #include "deck_tool/command/deck_title.h"
 #include "deck_tool/command/make_command.h"
+#include "deck_tool/command/merge_command.h"
 #include "deck_tool/command/output_kind.h"
 #include "deck_tool/command/text_import.h"
 #include "deck_tool/command/tool_io.h"
@@ -28,6 +29,7 @@
 #include "deck_tool/log/deck_log.h"
 #include "deck_tool/log/log_start.h"
 #include "deck_tool/log/review_log_export.h"
+#include "deck_tool/merge/conflict_notes.h"
 #include "deck_tool/mnemosyne/database.h"
 #include "deck_tool/mnemosyne/text.h"
 #include "deck_tool/model/ascii_text.h"
@@ -72,6 +74,8 @@ constexpr std::string_view kSynopsis =
     "       vantro-deck make WORDS|--from-text FILE -o DECK.HST [--skip DECK]...\n"
     "                          [--reading] [--dictionary FILE] [--frequency DIR]\n"
     "                          [--force] [--unlocked]\n"
+    "       vantro-deck merge A.HST B.HST -o DECK.HST [--a-log FILE]\n"
+    "                          [--b-log FILE] [--force] [--unlocked]\n"
     "       vantro-deck check DECK.HST\n"
     "       vantro-deck stats DECK.HST [--svg FILE] [--color WHEN] [--force]\n"
     "                          [--unlocked]\n";
@@ -105,7 +109,13 @@ Commands:
   make WORDS          a deck of new cards from English words, one a line (or
                       the words of a text, --from-text FILE), the Japanese
                       chosen from a Japanese-English dictionary (edict)
-  check DECK.HST      every problem the drill programs would meet loading it
+  merge A.HST B.HST   two copies of one deck (a save beside a changed file, a
+                      sync program's conflict copy) joined into one, -o
+                      DECK.HST, which may be A: every answer of both review
+                      logs once, each card's history from the copy that
+                      studied it last; what came from where on standard error
+  check DECK.HST      every problem the drill programs would meet loading it,
+                      and the conflict copies beside it that want merging
   stats DECK.HST      cards per level, reviews per card, cards unseen for a
                       week, a month, a year, a calendar of the last year's
                       reviews, the cards longest unseen and the marked cards;
@@ -138,6 +148,10 @@ Options:
   --force             replace a file that exists
   --unlocked          write a deck that cannot be locked here (a file system
                       without locks), though a drill program may have it
+  --a-log, --b-log FILE
+                      merge: the review log of A or B, where it is not beside
+                      the copy (found beside it, or under a sync program's
+                      conflict name beside a conflict copy)
   --skip DECK         make: leave out the words already in DECK (repeatable)
   --from-text FILE    make: the words of a text, the commonest left out
   --reading           make: the note is the reading, not the part of speech
@@ -534,6 +548,12 @@ int run_check(const Arguments& a, ToolIo& io) {
   const std::vector<Problem> problems = describe_deck(*bytes, reading);
   const std::string name = ToolIo::shown_name(a.deck);
   for (const Problem& problem : problems) io.out() << problem_line(name, problem) << "\n";
+  // Another copy beside the deck is no problem of this file, but half of its study may be there.
+  if (a.deck != "-") {
+    for (const std::string& note : conflict_copy_notes(a.deck)) {
+      io.out() << name << ": " << shown(note) << "\n";
+    }
+  }
   if (!problems.empty()) return kProblem;
   io.out() << name << ": " << counted(static_cast<long long>(reading.headers.size()), "card")
            << ", no problems\n";
@@ -652,6 +672,7 @@ struct Commands {
   CLI::App* make_deck = nullptr;
   CLI::App* check_deck = nullptr;
   CLI::App* stats_deck = nullptr;
+  CLI::App* merge_decks = nullptr;
 };
 
 void add_export_options(CLI::App& command, Arguments& a) {
@@ -702,16 +723,26 @@ void add_stats_options(CLI::App& command, Arguments& a) {
   command.add_flag("--unlocked", a.unlocked);
 }
 
-Commands add_commands(CLI::App& app, Arguments& a, MakeArguments& made) {
+void add_merge_options(CLI::App& command, MergeArguments& merged) {
+  command.add_option("a", merged.a);
+  command.add_option("b", merged.b);
+  command.add_option("-o", merged.output);
+  command.add_option("--a-log", merged.a_log);
+  command.add_option("--b-log", merged.b_log);
+  command.add_flag("--force", merged.force);
+  command.add_flag("--unlocked", merged.unlocked);
+}
+
+Commands add_commands(CLI::App& app, Arguments& a, MakeArguments& made, MergeArguments& merged) {
   app.set_help_flag();  // the help text is our own
   app.add_flag("-h,--help", a.help);
   app.add_flag("--version", a.version);
   app.require_subcommand(0, 1);
   const Commands commands{app.add_subcommand("export"), app.add_subcommand("import"),
-                          app.add_subcommand("make"), app.add_subcommand("check"),
-                          app.add_subcommand("stats")};
+                          app.add_subcommand("make"),   app.add_subcommand("check"),
+                          app.add_subcommand("stats"),  app.add_subcommand("merge")};
   for (CLI::App* command : {commands.export_deck, commands.import_deck, commands.make_deck,
-                            commands.check_deck, commands.stats_deck}) {
+                            commands.check_deck, commands.stats_deck, commands.merge_decks}) {
     command->set_help_flag();
     command->add_flag("-h,--help", a.help);
   }
@@ -720,6 +751,7 @@ Commands add_commands(CLI::App& app, Arguments& a, MakeArguments& made) {
   add_make_options(*commands.make_deck, made, a);
   commands.check_deck->add_option("deck", a.deck);
   add_stats_options(*commands.stats_deck, a);
+  add_merge_options(*commands.merge_decks, merged);
   return commands;
 }
 
@@ -737,7 +769,13 @@ int run_import_command(const Arguments& a, const ToolEnvironment& env, ToolIo& i
 
 // The command the parser found, with its own checks of what it was given.
 int run_parsed(const Commands& commands, const Arguments& a, const MakeArguments& made,
-               const ToolEnvironment& env, ToolIo& io) {
+               const MergeArguments& merged, const ToolEnvironment& env, ToolIo& io) {
+  if (commands.merge_decks->parsed()) {
+    if (const std::string why = merge_usage_problem(merged); !why.empty()) {
+      return usage_error(io, why);
+    }
+    return run_merge(merged, env, io);
+  }
   if (commands.export_deck->parsed()) {
     if (a.deck.empty()) return usage_error(io, "export needs the deck to export");
     const ExportRequest request{a.format, a.program, a.output, a.deck_name, a.formula_guard};
@@ -761,14 +799,15 @@ int run_parsed(const Commands& commands, const Arguments& a, const MakeArguments
     if (a.deck.empty()) return usage_error(io, "stats needs the deck to show");
     return run_stats(a, env, io);
   }
-  return usage_error(io, "a command is needed: export, import, make, check or stats");
+  return usage_error(io, "a command is needed: export, import, make, merge, check or stats");
 }
 
 int run_command(int argc, const char* const* argv, const ToolEnvironment& env, ToolIo& io) {
   Arguments a;
   MakeArguments made;
+  MergeArguments merged;
   CLI::App app("convert, make, check and show vantro decks", std::string(kToolName));
-  const Commands commands = add_commands(app, a, made);
+  const Commands commands = add_commands(app, a, made, merged);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -784,7 +823,7 @@ int run_command(int argc, const char* const* argv, const ToolEnvironment& env, T
     io.out() << kToolName << " " << VANTRO_VERSION << "\n";
     return 0;
   }
-  return run_parsed(commands, a, made, env, io);
+  return run_parsed(commands, a, made, merged, env, io);
 }
 
 }  // namespace

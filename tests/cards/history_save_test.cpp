@@ -270,7 +270,8 @@ TEST_F(SaveHistory, AHistoryFileChangedSinceTheLoadIsKeptAndTheDeckGoesBeside) {
                   "    【  データファイル VANTRO.HST は、読み込んだ後で書き換えられています。 】\n"
                   "        書き換えた内容を残すため、この回の学習の記録は別の名前で保存しました。\n"
                   "        保存したファイル: VANTRO.HST.20261220-0900\n"
-                  "        使うときは、名前を VANTRO1.HST などに変えて下さい。\n"
+                  "        二つを一つにするには、このフォルダで次のように入力して下さい。\n"
+                  "    vantro-deck merge VANTRO.HST VANTRO.HST.20261220-0900 -o VANTRO.HST\n"
                   "    *--------         確認したら、何かキーを押して下さい。"),
               std::string::npos)
         << c.name << "\n"

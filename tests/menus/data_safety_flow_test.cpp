@@ -181,7 +181,9 @@ TEST(DataSafety, AHangupSavesBesideAHistoryFileChangedSinceTheLoadAndSaysWhere) 
   EXPECT_EQ(read_file(program.dir / "VANTRO.HST.20261220-0900"), kDeck);
   EXPECT_EQ(program.sim.parting_message(),
             sjis("[ VANTRO.HST ] は書き換えられていたため、学習の記録を "
-                 "[ VANTRO.HST.20261220-0900 ] に保存して終了しました。"));
+                 "[ VANTRO.HST.20261220-0900 ] に保存して終了しました。\n"
+                 "二つを一つにするには: vantro-deck merge VANTRO.HST VANTRO.HST.20261220-0900 -o "
+                 "VANTRO.HST"));
 }
 
 // A deck saved beside its changed history file, then another deck loaded: a hangup whose save
