@@ -56,7 +56,7 @@ std::optional<std::vector<ListedWord>> read_words(const MakeArguments& a, ToolIo
   if (!bytes) return std::nullopt;
   const InputText input = input_text(*bytes);
   if (input.error) {
-    io.error(path, 0, *input.error);
+    io.problem(path, *input.error);
     return std::nullopt;
   }
   const std::string text = input.utf8 ? input.text : shift_jis_lines(input.text);

@@ -35,7 +35,7 @@ ImportResult import_deck(std::string_view input, const ImportOptions& options) {
   ImportResult result;
   const InputText decoded = input_text(input);
   if (decoded.error) {
-    result.errors.push_back(refusal(0, *decoded.error));
+    result.errors.push_back(*decoded.error);
     return result;
   }
   const std::optional<std::vector<CardCells>> cells = cells_of(decoded, options, result);

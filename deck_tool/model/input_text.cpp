@@ -63,16 +63,17 @@ std::optional<std::string> mixed_encodings(std::string_view bytes) {
 InputText input_text(std::string_view bytes) {
   InputText input;
   if (bytes.starts_with(kZipSignature)) {
-    input.error =
+    input.error = refusal(
+        0,
         "is a zip archive (a spreadsheet file such as xlsx, or a package): save the sheet as "
-        "CSV or TSV and import that";
+        "CSV or TSV and import that");
     return input;
   }
   const bool little = bytes.starts_with(kUtf16LittleMark);
   if (little || bytes.starts_with(kUtf16BigMark)) {
     std::optional<std::string> utf8 = utf16_to_utf8(bytes.substr(2), little);
     if (!utf8) {
-      input.error = "starts as UTF-16 but is not UTF-16 throughout";
+      input.error = refusal(0, "starts as UTF-16 but is not UTF-16 throughout");
       return input;
     }
     input.text = std::move(*utf8);
@@ -85,9 +86,9 @@ InputText input_text(std::string_view bytes) {
     return input;
   }
   if (const std::optional<bool> unmarked = utf16_without_mark(bytes)) {
-    input.error = std::string("is UTF-16 (") + (*unmarked ? "little" : "big") +
-                  "-endian) without a byte order mark: save it as UTF-8, or as UTF-16 with its "
-                  "mark";
+    input.error = refusal(0, std::string("is UTF-16 (") + (*unmarked ? "little" : "big") +
+                                 "-endian) without a byte order mark: save it as UTF-8, or as "
+                                 "UTF-16 with its mark");
     return input;
   }
   input.text = std::string(bytes);

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "deck_tool/model/problem.h"
+
 namespace vantro::deck {
 
 struct InputText {
   std::string text;   // UTF-8 without its byte order mark, or the Shift-JIS bytes as they are
   bool utf8 = false;  // else Shift-JIS
-  std::optional<std::string> error;  // why the file is no text to import
+  std::optional<Problem> error;  // why the file is no text to import (a refusal)
   // Read as Shift-JIS, a file some of whose lines are UTF-8 and some not: told beside the
   // errors such a file gives, which name only the bytes.
   std::optional<std::string> mixed;
