@@ -66,12 +66,28 @@ std::size_t trailing_explanation(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Takes an explanation in parentheses off the front of a gloss: "(public) park".
+bool take_leading_explanation(std::string_view& text) {
+  if (!text.starts_with('(')) return false;
+  const std::size_t close = text.find(')');
+  if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ' ') {
+    return false;
+  }
+  // "(not) ever" says the opposite of the word.
+  if (equal_ignoring_case(text.substr(0, close + 1), "(not)")) return false;
+  text = trimmed(text.substr(close + 2));
+  return true;
+}
+
 // The key of a gloss whose tags are off, into `key` (whose storage is reused).
-void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qualified) {
+void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qualified,
+            bool* explained = nullptr) {
   text = trimmed(text);
   const std::size_t cut = trailing_explanation(text);
   if (cut != std::string_view::npos) text = trimmed(text.substr(0, cut));
+  const bool in_front = take_leading_explanation(text);
   if (qualified != nullptr) *qualified = cut != std::string_view::npos;
+  if (explained != nullptr) *explained = in_front;
   const bool verb = text.size() > 3 && equal_ignoring_case(text.substr(0, 3), "to ");
   if (verb) text = trimmed(text.substr(3));
   if (verb_form != nullptr) *verb_form = verb;
@@ -183,8 +199,11 @@ GlossIndex find_glosses(std::string_view dictionary, const std::unordered_set<st
       for (std::size_t g = 0; g < sense.glosses.size(); ++g) {
         bool verb_form = false;
         bool qualified = false;
-        key_of(sense.glosses[g], key, &verb_form, &qualified);
-        if (keys.contains(key)) index[key].push_back({*entry, s, g, verb_form, qualified});
+        bool explained = false;
+        key_of(sense.glosses[g], key, &verb_form, &qualified, &explained);
+        if (keys.contains(key)) {
+          index[key].push_back({*entry, s, g, verb_form, qualified, explained});
+        }
       }
     }
   }

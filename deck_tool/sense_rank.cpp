@@ -112,6 +112,40 @@ std::size_t characters(std::string_view euc) {
   return count;
 }
 
+// Whether EUC-JP text has katakana in it, as a loanword and its compounds (食パン) have.
+bool has_katakana(std::string_view euc) {
+  for (std::size_t i = 0; i + 1 < euc.size();) {
+    const auto lead = static_cast<unsigned char>(euc[i]);
+    if (lead == 0xA5) return true;
+    i += lead == 0x8F ? 3 : lead >= 0x80 ? 2 : 1;
+  }
+  return false;
+}
+
+// The last kana of a verb's plain form and of its stem, which is also the verb's noun: 押す and
+// 押し, 笑う and 笑い (EUC-JP, the second byte of the hiragana row).
+struct StemEnding {
+  unsigned char plain;
+  unsigned char stem;
+};
+constexpr StemEnding kStemEndings[] = {
+    {0xA6, 0xA4}, {0xAF, 0xAD}, {0xB0, 0xAE}, {0xB9, 0xB7}, {0xC4, 0xC1},
+    {0xCC, 0xCB}, {0xD6, 0xD3}, {0xE0, 0xDF}, {0xEB, 0xEA},
+};
+constexpr unsigned char kRu = 0xEB;
+
+// Whether `noun` is the verb's stem used as a noun: 押し of 押す, 助け of 助ける.
+bool is_noun_of_verb(std::string_view noun, std::string_view verb) {
+  if (verb.size() < 4 || static_cast<unsigned char>(verb[verb.size() - 2]) != 0xA4) return false;
+  const std::string_view base = verb.substr(0, verb.size() - 2);
+  const auto last = static_cast<unsigned char>(verb.back());
+  if (last == kRu && noun == base) return true;
+  if (noun.size() != verb.size() || !noun.starts_with(base)) return false;
+  const auto stem = static_cast<unsigned char>(noun.back());
+  return std::any_of(std::begin(kStemEndings), std::end(kStemEndings),
+                     [&](StemEnding e) { return e.plain == last && e.stem == stem; });
+}
+
 // Whether `whole` is `stem` with kana after it, as 答え is 答 and 寝る is 寝.
 bool is_stem_of(std::string_view stem, std::string_view whole) {
   if (whole.size() <= stem.size() || !whole.starts_with(stem)) return false;
@@ -150,8 +184,8 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
                   : wanted && !admits(k, match.verb_form, *wanted) ? 1
                                                                    : 0;
   // An expression ("身につける") is no more a word on its own for a single English word.
-  word.key.affix =
-      affix_only(k) || (k[TagKind::expression] && english.find(' ') == std::string_view::npos);
+  word.key.affix = affix_only(k) || (k[TagKind::expression] && !is_noun(k) &&
+                                     english.find(' ') == std::string_view::npos);
   const std::optional<int> cost =
       costs != nullptr ? costs->cost(entry.headword, entry.reading) : std::nullopt;
   // 母 and 父 are humble, and the words a family says every day: the data tells them common.
@@ -159,8 +193,10 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.seldom_alone = costs != nullptr && !costs->empty() && !word.common_alone;
   word.key.marked = k[TagKind::marked] || (k[TagKind::polite] && !word.common_alone);
   word.key.uncommon = !entry.common;
+  word.key.loanword = has_katakana(entry.headword);
   word.key.later = match.sense != 0 || match.gloss != 0;
   word.key.sense = match.sense;
+  word.key.explained = match.explained;
   word.key.qualified = match.qualified;
   word.key.kana_only = entry.reading.empty() || k[TagKind::kana];
   word.key.bound = k[TagKind::affix];
@@ -197,6 +233,22 @@ bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const Ranke
          !is_polite_form_of(part.headword, whole.headword);
 }
 
+// A school dictionary gives "push", "laugh", "win" the verb 押す, 笑う, 勝つ first, not the noun
+// of it: where the best is the noun of a verb that has the word as its first meaning, as common
+// and as plain, the verb comes first.
+void put_verb_before_its_noun(std::vector<RankedWord>& words) {
+  if (words.empty() || words.front().word_class != WordClass::noun) return;
+  const RankKey& noun = words.front().key;
+  const auto verb = std::find_if(words.begin(), words.end(), [&](const RankedWord& w) {
+    const RankKey& k = w.key;
+    return w.word_class == WordClass::verb &&
+           std::tie(k.tier, k.affix, k.marked, k.uncommon, k.later) <=
+               std::tie(noun.tier, noun.affix, noun.marked, noun.uncommon, noun.later) &&
+           is_noun_of_verb(words.front().written, w.written);
+  });
+  if (verb != words.end()) std::rotate(words.begin(), verb, verb + 1);
+}
+
 }  // namespace
 
 std::string_view class_label(WordClass word_class) {
@@ -221,6 +273,7 @@ std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
   }
   std::stable_sort(words.begin(), words.end(),
                    [](const RankedWord& a, const RankedWord& b) { return a.key < b.key; });
+  if (!wanted) put_verb_before_its_noun(words);
   return words;
 }
 

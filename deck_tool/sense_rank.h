@@ -34,13 +34,15 @@ std::string_view class_label(WordClass word_class);
 
 // The ranking keys, the first that differs deciding; smaller is better.
 struct RankKey {
-  int tier = 0;           // 0 usable, 1 another part of speech than asked for, 2 no word to teach
-  bool affix = false;     // a prefix, a suffix or a counter only
-  bool marked = false;    // colloquial, poetic, a field's jargon and the like; honorific or
-                          // humble unless the frequency data has it as an everyday word
-  bool uncommon = false;  // the entry is not marked common
-  bool later = false;     // not the first gloss of the first sense
-  std::size_t sense = 0;  // the matched sense's place among the entry's senses
+  int tier = 0;            // 0 usable, 1 another part of speech than asked for, 2 no word to teach
+  bool affix = false;      // a prefix, a suffix or a counter only
+  bool marked = false;     // colloquial, poetic, a field's jargon and the like; honorific or
+                           // humble unless the frequency data has it as an everyday word
+  bool uncommon = false;   // the entry is not marked common
+  bool loanword = false;   // written in katakana: a school gives the native word where there is one
+  bool later = false;      // not the first gloss of the first sense
+  bool explained = false;  // the gloss narrows the word in front: "(common) cold"
+  std::size_t sense = 0;   // the matched sense's place among the entry's senses
   bool kana_only = false;
   bool bound =
       false;  // the sense is also a suffix or a prefix: 語, 史 are most often parts of words

@@ -47,7 +47,8 @@ TEST(GlossKey, TakesOffTagsToExplanationAndCase) {
       {"(v5r,vi) (2) to run (of a vehicle)", "run", true},
       {"(n) (2) (uk) (See 本) Book  Shelf", "book shelf", false},
       {"to shoot (through; e.g. of pain)", "shoot", true},
-      {"(too) soon", "(too) soon", false},  // an explanation in front is part of the gloss
+      {"(too) soon", "soon", false},        // an explanation in front, which the match is told of
+      {"(not) ever", "(not) ever", false},  // but not one that turns the word round
       {"book (etc.) written in kana", "book (etc.) written in kana", false},
       {"to", "to", false},
   };
@@ -170,8 +171,10 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       {"study (n)", "（名）", "勉強、勉学"},
       {"to study", "（動）", "勉強する、勉学する"},
       // A part of another match read the same is its stem: 答 of 答え.
-      {"answer", "（名）", "答え"},
+      {"answer (n)", "（名）", "答え"},
       {"answer (v)", "（動）", "答える"},
+      // Said of no part of speech, the verb before the noun that is its stem.
+      {"answer", "（動）", "答える"},
       // Honorific ご本 never stands beside 本; polite お金 comes after 金.
       {"money", "（名）", "金"},
       // Slang and obscure only: still the word, as nothing else matches.
@@ -271,8 +274,9 @@ TEST_F(Excerpt, FrequencyDataJudgesPoliteWordsAndStems) {
   const Case cases[] = {
       // Humble 母 is the everyday word; nor is it a mere syllable of 母親.
       {"mother", "母さん、母親", "母、母さん、母親"},
-      // 寝 [ね] is seldom a word alone: the stem of 寝る, a verb though it is a noun.
-      {"sleep", "寝、睡眠、眠り", "睡眠、眠り"},
+      // Without the data the verb 寝る stands before 寝 [ね], its stem; with it, 寝 is seldom a
+      // word alone and no noun of a verb the word is given.
+      {"sleep", "寝る、眠る", "睡眠、眠り"},
       // Polite お金 stands beside 金 where it is everyday too, and 金 is no part of it;
       // honorific ご本, not in the data, still never beside 本.
       {"money", "金", "金、お金"},
