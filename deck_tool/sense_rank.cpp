@@ -53,11 +53,12 @@ bool is_adjective(const SenseKinds& k) {
 }
 bool is_noun(const SenseKinds& k) { return k[TagKind::noun] || k[TagKind::suru_verb]; }
 
-// The part of speech a matched sense gives its English word.
-WordClass class_of(const SenseKinds& k, bool verb_form, std::string_view english) {
+// The part of speech a matched sense gives its English word; `noun_word` where the word is a
+// noun by what the other matches are.
+WordClass class_of(const SenseKinds& k, bool verb_form, std::string_view english, bool noun_word) {
   if (verb_form || k[TagKind::verb]) return WordClass::verb;
   if ((k[TagKind::adjective] || k[TagKind::na_adjective]) &&
-      !(is_noun(k) && ends_as_noun(english))) {
+      !(is_noun(k) && (noun_word || ends_as_noun(english)))) {
     return WordClass::adjective;
   }
   if (k[TagKind::adverb] && (!is_noun(k) || english.ends_with("ly"))) return WordClass::adverb;
@@ -172,13 +173,31 @@ constexpr int kNoCost = 1 << 20;
 // At most this cost in the frequency data is a word of everyday text.
 constexpr int kCommonCost = 6500;
 
+// Whether the English is a noun by its plainest matches: one of the common words that have it as
+// their first gloss, plainly, is only a noun, and none only an adjective ("peace": 和平 beside
+// 平和, which is both), so that a sense that is both gives the noun.
+bool is_noun_word(const std::vector<GlossMatch>& matches) {
+  bool noun = false;
+  for (const GlossMatch& match : matches) {
+    if (!match.entry.common || match.sense != 0 || match.gloss != 0 || match.verb_form ||
+        match.qualified || match.explained) {
+      continue;
+    }
+    const SenseKinds k = kinds_of(match.entry, match.entry.senses[0]);
+    if (k[TagKind::shunned] || k[TagKind::bad_form] || k[TagKind::affix]) continue;
+    if (is_adjective(k) && !is_noun(k)) return false;
+    noun = noun || (is_noun(k) && !is_adjective(k));
+  }
+  return noun;
+}
+
 RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
-                  std::string_view english, const CompoundCounts& compounds,
+                  std::string_view english, bool noun_word, const CompoundCounts& compounds,
                   const WordCosts* costs) {
   const EdictEntry& entry = match.entry;
   const SenseKinds k = kinds_of(entry, entry.senses[match.sense]);
   RankedWord word;
-  word.word_class = class_of(k, match.verb_form, english);
+  word.word_class = class_of(k, match.verb_form, english, noun_word);
   if (wanted && admits(k, match.verb_form, *wanted)) word.word_class = *wanted;
   word.key.tier = k[TagKind::shunned] || k[TagKind::bad_form]      ? 2
                   : wanted && !admits(k, match.verb_form, *wanted) ? 1
@@ -211,6 +230,8 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.reading = entry.reading.empty() ? entry.headword : entry.reading;
   word.written = k[TagKind::kana] ? word.reading : entry.headword;
   word.ending = ending_of(k, word.word_class);
+  word.key.noun_like = word.word_class == WordClass::adjective && !k[TagKind::adjective];
+  word.true_adjective = word.word_class == WordClass::adjective && k[TagKind::adjective];
   return word;
 }
 
@@ -231,6 +252,20 @@ bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const Ranke
          words_reading(whole).find(words_reading(part)) != std::string_view::npos &&
          (stem || !part_word.common_alone || b.length > 1) &&
          !is_polite_form_of(part.headword, whole.headword);
+}
+
+// A na- or no-adjective goes after a true adjective of the same standing (温暖な after 暖かい),
+// not after the nouns: where no true adjective is as plain and as common, it stays where it is.
+void keep_noun_like_only_beside_adjectives(std::vector<RankedWord>& words) {
+  const auto standing = [](const RankKey& k) {
+    return std::tie(k.tier, k.affix, k.marked, k.uncommon, k.loanword, k.later);
+  };
+  for (RankedWord& word : words) {
+    if (!word.key.noun_like) continue;
+    word.key.noun_like = std::any_of(words.begin(), words.end(), [&](const RankedWord& other) {
+      return other.true_adjective && standing(other.key) <= standing(word.key);
+    });
+  }
 }
 
 // A school dictionary gives "push", "laugh", "win" the verb 押す, 笑う, 勝つ first, not the noun
@@ -263,9 +298,11 @@ std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      const CompoundCounts& compounds, const WordCosts* costs) {
   std::vector<RankedWord> words;
   words.reserve(matches.size());
+  const bool noun_word = !wanted && is_noun_word(matches);
   for (const GlossMatch& match : matches) {
-    words.push_back(ranked(match, wanted, english, compounds, costs));
+    words.push_back(ranked(match, wanted, english, noun_word, compounds, costs));
   }
+  keep_noun_like_only_beside_adjectives(words);
   for (std::size_t i = 0; i < words.size(); ++i) {
     for (std::size_t j = 0; j < words.size() && !words[i].key.part; ++j) {
       words[i].key.part = is_part_of(words[i], matches[i].entry, words[j], matches[j].entry);

@@ -42,11 +42,12 @@ struct RankKey {
   bool loanword = false;   // written in katakana: a school gives the native word where there is one
   bool later = false;      // not the first gloss of the first sense
   bool explained = false;  // the gloss narrows the word in front: "(common) cold"
+  bool noun_like = false;  // an adjective that is a noun with な or の: 温暖 after 暖かい
   std::size_t sense = 0;   // the matched sense's place among the entry's senses
+  bool part = false;  // part of another match, read so: 答 of 答え, 寝 [ね] of 寝る [ねる]
   bool kana_only = false;
   bool bound =
       false;  // the sense is also a suffix or a prefix: 語, 史 are most often parts of words
-  bool part = false;  // part of another match, read so: 答 of 答え, 寝 [ね] of 寝る [ねる]
   int fewer_compounds = 0;  // minus the headwords it is part of, read so: a basic word is in many
   std::size_t length = 0;   // of the headword, in characters
   bool qualified = false;   // the gloss explains itself in parentheses: "run (a business)"
@@ -62,8 +63,9 @@ struct RankedWord {
   std::string_view written;  // EUC-JP: the headword, or its kana where usually written so
   std::string_view reading;  // EUC-JP kana
   std::string_view ending;   // UTF-8 to put after it: "する" for a noun used as a verb, "な" ...
-  bool common_alone = false;  // the frequency data has it as a common word
-  bool seldom_alone = false;  // the frequency data has it rarely or not at all
+  bool common_alone = false;    // the frequency data has it as a common word
+  bool seldom_alone = false;    // the frequency data has it rarely or not at all
+  bool true_adjective = false;  // an adjective as it is written: 暖かい, not 温暖な
 };
 
 // The matches of `english` ranked, best first. With `wanted`, the part of speech the word list
