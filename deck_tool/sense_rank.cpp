@@ -147,6 +147,22 @@ bool is_noun_of_verb(std::string_view noun, std::string_view verb) {
                      [&](StemEnding e) { return e.plain == last && e.stem == stem; });
 }
 
+// Whether EUC-JP text ends in hiragana, as a verb or an adjective does: a word that is whole, not
+// a syllable of its compounds (会う of 出会う).
+bool ends_in_kana(std::string_view euc) {
+  return euc.size() >= 2 && static_cast<unsigned char>(euc[euc.size() - 2]) == 0xA4;
+}
+
+// Whether a sense of the entry is a suffix or a prefix: 易い [やすい] of 分かり易い.
+bool has_affix_sense(const EdictEntry& entry) {
+  return std::any_of(entry.senses.begin(), entry.senses.end(), [](const EdictSense& sense) {
+    return std::any_of(sense.tags.begin(), sense.tags.end(), [](std::string_view tag) {
+      const TagKind* kind = find_tag(tag);
+      return kind != nullptr && *kind == TagKind::affix;
+    });
+  });
+}
+
 // Whether `whole` is `stem` with kana after it, as 答え is 答 and 寝る is 寝.
 bool is_stem_of(std::string_view stem, std::string_view whole) {
   if (whole.size() <= stem.size() || !whole.starts_with(stem)) return false;
@@ -251,6 +267,7 @@ bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const Ranke
          whole.headword.find(part.headword) != std::string_view::npos &&
          words_reading(whole).find(words_reading(part)) != std::string_view::npos &&
          (stem || !part_word.common_alone || b.length > 1) &&
+         (stem || !ends_in_kana(part.headword) || has_affix_sense(part)) &&
          !is_polite_form_of(part.headword, whole.headword);
 }
 
