@@ -147,6 +147,27 @@ bool is_noun_of_verb(std::string_view noun, std::string_view verb) {
                      [&](StemEnding e) { return e.plain == last && e.stem == stem; });
 }
 
+// The e row of hiragana (EUC-JP second bytes), the last kana of an ichidan verb's noun: 助け.
+bool is_e_row(unsigned char kana) {
+  constexpr unsigned char kERow[] = {0xA8, 0xB1, 0xB2, 0xBB, 0xBC, 0xC6, 0xC7,
+                                     0xCD, 0xD8, 0xD9, 0xDA, 0xE1, 0xEC};
+  return std::find(std::begin(kERow), std::end(kERow), kana) != std::end(kERow);
+}
+
+// Whether EUC-JP text is kanji with one kana of the i or e row after them, as the noun of a verb
+// is (救い of 救う, 手伝い of 手伝う, 助け of 助ける), whether or not the verb is among the
+// matches.
+bool looks_like_noun_of_verb(std::string_view euc) {
+  if (euc.size() < 4 || static_cast<unsigned char>(euc[euc.size() - 2]) != 0xA4) return false;
+  for (std::size_t i = 0; i + 2 < euc.size(); i += 2) {
+    if (static_cast<unsigned char>(euc[i]) < 0xB0) return false;
+  }
+  return std::any_of(
+             std::begin(kStemEndings), std::end(kStemEndings),
+             [&](StemEnding e) { return e.stem == static_cast<unsigned char>(euc.back()); }) ||
+         is_e_row(static_cast<unsigned char>(euc.back()));
+}
+
 // Whether EUC-JP text ends in hiragana, as a verb or an adjective does: a word that is whole, not
 // a syllable of its compounds (会う of 出会う).
 bool ends_in_kana(std::string_view euc) {
@@ -231,6 +252,7 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.key.loanword = has_katakana(entry.headword);
   word.key.later = match.sense != 0 || match.gloss != 0;
   word.key.sense = match.sense;
+  word.key.field = k[TagKind::field];
   word.key.explained = match.explained;
   word.key.qualified = match.qualified;
   word.key.kana_only = entry.reading.empty() || k[TagKind::kana];
@@ -296,7 +318,8 @@ void put_verb_before_its_noun(std::vector<RankedWord>& words) {
     return w.word_class == WordClass::verb &&
            std::tie(k.tier, k.affix, k.marked, k.uncommon, k.later) <=
                std::tie(noun.tier, noun.affix, noun.marked, noun.uncommon, noun.later) &&
-           is_noun_of_verb(words.front().written, w.written);
+           (is_noun_of_verb(words.front().written, w.written) ||
+            looks_like_noun_of_verb(words.front().written));
   });
   if (verb != words.end()) std::rotate(words.begin(), verb, verb + 1);
 }

@@ -36,11 +36,12 @@ std::string_view class_label(WordClass word_class);
 struct RankKey {
   int tier = 0;            // 0 usable, 1 another part of speech than asked for, 2 no word to teach
   bool affix = false;      // a prefix, a suffix or a counter only
-  bool marked = false;     // colloquial, poetic, a field's jargon and the like; honorific or
+  bool marked = false;     // colloquial, poetic and the like; honorific or
                            // humble unless the frequency data has it as an everyday word
   bool uncommon = false;   // the entry is not marked common
   bool loanword = false;   // written in katakana: a school gives the native word where there is one
   bool later = false;      // not the first gloss of the first sense
+  bool field = false;      // a field's term: 単語 is (ling), and still the word for "word"
   bool explained = false;  // the gloss narrows the word in front: "(common) cold"
   bool noun_like = false;  // an adjective that is a noun with な or の: 温暖 after 暖かい
   std::size_t sense = 0;   // the matched sense's place among the entry's senses
