@@ -91,6 +91,12 @@ void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qual
   const bool verb = text.size() > 3 && equal_ignoring_case(text.substr(0, 3), "to ");
   if (verb) text = trimmed(text.substr(3));
   if (verb_form != nullptr) *verb_form = verb;
+  // "to arrive at", "to look at": "at" only points to the object, where "look for" and "give in"
+  // are other verbs; the match is told of as one that explains itself.
+  if (verb && text.size() > 3 && equal_ignoring_case(text.substr(text.size() - 3), " at")) {
+    text = trimmed(text.substr(0, text.size() - 3));
+    if (qualified != nullptr) *qualified = true;
+  }
   key.clear();
   for (const char c : text) {
     if (c == ' ' && (key.empty() || key.back() == ' ')) continue;
