@@ -66,6 +66,18 @@ std::size_t trailing_explanation(std::string_view text) {
   return std::string_view::npos;
 }
 
+// English words that are "not" and another: the dictionary glosses 決して "(not) ever".
+struct Negated {
+  std::string_view gloss;
+  std::string_view word;
+};
+constexpr Negated kNegated[] = {
+    {"(not) ever", "never"},
+    {"(not) anything", "nothing"},
+    {"(not) anyone", "nobody"},
+    {"(not) anywhere", "nowhere"},
+};
+
 // Takes an explanation in parentheses off the front of a gloss: "(public) park".
 bool take_leading_explanation(std::string_view& text) {
   if (!text.starts_with('(')) return false;
@@ -85,6 +97,9 @@ void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qual
   text = trimmed(text);
   const std::size_t cut = trailing_explanation(text);
   if (cut != std::string_view::npos) text = trimmed(text.substr(0, cut));
+  for (const Negated& n : kNegated) {
+    if (equal_ignoring_case(text, n.gloss)) text = n.word;
+  }
   const bool in_front = take_leading_explanation(text);
   if (qualified != nullptr) *qualified = cut != std::string_view::npos;
   if (explained != nullptr) *explained = in_front;
@@ -107,9 +122,11 @@ void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qual
 // The gloss without every group in front: a loose cut for the scan, whose key is then checked
 // on the line parsed.
 std::string_view without_groups(std::string_view gloss) {
-  while (take_group(gloss)) {
+  for (std::string_view rest = gloss;;) {
+    const std::optional<std::string_view> inside = take_group(rest);
+    if (!inside || *inside == "not") return gloss;
+    gloss = rest;
   }
-  return gloss;
 }
 
 }  // namespace
