@@ -48,7 +48,8 @@ TEST(GlossKey, TakesOffTagsToExplanationAndCase) {
       {"(n) (2) (uk) (See 本) Book  Shelf", "book shelf", false},
       {"to shoot (through; e.g. of pain)", "shoot", true},
       {"(too) soon", "soon", false},        // an explanation in front, which the match is told of
-      {"(not) ever", "(not) ever", false},  // but not one that turns the word round
+      {"(not) much", "(not) much", false},  // but not one that turns the word round,
+      {"(not) ever", "never", false},       // unless English has a word for the two
       {"book (etc.) written in kana", "book (etc.) written in kana", false},
       {"to", "to", false},
   };
