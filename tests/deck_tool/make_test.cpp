@@ -176,6 +176,25 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       {"answer (v)", "（動）", "答える"},
       // Said of no part of speech, the verb before the noun that is its stem.
       {"answer", "（動）", "答える"},
+      // The verb before the noun of its stem (押し); before a noun made of another verb too (救い
+      // of 救う), and the loanword プッシュ last.
+      {"push", "（動）", "押す"},
+      {"help", "（動）", "手伝う"},
+      // A gloss explained in front ("(public) park") is still the word, and the native word goes
+      // before the loanword パーク.
+      {"park", "（名）", "公園"},
+      // A true adjective before a noun that takes な.
+      {"warm", "（形）", "暖かい、温暖な"},
+      // A noun by 和平 beside it: 平和, though an adjective too, is the noun.
+      {"peace", "（名）", "平和、和平"},
+      // A verb is no syllable of its compounds: 会う stays before 出会う.
+      {"meet", "（動）", "会う"},
+      // "to arrive at" is the verb; 来る has "to arrive" third.
+      {"arrive", "（動）", "着く"},
+      // "(not) ever" is never; 絶対に has it third.
+      {"never", "（副）", "決して"},
+      // A linguist's term before the plain words that have it later.
+      {"word", "（名）", "単語"},
       // Honorific ご本 never stands beside 本; polite お金 comes after 金.
       {"money", "（名）", "金"},
       // Slang and obscure only: still the word, as nothing else matches.
@@ -522,9 +541,9 @@ class SchoolWords : public MakeCommand {
 // What the ranking reaches now on each list; a change to it must not make either worse.
 TEST_F(SchoolWords, WithoutTheFrequencyData) {
   const Share tuned = share(kTunedList);
-  EXPECT_GE(tuned.right, 87) << "wrong:" << tuned.wrong;
+  EXPECT_GE(tuned.right, 91) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList);
-  EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 82) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
@@ -536,9 +555,9 @@ TEST_F(SchoolWords, WithTheFrequencyData) {
   }
   const std::vector<std::string> with{"--frequency", std::string(kDefaultFrequencyData)};
   const Share tuned = share(kTunedList, with);
-  EXPECT_GE(tuned.right, 90) << "wrong:" << tuned.wrong;
+  EXPECT_GE(tuned.right, 93) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, with);
-  EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 82) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
