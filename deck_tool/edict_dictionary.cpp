@@ -93,7 +93,7 @@ bool take_leading_explanation(std::string_view& text) {
 
 // The key of a gloss whose tags are off, into `key` (whose storage is reused).
 void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qualified,
-            bool* explained = nullptr) {
+            bool* explained = nullptr, bool* becoming = nullptr) {
   text = trimmed(text);
   const std::size_t cut = trailing_explanation(text);
   if (cut != std::string_view::npos) text = trimmed(text.substr(0, cut));
@@ -106,6 +106,15 @@ void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qual
   const bool verb = text.size() > 3 && equal_ignoring_case(text.substr(0, 3), "to ");
   if (verb) text = trimmed(text.substr(3));
   if (verb_form != nullptr) *verb_form = verb;
+  // "to get tired", "to become dark": the verb of the state, told of in `becoming`.
+  for (const std::string_view change : {"get ", "become "}) {
+    if (verb && text.size() > change.size() &&
+        equal_ignoring_case(text.substr(0, change.size()), change)) {
+      text = trimmed(text.substr(change.size()));
+      if (becoming != nullptr) *becoming = true;
+      break;
+    }
+  }
   // "to arrive at", "to look at": "at" only points to the object, where "look for" and "give in"
   // are other verbs; the match is told of as one that explains itself.
   if (verb && text.size() > 3 && equal_ignoring_case(text.substr(text.size() - 3), " at")) {
@@ -223,9 +232,10 @@ GlossIndex find_glosses(std::string_view dictionary, const std::unordered_set<st
         bool verb_form = false;
         bool qualified = false;
         bool explained = false;
-        key_of(sense.glosses[g], key, &verb_form, &qualified, &explained);
+        bool becoming = false;
+        key_of(sense.glosses[g], key, &verb_form, &qualified, &explained, &becoming);
         if (keys.contains(key)) {
-          index[key].push_back({*entry, s, g, verb_form, qualified, explained});
+          index[key].push_back({*entry, s, g, verb_form, qualified, explained, becoming});
         }
       }
     }

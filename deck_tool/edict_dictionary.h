@@ -47,6 +47,7 @@ struct GlossMatch {
   bool verb_form = false;
   bool qualified = false;  // the gloss ends in an explanation in parentheses
   bool explained = false;  // the gloss starts with one: "(public) park", "(common) cold"
+  bool becoming = false;   // "to get tired": a verb of coming to be what the key says
 };
 
 // Every gloss whose key is in `keys`, by key, in the dictionary's order. The matches point

@@ -253,7 +253,9 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.key.later = match.sense != 0 || match.gloss != 0;
   word.key.sense = match.sense;
   word.key.field = k[TagKind::field];
-  word.key.explained = match.explained;
+  // "to get dark" is a verb beside the adjective 暗い; "tired", a verb's participle, is the verb
+  // 疲れる ("to get tired") that a school gives it as.
+  word.key.explained = match.explained || (match.becoming && !english.ends_with("ed"));
   word.key.qualified = match.qualified;
   word.key.kana_only = entry.reading.empty() || k[TagKind::kana];
   word.key.bound = k[TagKind::affix];
