@@ -126,6 +126,18 @@ void put_first(std::vector<RankedWord>& ranked, const std::vector<std::string>& 
   }
 }
 
+// Common English adverbs without "-ly", which the dictionary glosses nouns with too: together
+// is 一緒に, not 一緒. Sorted, for a binary search.
+constexpr std::string_view kPlainAdverbs[] = {
+    "abroad", "again",    "ago",      "almost",  "already",   "always",    "away",
+    "ever",   "often",    "perhaps",  "seldom",  "sometimes", "soon",      "still",
+    "today",  "together", "tomorrow", "tonight", "very",      "yesterday", "yet",
+};
+
+bool is_plain_adverb(std::string_view word) {
+  return std::binary_search(std::begin(kPlainAdverbs), std::end(kPlainAdverbs), word);
+}
+
 }  // namespace
 
 std::vector<std::string> lookup_keys(const ListedWord& word) {
@@ -145,7 +157,7 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
   if (!wanted && verb_form) wanted = WordClass::verb;
   // "quickly", "usually": the senses that are adverbs first, where the list says nothing; the
   // plain form of "heavily" is the adjective.
-  const bool adverb = !wanted && own.size() > 4 && own.ends_with("ly");
+  const bool adverb = !wanted && ((own.size() > 4 && own.ends_with("ly")) || is_plain_adverb(own));
   const std::vector<std::string> keys = lookup_keys(word);
   // A school dictionary gives an -ly word the adverb its adjective makes, where there is one.
   const std::vector<std::string> derived =

@@ -194,6 +194,8 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       // "to get tired" is the verb of a participle; "to get dark" goes after the adjective.
       {"tired", "（動）", "疲れる"},
       {"dark", "（形）", "暗い"},
+      // An adverb without "-ly": the adverb before the noun 一緒 that has it first.
+      {"together", "（副）", "一緒に"},
       // "(not) ever" is never; 絶対に has it third.
       {"never", "（副）", "決して"},
       // A linguist's term before the plain words that have it later.
@@ -546,7 +548,7 @@ TEST_F(SchoolWords, WithoutTheFrequencyData) {
   const Share tuned = share(kTunedList);
   EXPECT_GE(tuned.right, 91) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList);
-  EXPECT_GE(held_out.right, 84) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 85) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
@@ -560,7 +562,7 @@ TEST_F(SchoolWords, WithTheFrequencyData) {
   const Share tuned = share(kTunedList, with);
   EXPECT_GE(tuned.right, 93) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, with);
-  EXPECT_GE(held_out.right, 84) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 85) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
