@@ -48,6 +48,7 @@ struct GlossMatch {
   bool qualified = false;  // the gloss ends in an explanation in parentheses
   bool explained = false;  // the gloss starts with one: "(public) park", "(common) cold"
   bool becoming = false;   // "to get tired": a verb of coming to be what the key says
+  bool longer = false;     // found by its headword, whose gloss is longer: "railway station"
 };
 
 // Every gloss whose key is in `keys`, by key, in the dictionary's order. The matches point

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "deck_tool/edict_tags.h"
+#include "deck_tool/translation_agreement.h"
 
 namespace vantro::deck {
 
@@ -230,7 +231,7 @@ bool is_noun_word(const std::vector<GlossMatch>& matches) {
 
 RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
                   std::string_view english, bool noun_word, const CompoundCounts& compounds,
-                  const WordCosts* costs) {
+                  const WordCosts* costs, const TranslationSenses* named) {
   const EdictEntry& entry = match.entry;
   const SenseKinds k = kinds_of(entry, entry.senses[match.sense]);
   RankedWord word;
@@ -269,6 +270,13 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.key.line = entry.line;
   word.reading = entry.reading.empty() ? entry.headword : entry.reading;
   word.written = k[TagKind::kana] ? word.reading : entry.headword;
+  if (named != nullptr) {
+    const Agreement agreement = agreement_of(*named, entry.headword, word.written);
+    // A gloss that narrows the word ("little girl") agrees with the translations, but less
+    // than one that is the word: it counts as named once.
+    word.key.unnamed = -(match.longer ? std::min(agreement.senses, 1) : agreement.senses);
+    word.key.named_at = agreement.first;
+  }
   word.ending = ending_of(k, word.word_class);
   word.key.noun_like = word.word_class == WordClass::adjective && !k[TagKind::adjective];
   word.true_adjective = word.word_class == WordClass::adjective && k[TagKind::adjective];
@@ -284,8 +292,8 @@ bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const Ranke
   const RankKey& a = whole_word.key;
   const RankKey& b = part_word.key;
   const bool stem = is_stem_of(part.headword, whole.headword);
-  return std::tie(a.tier, a.affix, a.marked, a.uncommon, a.later) <=
-             std::tie(b.tier, b.affix, b.marked, b.uncommon, b.later) &&
+  return std::tie(a.tier, a.unnamed, a.affix, a.marked, a.uncommon, a.later) <=
+             std::tie(b.tier, b.unnamed, b.affix, b.marked, b.uncommon, b.later) &&
          (whole_word.word_class == part_word.word_class || (stem && part_word.seldom_alone)) &&
          whole.headword.size() > part.headword.size() &&
          whole.headword.find(part.headword) != std::string_view::npos &&
@@ -299,7 +307,7 @@ bool is_part_of(const RankedWord& part_word, const EdictEntry& part, const Ranke
 // not after the nouns: where no true adjective is as plain and as common, it stays where it is.
 void keep_noun_like_only_beside_adjectives(std::vector<RankedWord>& words) {
   const auto standing = [](const RankKey& k) {
-    return std::tie(k.tier, k.affix, k.marked, k.uncommon, k.loanword, k.later);
+    return std::tie(k.tier, k.unnamed, k.affix, k.marked, k.uncommon, k.loanword, k.later);
   };
   for (RankedWord& word : words) {
     if (!word.key.noun_like) continue;
@@ -318,8 +326,9 @@ void put_verb_before_its_noun(std::vector<RankedWord>& words) {
   const auto verb = std::find_if(words.begin(), words.end(), [&](const RankedWord& w) {
     const RankKey& k = w.key;
     return w.word_class == WordClass::verb &&
-           std::tie(k.tier, k.affix, k.marked, k.uncommon, k.later) <=
-               std::tie(noun.tier, noun.affix, noun.marked, noun.uncommon, noun.later) &&
+           std::tie(k.tier, k.unnamed, k.affix, k.marked, k.uncommon, k.later) <=
+               std::tie(noun.tier, noun.unnamed, noun.affix, noun.marked, noun.uncommon,
+                        noun.later) &&
            (is_noun_of_verb(words.front().written, w.written) ||
             looks_like_noun_of_verb(words.front().written));
   });
@@ -337,12 +346,13 @@ std::string_view class_label(WordClass word_class) {
 
 std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
-                                     const CompoundCounts& compounds, const WordCosts* costs) {
+                                     const CompoundCounts& compounds, const WordCosts* costs,
+                                     const TranslationSenses* named) {
   std::vector<RankedWord> words;
   words.reserve(matches.size());
   const bool noun_word = !wanted && is_noun_word(matches);
   for (const GlossMatch& match : matches) {
-    words.push_back(ranked(match, wanted, english, noun_word, compounds, costs));
+    words.push_back(ranked(match, wanted, english, noun_word, compounds, costs, named));
   }
   keep_noun_like_only_beside_adjectives(words);
   for (std::size_t i = 0; i < words.size(); ++i) {

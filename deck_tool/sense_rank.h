@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "deck_tool/edict_dictionary.h"
+#include "deck_tool/english_translations.h"
 #include "deck_tool/word_frequency.h"
 
 namespace vantro::deck {
@@ -35,6 +36,7 @@ std::string_view class_label(WordClass word_class);
 // The ranking keys, the first that differs deciding; smaller is better.
 struct RankKey {
   int tier = 0;            // 0 usable, 1 another part of speech than asked for, 2 no word to teach
+  int unnamed = 0;         // minus the senses of the English-Japanese dictionary naming it
   bool affix = false;      // a prefix, a suffix or a counter only
   bool marked = false;     // colloquial, poetic and the like; honorific or
                            // humble unless the frequency data has it as an everyday word
@@ -53,7 +55,8 @@ struct RankKey {
   std::size_t length = 0;   // of the headword, in characters
   bool qualified = false;   // the gloss explains itself in parentheses: "run (a business)"
   int rarity = 0;  // the word's cost in the frequency data, where there is one: lower is commoner
-  std::size_t line = 0;  // the dictionary's order
+  std::size_t named_at = 0;  // where the English-Japanese dictionary first names it
+  std::size_t line = 0;      // the dictionary's order
   auto operator<=>(const RankKey&) const = default;
 };
 
@@ -69,8 +72,6 @@ struct RankedWord {
   bool true_adjective = false;  // an adjective as it is written: 暖かい, not 温暖な
 };
 
-// The matches of `english` ranked, best first. With `wanted`, the part of speech the word list
-// gives, senses of another come after those of it.
 // For a headword, each of its readings with the count of the dictionary's headwords it is part
 // of, read so.
 struct ReadingCount {
@@ -78,10 +79,15 @@ struct ReadingCount {
   int count = 0;
 };
 using CompoundCounts = std::unordered_map<std::string_view, std::vector<ReadingCount>>;
+
+// The matches of `english` ranked, best first. With `wanted`, the part of speech the word list
+// gives, senses of another come after those of it. With `named`, the word's translations in an
+// English-Japanese dictionary (EUC-JP), a match they name in more senses comes first.
 std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
                                      const CompoundCounts& compounds = {},
-                                     const WordCosts* costs = nullptr);
+                                     const WordCosts* costs = nullptr,
+                                     const TranslationSenses* named = nullptr);
 
 // The counts for every headword the matches have, from the headwords of the whole dictionary.
 CompoundCounts count_compounds(std::string_view dictionary, const GlossIndex& index);

@@ -10,9 +10,11 @@
 #include "card_format/history_rules.h"
 #include "deck_tool/deck_import.h"
 #include "deck_tool/deck_make.h"
+#include "deck_tool/dictd_dictionary.h"
 #include "deck_tool/edict_dictionary.h"
 #include "deck_tool/item_text.h"
 #include "deck_tool/make_command.h"
+#include "deck_tool/named_entries.h"
 #include "deck_tool/plain_forms.h"
 #include "deck_tool/sense_rank.h"
 #include "deck_tool/word_frequency.h"
@@ -20,6 +22,7 @@
 #include "platform/file_system.h"
 #include "platform/iconv_converter.h"
 #include "tests/deck_tool/deck_support.h"
+#include "tests/deck_tool/gzip_support.h"
 
 namespace vantro::deck {
 namespace {
@@ -139,12 +142,20 @@ TEST(WordList, WordsOfATextInOrderWithoutFunctionWordsNamesOrContractions) {
 class Excerpt : public ::testing::Test {
  protected:
   std::optional<MadeCard> make(const std::string& english, bool reading = false,
-                               const WordCosts* costs = nullptr) {
+                               const WordCosts* costs = nullptr, bool translated = false) {
     const std::vector<ListedWord> words = read_word_list(english);
     std::unordered_set<std::string> keys;
     for (std::string& key : lookup_keys(words.at(0))) keys.insert(std::move(key));
-    const GlossIndex index = find_glosses(dictionary_, keys);
-    return make_card(words.at(0), index, count_compounds(dictionary_, index), reading, euc_, costs);
+    GlossIndex index = find_glosses(dictionary_, keys);
+    Translations translations;
+    if (translated) {
+      translations =
+          translations_of(dictd_entries(read_file(kData / "freedict_excerpt.index"),
+                                        read_file(kData / "freedict_excerpt.dict"), keys));
+      add_named_entries(dictionary_, translations, index);
+    }
+    const CompoundCounts compounds = count_compounds(dictionary_, index);
+    return make_card(words.at(0), index, {compounds, costs, &translations}, reading, euc_);
   }
   std::string dictionary_ = read_file(kExcerpt);
   EucText euc_;
@@ -221,6 +232,30 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
   EXPECT_EQ(make("study (v)")->english, "study");
   EXPECT_EQ(make("to study")->english, "to study");
   EXPECT_FALSE(make("xyzzy"));
+}
+
+TEST_F(Excerpt, TranslationsAgreeingComeFirst) {
+  struct Case {
+    const char* english;
+    const char* without;
+    const char* with;
+  };
+  const Case cases[] = {
+      // 夜 is named in every sense but one; 夜間, which has "night" first, in none.
+      {"night", "夜間", "夜、夜間"},
+      // 駅 has "station" only in "railway station": found by its headword, it is the first of
+      // those named once (停留所 has "station" as a later gloss); 牧場 is named in none.
+      {"station", "牧場、停留所", "駅"},
+      // 言葉 is named in four senses, 単語 in one; the capitalised entry, "the Word of God",
+      // names no 言 for the word.
+      {"word", "単語", "言葉、単語"},
+      // Translations of a word without an entry of them change nothing.
+      {"book", "本、冊子、書籍", "本、冊子、書籍"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(make(c.english)->japanese, c.without) << c.english;
+    EXPECT_EQ(make(c.english, false, nullptr, true)->japanese, c.with) << c.english;
+  }
 }
 
 // Rows of frequency data in the analyser dictionary's CSV format (the costs made up), as EUC-JP.
@@ -333,7 +368,7 @@ TEST_F(Excerpt, JapaneseNeverCutAndWithinItsField) {
       "/(n) long/(P)/\n";
   const GlossIndex index = find_glosses(dictionary, {"long"});
   const std::optional<MadeCard> made =
-      make_card(read_word_list("long").at(0), index, {}, false, euc_);
+      make_card(read_word_list("long").at(0), index, {CompoundCounts{}}, false, euc_);
   ASSERT_TRUE(made);
   EXPECT_EQ(made->japanese, "ああああああああ、いいいいいいいい");
   EXPECT_LE(cp932(made->japanese).size(), 40u);
@@ -357,14 +392,22 @@ TEST(MadeDeck, NewCardsAndRefusedItems) {
 // The command on a folder of its own.
 class MakeCommand : public ::testing::Test {
  protected:
-  // Ranked without the frequency data, whether it is installed here or not, unless a test
-  // names some.
+  // Ranked without the frequency data and the translations, whether they are installed here or
+  // not, unless a test names them.
   test::Outcome make(std::vector<std::string> arguments, const std::string& input = "") {
     arguments.insert(arguments.begin(), "make");
-    if (std::find(arguments.begin(), arguments.end(), "--frequency") == arguments.end()) {
-      arguments.insert(arguments.end(), {"--frequency", at("no-frequency-data")});
+    for (const char* option : {"--frequency", "--translations"}) {
+      if (std::find(arguments.begin(), arguments.end(), option) == arguments.end()) {
+        arguments.insert(arguments.end(), {option, at("none")});
+      }
     }
     return test::run_tool(files_, arguments, input);
+  }
+  // The excerpt of the English-Japanese dictionary as it is installed: its text compressed.
+  std::string translations() {
+    write_file(dir_ / "fd.index", read_file(kData / "freedict_excerpt.index"));
+    write_file(dir_ / "fd.dict.dz", test::gzip_of(read_file(kData / "freedict_excerpt.dict")));
+    return at("fd");
   }
   std::string at(const char* name) const { return (dir_ / name).string(); }
   PosixFileSystem files_;
@@ -425,8 +468,58 @@ TEST_F(MakeCommand, FromText) {
                                            card(kNew, "（名）", "本、冊子、書籍", "book") +
                                            card(kNew, "（名）", "水、水分", "water"));
   // A frequency folder named that holds no data is told of; the deck is made without it.
-  EXPECT_NE(o.err.find(at("no-frequency-data") + ": holds no frequency data"), std::string::npos)
-      << o.err;
+  EXPECT_NE(o.err.find(at("none") + ": holds no frequency data"), std::string::npos) << o.err;
+}
+
+TEST_F(MakeCommand, TranslationsRankTheJapaneseOrAreToldOfAndLeftOut) {
+  write_file(dir_ / "words.txt", "night\nstation\nbook\n");
+  const std::string base = translations();
+  const std::vector<std::string> words{at("words.txt"), "-o",           at("D.HST"),
+                                       "--force",       "--dictionary", kExcerpt};
+  const auto with = [&](const std::string& translations) {
+    std::vector<std::string> arguments = words;
+    arguments.insert(arguments.end(), {"--translations", translations});
+    return make(arguments);
+  };
+  const std::string ranked = card(kNew, "（名）", "夜、夜間", "night") +
+                             card(kNew, "（名）", "駅", "station") +
+                             card(kNew, "（名）", "本、冊子、書籍", "book");
+  const std::string unranked = card(kNew, "（名）", "夜間", "night") +
+                               card(kNew, "（名）", "牧場、停留所", "station") +
+                               card(kNew, "（名）", "本、冊子、書籍", "book");
+  // Either file's name names the dictionary, or the two without their endings.
+  for (const std::string& name : {base, base + ".index", base + ".dict.dz"}) {
+    const test::Outcome o = with(name);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find("translations"), std::string::npos) << o.err;
+    EXPECT_EQ(read_file(dir_ / "D.HST"), ranked) << name;
+  }
+  // Damaged, cut short, or not there: told, and the deck made without them.
+  const std::string gz = read_file(dir_ / "fd.dict.dz");
+  write_file(dir_ / "cut.index", read_file(dir_ / "fd.index"));
+  write_file(dir_ / "cut.dict.dz", gz.substr(0, gz.size() / 2));
+  write_file(dir_ / "plain.index", read_file(dir_ / "fd.index"));
+  write_file(dir_ / "plain.dict.dz", read_file(kData / "freedict_excerpt.dict"));
+  write_file(dir_ / "half.index", read_file(dir_ / "fd.index"));
+  std::filesystem::create_directory(dir_ / "dir.index");
+  struct Case {
+    const char* name;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"cut", "cut.dict.dz: is no dictzip (gzip) file, or a damaged one"},
+      {"plain", "plain.dict.dz: is no dictzip (gzip) file, or a damaged one"},
+      {"half", "half.dict.dz: no such file"},
+      {"dir", "dir.index: "},
+      {"none", "none.index: no such file"},
+  };
+  for (const Case& c : cases) {
+    const test::Outcome o = with(at(c.name));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find(c.told), std::string::npos) << c.name << ": " << o.err;
+    EXPECT_NE(o.err.find("the Japanese is ranked without them"), std::string::npos) << o.err;
+    EXPECT_EQ(read_file(dir_ / "D.HST"), unranked) << c.name;
+  }
 }
 
 TEST_F(MakeCommand, Failures) {
@@ -563,6 +656,45 @@ TEST_F(SchoolWords, WithTheFrequencyData) {
   EXPECT_GE(tuned.right, 93) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, with);
   EXPECT_GE(held_out.right, 85) << "wrong:" << held_out.wrong;
+  RecordProperty("tuned", tuned.right);
+  RecordProperty("held_out", held_out.right);
+}
+
+// The English-Japanese dictionary's translations, with and without the frequency data.
+class SchoolWordsTranslated : public SchoolWords {
+ protected:
+  void SetUp() override {
+    SchoolWords::SetUp();
+    if (IsSkipped()) return;
+    if (!std::filesystem::exists(std::string(kDefaultTranslations) + ".index")) {
+      GTEST_SKIP() << kDefaultTranslations
+                   << ".index is missing: the Debian package dict-freedict-eng-jpn is not "
+                      "installed";
+    }
+  }
+  const std::vector<std::string> translations_{"--translations", std::string(kDefaultTranslations)};
+};
+
+TEST_F(SchoolWordsTranslated, WithoutTheFrequencyData) {
+  const Share tuned = share(kTunedList, translations_);
+  EXPECT_GE(tuned.right, 96) << "wrong:" << tuned.wrong;
+  const Share held_out = share(kHeldOutList, translations_);
+  EXPECT_GE(held_out.right, 95) << "wrong:" << held_out.wrong;
+  RecordProperty("tuned", tuned.right);
+  RecordProperty("held_out", held_out.right);
+}
+
+TEST_F(SchoolWordsTranslated, WithTheFrequencyData) {
+  if (!std::filesystem::exists(std::filesystem::path(kDefaultFrequencyData) / "Noun.csv")) {
+    GTEST_SKIP() << kDefaultFrequencyData
+                 << " has no Noun.csv: the Debian package mecab-ipadic is not installed";
+  }
+  std::vector<std::string> with = translations_;
+  with.insert(with.end(), {"--frequency", std::string(kDefaultFrequencyData)});
+  const Share tuned = share(kTunedList, with);
+  EXPECT_GE(tuned.right, 96) << "wrong:" << tuned.wrong;
+  const Share held_out = share(kHeldOutList, with);
+  EXPECT_GE(held_out.right, 95) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }

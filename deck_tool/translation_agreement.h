@@ -1,0 +1,37 @@
+#pragma once
+// How far an English-Japanese dictionary agrees with a match of the Japanese-English one: an
+// EDICT word that the translations of the English word name, in more senses, is the word a
+// teacher writes (night: 夜, named in four senses, before 夜間).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "deck_tool/dictd_dictionary.h"
+#include "deck_tool/english_translations.h"
+
+namespace vantro::deck {
+
+// The translations of each English word asked for, by its lookup key, in EUC-JP as the
+// Japanese-English dictionary is; the senses of every entry of the word (the noun's, the verb's).
+using Translations = std::unordered_map<std::string, TranslationSenses>;
+Translations translations_of(const DictdEntries& entries);
+
+// In how many senses the translations name a word, and where they first do (by sense, then
+// place in it); a word they do not name is at the end.
+struct Agreement {
+  int senses = 0;
+  std::size_t first = kNotNamed;
+  static constexpr std::size_t kNotNamed = static_cast<std::size_t>(-1);
+};
+
+// Of a word written `headword`, or `written` where it is written in kana (EUC-JP). A translation
+// with な or する after the word ("空腹な") names it.
+Agreement agreement_of(const TranslationSenses& senses, std::string_view headword,
+                       std::string_view written);
+
+// A translation as the word it names: without な or する after it (EUC-JP).
+std::string_view named_word(std::string_view translation);
+
+}  // namespace vantro::deck
