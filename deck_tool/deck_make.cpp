@@ -88,7 +88,7 @@ std::string item_of(std::string_view utf8, std::string_view name, std::size_t li
   return why.empty() ? std::move(item.bytes) : std::string();
 }
 
-const TranslationSenses* named_for(const RankingData& data, const std::string& key) {
+const std::vector<TranslatedEntry>* named_for(const RankingData& data, const std::string& key) {
   if (data.translations == nullptr) return nullptr;
   const auto found = data.translations->find(key);
   return found == data.translations->end() ? nullptr : &found->second;

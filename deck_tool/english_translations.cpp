@@ -96,6 +96,13 @@ std::string_view entry_headword(std::string_view entry) {
   return trimmed(line.substr(0, end));
 }
 
+std::string_view entry_part_of_speech(std::string_view entry) {
+  const std::string_view line = trimmed(entry.substr(0, entry.find('\n')));
+  const std::size_t open = line.rfind(" <");
+  if (open == std::string_view::npos || !line.ends_with('>')) return {};
+  return line.substr(open + 2, line.size() - open - 3);
+}
+
 TranslationSenses translation_senses(std::string_view entry) {
   const std::vector<std::string_view> lines = lines_of(entry);
   TranslationSenses senses;

@@ -21,4 +21,8 @@ TranslationSenses translation_senses(std::string_view entry);
 // case, "Word" (the Word of God) beside "word".
 std::string_view entry_headword(std::string_view entry);
 
+// The part of speech its headword line ends in: "n", "v", "adj", "adv", "pn" (a proper noun),
+// "pronoun" ...; empty where it gives none.
+std::string_view entry_part_of_speech(std::string_view entry);
+
 }  // namespace vantro::deck

@@ -14,19 +14,23 @@ using Namers = std::unordered_map<std::string_view, std::vector<std::string_view
 
 Namers namers_of(const Translations& translations, const GlossIndex& index) {
   Namers namers;
-  for (const auto& [english, senses] : translations) {
+  for (const auto& [english, entries] : translations) {
     const auto found = index.find(english);
     const auto matched = [&](std::string_view headword) {
       return found != index.end() &&
              std::any_of(found->second.begin(), found->second.end(),
                          [&](const GlossMatch& m) { return m.entry.headword == headword; });
     };
-    for (const std::vector<std::string>& sense : senses) {
-      for (const std::string& word : sense) {
-        const std::string_view headword = named_word(word);
-        if (matched(headword)) continue;
-        std::vector<std::string_view>& words = namers[headword];
-        if (std::find(words.begin(), words.end(), english) == words.end()) words.push_back(english);
+    for (const TranslatedEntry& entry : entries) {
+      for (const std::vector<std::string>& sense : entry.senses) {
+        for (const std::string& word : sense) {
+          const std::string_view headword = named_word(word);
+          if (matched(headword)) continue;
+          std::vector<std::string_view>& words = namers[headword];
+          if (std::find(words.begin(), words.end(), english) == words.end()) {
+            words.push_back(english);
+          }
+        }
       }
     }
   }

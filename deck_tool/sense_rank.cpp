@@ -24,6 +24,24 @@ constexpr ClassLabel kLabels[] = {
     {WordClass::phrase, "（熟）"},       {WordClass::other, ""},
 };
 
+// The part of speech of the English-Japanese dictionary's entries that is the word's.
+std::string_view part_of_speech_tag(WordClass word_class) {
+  constexpr std::pair<WordClass, std::string_view> kTags[] = {
+      {WordClass::noun, "n"},
+      {WordClass::verb, "v"},
+      {WordClass::adjective, "adj"},
+      {WordClass::adverb, "adv"},
+      {WordClass::pronoun, "pronoun"},
+      {WordClass::conjunction, "conjunction"},
+      {WordClass::interjection, "interjection"},
+      {WordClass::preposition, "preposition"},
+  };
+  for (const auto& [of, tag] : kTags) {
+    if (of == word_class) return tag;
+  }
+  return {};
+}
+
 // The kinds of tag a sense and its entry carry.
 struct SenseKinds {
   std::array<bool, static_cast<std::size_t>(TagKind::neutral) + 1> has{};
@@ -231,7 +249,7 @@ bool is_noun_word(const std::vector<GlossMatch>& matches) {
 
 RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
                   std::string_view english, bool noun_word, const CompoundCounts& compounds,
-                  const WordCosts* costs, const TranslationSenses* named) {
+                  const WordCosts* costs, const std::vector<TranslatedEntry>* named) {
   const EdictEntry& entry = match.entry;
   const SenseKinds k = kinds_of(entry, entry.senses[match.sense]);
   RankedWord word;
@@ -271,7 +289,8 @@ RankedWord ranked(const GlossMatch& match, std::optional<WordClass> wanted,
   word.reading = entry.reading.empty() ? entry.headword : entry.reading;
   word.written = k[TagKind::kana] ? word.reading : entry.headword;
   if (named != nullptr) {
-    const Agreement agreement = agreement_of(*named, entry.headword, word.written);
+    const Agreement agreement =
+        agreement_of(*named, entry.headword, word.written, part_of_speech_tag(word.word_class));
     // A gloss that narrows the word ("little girl") agrees with the translations, but less
     // than one that is the word: it counts as named once.
     word.key.unnamed = -(match.longer ? std::min(agreement.senses, 1) : agreement.senses);
@@ -347,7 +366,7 @@ std::string_view class_label(WordClass word_class) {
 std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
                                      const CompoundCounts& compounds, const WordCosts* costs,
-                                     const TranslationSenses* named) {
+                                     const std::vector<TranslatedEntry>* named) {
   std::vector<RankedWord> words;
   words.reserve(matches.size());
   const bool noun_word = !wanted && is_noun_word(matches);

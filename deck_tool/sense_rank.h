@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "deck_tool/edict_dictionary.h"
-#include "deck_tool/english_translations.h"
+#include "deck_tool/translation_agreement.h"
 #include "deck_tool/word_frequency.h"
 
 namespace vantro::deck {
@@ -87,7 +87,7 @@ std::vector<RankedWord> rank_matches(const std::vector<GlossMatch>& matches,
                                      std::optional<WordClass> wanted, std::string_view english,
                                      const CompoundCounts& compounds = {},
                                      const WordCosts* costs = nullptr,
-                                     const TranslationSenses* named = nullptr);
+                                     const std::vector<TranslatedEntry>* named = nullptr);
 
 // The counts for every headword the matches have, from the headwords of the whole dictionary.
 CompoundCounts count_compounds(std::string_view dictionary, const GlossIndex& index);

@@ -13,9 +13,16 @@
 
 namespace vantro::deck {
 
-// The translations of each English word asked for, by its lookup key, in EUC-JP as the
-// Japanese-English dictionary is; the senses of every entry of the word (the noun's, the verb's).
-using Translations = std::unordered_map<std::string, TranslationSenses>;
+// The translations of one entry of an English word, in EUC-JP as the Japanese-English
+// dictionary is, with the entry's part of speech.
+struct TranslatedEntry {
+  std::string part_of_speech;  // "n", "v", "adj" ...
+  TranslationSenses senses;
+};
+
+// The translations of each English word asked for, by its lookup key: every entry of the word
+// (the noun's, the verb's).
+using Translations = std::unordered_map<std::string, std::vector<TranslatedEntry>>;
 Translations translations_of(const DictdEntries& entries);
 
 // In how many senses the translations name a word, and where they first do (by sense, then
@@ -27,9 +34,13 @@ struct Agreement {
 };
 
 // Of a word written `headword`, or `written` where it is written in kana (EUC-JP). A translation
-// with な or する after the word ("空腹な") names it.
+// with な, に or する after the word ("空腹な") names it. Where the word has entries of
+// `part_of_speech`, those of another name it only so ("勉強する" in the verb's entry names the
+// noun 勉強; "勝利" there does not).
 Agreement agreement_of(const TranslationSenses& senses, std::string_view headword,
                        std::string_view written);
+Agreement agreement_of(const std::vector<TranslatedEntry>& entries, std::string_view headword,
+                       std::string_view written, std::string_view part_of_speech);
 
 // A translation as the word it names: without な or する after it (EUC-JP).
 std::string_view named_word(std::string_view translation);

@@ -37,10 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const Translations translations = translations_of(entries);
-  for (const auto& [english, senses] : translations) {
-    for (const auto& sense : senses) {
-      if (sense.empty()) std::abort();
-      for (const std::string& word : sense) (void)agreement_of(senses, word, word);
+  for (const auto& [english, translated] : translations) {
+    for (const TranslatedEntry& entry : translated) {
+      for (const auto& sense : entry.senses) {
+        if (sense.empty()) std::abort();
+        for (const std::string& word : sense) {
+          const Agreement agreement = agreement_of(translated, word, word, entry.part_of_speech);
+          if (agreement.senses == 0) std::abort();  // a word of the entry names itself
+        }
+      }
     }
   }
   // The same bytes as a compressed text: within the limit, or nothing.

@@ -679,7 +679,7 @@ TEST_F(SchoolWordsTranslated, WithoutTheFrequencyData) {
   const Share tuned = share(kTunedList, translations_);
   EXPECT_GE(tuned.right, 96) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, translations_);
-  EXPECT_GE(held_out.right, 95) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 96) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
@@ -694,7 +694,7 @@ TEST_F(SchoolWordsTranslated, WithTheFrequencyData) {
   const Share tuned = share(kTunedList, with);
   EXPECT_GE(tuned.right, 96) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, with);
-  EXPECT_GE(held_out.right, 95) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 96) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }

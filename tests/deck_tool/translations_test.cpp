@@ -122,14 +122,47 @@ TEST(Agreement, SensesNamingAWordAndWhereFirst) {
   }
 }
 
+TEST(Agreement, EntriesOfThePartOfSpeechOrNamedByAnEnding) {
+  // "win" and "study" have a noun's entry and a verb's.
+  const std::vector<TranslatedEntry> win{{"n", {{euc("勝利"), euc("勝ち")}}},
+                                         {"v", {{euc("勝つ"), euc("勝利")}}}};
+  const std::vector<TranslatedEntry> study{{"n", {{euc("学習"), euc("勉強")}}},
+                                           {"v", {{euc("勉強"), euc("学ぶ")}, {euc("勉強する")}}}};
+  struct Case {
+    const std::vector<TranslatedEntry>* entries;
+    const char* word;
+    const char* part_of_speech;
+    int senses;
+    std::size_t first;
+  };
+  const Case cases[] = {
+      {&win, "勝利", "n", 1, 0},
+      {&win, "勝つ", "v", 1, 1024},
+      {&win, "勝利", "v", 1, 1025},
+      // The word has no entry of that part of speech: every entry counts.
+      {&win, "勝利", "adj", 2, 0},
+      {&win, "勝利", "", 2, 0},
+      // する makes the noun the verb.
+      {&study, "勉強", "n", 2, 1},
+      {&study, "学習", "n", 1, 0},
+      {&study, "学ぶ", "v", 1, 1025},
+  };
+  for (const Case& c : cases) {
+    const Agreement a = agreement_of(*c.entries, euc(c.word), euc(c.word), c.part_of_speech);
+    EXPECT_EQ(a.senses, c.senses) << c.word << " " << c.part_of_speech;
+    EXPECT_EQ(a.first, c.first) << c.word << " " << c.part_of_speech;
+  }
+}
+
 TEST(Translations, ProperNounsLeftOutBesideTheWord) {
   const std::string text = test::read_file(kData / "freedict_excerpt.dict");
   const std::string index = test::read_file(kData / "freedict_excerpt.index");
   const Translations translations = translations_of(dictd_entries(index, text, {"word"}));
-  const TranslationSenses& word = translations.at("word");
-  ASSERT_EQ(word.size(), 4u);
-  EXPECT_EQ(word[3], (std::vector<std::string>{euc("言葉"), euc("単語"), euc("語")}));
-  for (const auto& sense : word) EXPECT_NE(sense.front(), euc("言"));
+  ASSERT_EQ(translations.at("word").size(), 1u);
+  const TranslatedEntry& word = translations.at("word").front();
+  EXPECT_EQ(word.part_of_speech, "n");
+  ASSERT_EQ(word.senses.size(), 4u);
+  EXPECT_EQ(word.senses[3], (std::vector<std::string>{euc("言葉"), euc("単語"), euc("語")}));
 }
 
 }  // namespace
