@@ -77,6 +77,18 @@ std::optional<std::string> inflate_gzip(std::string_view compressed, std::size_t
   return out;
 }
 
+bool looks_like_dictd_index(std::string_view index) {
+  int lines = 0;
+  int entries = 0;
+  for (std::size_t at = 0; at < index.size() && lines < 20; ++lines) {
+    std::size_t end = index.find('\n', at);
+    if (end == std::string_view::npos) end = index.size();
+    if (parse_index_line(index.substr(at, end - at))) ++entries;
+    at = end + 1;
+  }
+  return entries > 0 && entries * 2 > lines;
+}
+
 DictdEntries dictd_entries(std::string_view index, std::string_view text,
                            const std::unordered_set<std::string>& wanted) {
   DictdEntries own_case;

@@ -21,6 +21,9 @@ std::optional<std::uint64_t> dictd_number(std::string_view digits);
 // would be longer than `limit`.
 std::optional<std::string> inflate_gzip(std::string_view compressed, std::size_t limit);
 
+// Whether the bytes are an index of this format at all: most of the first lines are index lines.
+bool looks_like_dictd_index(std::string_view index);
+
 // The entries of the headwords asked for (in lower case), by headword, from the index and the
 // text; a headword the index has only in other case ("Monday") counts where it has none in lower
 // case. An index line that is not of the format, or points past the text, is passed over.

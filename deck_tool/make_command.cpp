@@ -191,6 +191,9 @@ Translations read_translations(const std::unordered_set<std::string>& keys, cons
                             ? read_data_file(files, text_path, kTranslationsFileLimit)
                             : DataFile{};
   std::string problem = translations_problem(index, index_path);
+  if (problem.empty() && !looks_like_dictd_index(index.bytes)) {
+    problem = index_path + ": is no index of a dictionary in dictd's format";
+  }
   if (problem.empty()) problem = translations_problem(text, text_path);
   std::optional<std::string> inflated;
   if (problem.empty()) {

@@ -501,6 +501,8 @@ TEST_F(MakeCommand, TranslationsRankTheJapaneseOrAreToldOfAndLeftOut) {
   write_file(dir_ / "plain.index", read_file(dir_ / "fd.index"));
   write_file(dir_ / "plain.dict.dz", read_file(kData / "freedict_excerpt.dict"));
   write_file(dir_ / "half.index", read_file(dir_ / "fd.index"));
+  write_file(dir_ / "text.index", read_file(kData / "freedict_excerpt.dict"));
+  write_file(dir_ / "text.dict.dz", gz);
   std::filesystem::create_directory(dir_ / "dir.index");
   struct Case {
     const char* name;
@@ -510,6 +512,8 @@ TEST_F(MakeCommand, TranslationsRankTheJapaneseOrAreToldOfAndLeftOut) {
       {"cut", "cut.dict.dz: is no dictzip (gzip) file, or a damaged one"},
       {"plain", "plain.dict.dz: is no dictzip (gzip) file, or a damaged one"},
       {"half", "half.dict.dz: no such file"},
+      // The text where the index should be.
+      {"text", "text.index: is no index of a dictionary in dictd's format"},
       {"dir", "dir.index: "},
       {"none", "none.index: no such file"},
   };

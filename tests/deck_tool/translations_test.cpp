@@ -65,6 +65,10 @@ TEST(DictdEntries, HeadwordsAskedForInTheirOwnCaseWhereThere) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries.at("sky"), (std::vector<std::string_view>{"sky entry"}));
   EXPECT_EQ(entries.at("japan"), (std::vector<std::string_view>{"Japan entry"}));
+  EXPECT_TRUE(looks_like_dictd_index(index));
+  EXPECT_TRUE(looks_like_dictd_index(test::read_file(kData / "freedict_excerpt.index")));
+  EXPECT_FALSE(looks_like_dictd_index(text));
+  EXPECT_FALSE(looks_like_dictd_index(""));
 }
 
 TEST(TranslationSenses, NumberedUnnumberedAndStrayNumbers) {
