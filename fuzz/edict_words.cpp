@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<MadeCard> cards;
   for (const ListedWord& word : words) {
     for (const bool reading : {false, true}) {
-      if (std::optional<MadeCard> card = make_card(word, index, compounds, reading, euc)) {
+      if (std::optional<MadeCard> card = make_card(word, index, {compounds}, reading, euc)) {
         // The Japanese is written whole within its field, or not at all.
         const std::optional<std::string> japanese = vantro::utf8_to_cp932(card->japanese);
         if (!japanese || japanese->empty() || japanese->size() > vantro::kItem2Limit) std::abort();

@@ -5,8 +5,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy-22 git
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libespeak-ng-dev espeak-ng-data libsamplerate0-dev libvterm-dev libcli11-dev
-  libsqlite3-dev libzip-dev libzstd-dev nettle-dev nlohmann-json3-dev libxlsxwriter-dev libicu-dev
-  mnemosyne gnumeric edict mecab-ipadic
+  libsqlite3-dev libzip-dev libzstd-dev zlib1g-dev nettle-dev nlohmann-json3-dev libxlsxwriter-dev libicu-dev
+  mnemosyne gnumeric edict mecab-ipadic dict-freedict-eng-jpn
   tmux locales dpkg-dev man-db
   pkgconf debhelper lintian
 )

@@ -58,9 +58,8 @@ for program in vantro vantro-palm vantro-deck; do
   said=$("$root/usr/bin/$program" --version)
   echo "$said"
   [ "$said" = "$program $version" ]
-  # sed reads the page to its end: head would leave zcat writing into a closed pipe, which a
-  # machine of two cores sees now and then as SIGPIPE, and pipefail as a failure.
-  zcat "$root/usr/share/man/man1/$program.1.gz" | sed -n 1,2p | grep -q " $version\" \"User Commands\""
+  # sed reads the page to its end: head would leave zcat a closed pipe (SIGPIPE under pipefail).
+  zcat "$root/usr/share/man/man1/$program.1.gz" | sed -n 1,2p | grep " $version\" \"User Commands\"" >/dev/null
   MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$program.1.gz" 2>&1 >/dev/null | (! grep .)
 done
 for doc in README.md.gz changelog.gz copyright examples/VANTRO.HST; do

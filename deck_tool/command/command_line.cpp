@@ -73,7 +73,7 @@ constexpr std::string_view kSynopsis =
     "                          [--replace] [--clip] [--force] [--unlocked]\n"
     "       vantro-deck make WORDS|--from-text FILE -o DECK.HST [--skip DECK]...\n"
     "                          [--reading] [--dictionary FILE] [--frequency DIR]\n"
-    "                          [--force] [--unlocked]\n"
+    "                          [--translations FILE] [--force] [--unlocked]\n"
     "       vantro-deck merge A.HST B.HST -o DECK.HST [--a-log FILE]\n"
     "                          [--b-log FILE] [--force] [--unlocked]\n"
     "       vantro-deck check DECK.HST\n"
@@ -161,6 +161,11 @@ Options:
                       dictionary, whose word costs help rank the Japanese
                       (by default /usr/share/mecab/dic/ipadic, of the
                       package mecab-ipadic; left out where missing)
+  --translations FILE make: an English-Japanese dictionary in dictd's format
+                      (FILE.index and FILE.dict.dz), whose translations
+                      rank the Japanese first (by default
+                      /usr/share/dictd/freedict-eng-jpn, of the package
+                      dict-freedict-eng-jpn; left out where missing)
   --color WHEN        stats: auto (a 256-colour terminal), always or never
   -h, --help          show this text and exit
   --version           show the program's name and version and exit
@@ -709,6 +714,7 @@ void add_make_options(CLI::App& command, MakeArguments& made, Arguments& a) {
   command.add_option("--skip", made.skip);
   command.add_option("--dictionary", made.dictionary);
   command.add_option("--frequency", made.frequency_data);
+  command.add_option("--translations", made.translations);
   command.add_flag("--reading", made.reading);
   command.add_flag("--force", made.force);
   command.add_flag("--unlocked", a.unlocked);

@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "deck_tool/make/deck_make.h"
+#include "deck_tool/make/dictd_dictionary.h"
+#include "deck_tool/make/named_entries.h"
 #include "deck_tool/make/word_list.h"
 #include "deck_tool/model/ascii_text.h"
 #include "deck_tool/model/deck_builder.h"
@@ -23,6 +25,11 @@ constexpr std::size_t kWordsFileLimit = 16 << 20;
 constexpr std::size_t kDictionaryLimit = 128 << 20;
 // The largest file of the frequency data is 11 MB.
 constexpr std::size_t kFrequencyFileLimit = 64 << 20;
+// Debian's English-Japanese dictionary: an index of 0.6 MB, 1.5 MB of text that inflates to 3.5.
+constexpr std::size_t kTranslationsFileLimit = 32 << 20;
+constexpr std::size_t kTranslationsTextLimit = 128 << 20;
+constexpr std::string_view kIndexEnding = ".index";
+constexpr std::string_view kTextEnding = ".dict.dz";
 
 // A word as a deck's English is compared: in lower case, spaces squeezed.
 std::string compared(std::string_view english) {
@@ -151,6 +158,55 @@ WordCosts word_costs(const GlossIndex& index, const MakeArguments& a, FileSystem
   return costs;
 }
 
+// The name of the dictionary's files without their endings: either file may be named.
+std::string translations_base(std::string name) {
+  for (const std::string_view ending : {kIndexEnding, kTextEnding}) {
+    if (name.ends_with(ending)) name.resize(name.size() - ending.size());
+  }
+  return name;
+}
+
+// Why the dictionary's files give no translations; empty where they do.
+std::string translations_problem(const DataFile& file, const std::string& path) {
+  if (file.status == DataFile::Status::too_large) {
+    return path + ": larger than " + std::to_string(kTranslationsFileLimit >> 20) + " MB";
+  }
+  if (const std::optional<std::string> problem = data_file_problem(file)) {
+    return path + ": " + *problem;
+  }
+  return {};
+}
+
+// The translations of the words asked for, from the English-Japanese dictionary where it is
+// installed; none where it is not, and the ranking goes without. One named on the command line
+// that cannot be read is told of, as the deck is ranked without it.
+Translations read_translations(const std::unordered_set<std::string>& keys, const MakeArguments& a,
+                               FileSystem& files, ToolIo& io) {
+  const std::string base =
+      translations_base(a.translations.empty() ? a.default_translations : a.translations);
+  const std::string index_path = base + std::string(kIndexEnding);
+  const std::string text_path = base + std::string(kTextEnding);
+  const DataFile index = read_data_file(files, index_path, kTranslationsFileLimit);
+  const DataFile text = index.status == DataFile::Status::ok
+                            ? read_data_file(files, text_path, kTranslationsFileLimit)
+                            : DataFile{};
+  std::string problem = translations_problem(index, index_path);
+  if (problem.empty() && !looks_like_dictd_index(index.bytes)) {
+    problem = index_path + ": is no index of a dictionary in dictd's format";
+  }
+  if (problem.empty()) problem = translations_problem(text, text_path);
+  std::optional<std::string> inflated;
+  if (problem.empty()) {
+    inflated = inflate_gzip(text.bytes, kTranslationsTextLimit);
+    if (!inflated) problem = text_path + ": is no dictzip (gzip) file, or a damaged one";
+  }
+  if (!problem.empty()) {
+    if (!a.translations.empty()) io.error(problem + ": the Japanese is ranked without them");
+    return {};
+  }
+  return translations_of(dictd_entries(index.bytes, *inflated, keys));
+}
+
 Cards cards_of(const std::vector<ListedWord>& words, std::string_view dictionary,
                const MakeArguments& a, FileSystem& files, ToolIo& io,
                std::unordered_set<std::string>& known) {
@@ -158,13 +214,16 @@ Cards cards_of(const std::vector<ListedWord>& words, std::string_view dictionary
   for (const ListedWord& word : words) {
     for (std::string& key : lookup_keys(word)) keys.insert(std::move(key));
   }
-  const GlossIndex index = find_glosses(dictionary, keys);
+  GlossIndex index = find_glosses(dictionary, keys);
+  const Translations translations = read_translations(keys, a, files, io);
+  add_named_entries(dictionary, translations, index);
   const CompoundCounts compounds = count_compounds(dictionary, index);
   const WordCosts costs = word_costs(index, a, files, io);
+  const RankingData data{compounds, &costs, &translations};
   EucText euc;
   Cards out;
   for (const ListedWord& word : words) {
-    std::optional<MadeCard> card = make_card(word, index, compounds, a.reading, euc, &costs);
+    std::optional<MadeCard> card = make_card(word, index, data, a.reading, euc);
     if (!card) {
       out.missing.push_back(&word);
     } else if (known.insert(compared(card->english)).second) {

@@ -12,6 +12,9 @@
 namespace vantro::deck {
 
 inline constexpr std::string_view kDefaultDictionary = "/usr/share/edict/edict";
+// Debian's English-Japanese dictionary of Wiktionary's translations, without the endings of its
+// two files (.index, .dict.dz).
+inline constexpr std::string_view kDefaultTranslations = "/usr/share/dictd/freedict-eng-jpn";
 
 struct MakeArguments {
   std::string words;  // the list, or "-"
@@ -22,6 +25,8 @@ struct MakeArguments {
   std::string default_dictionary{kDefaultDictionary};
   std::string frequency_data;  // the folder of --frequency; the default one, if there, when empty
   std::string default_frequency_data{kDefaultFrequencyData};
+  std::string translations;  // of --translations; the default one, if there, when empty
+  std::string default_translations{kDefaultTranslations};
   bool reading = false;  // the note is the reading, not the part of speech
   bool force = false;
 };

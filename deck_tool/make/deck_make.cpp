@@ -88,12 +88,16 @@ std::string item_of(std::string_view utf8, std::string_view name, std::size_t li
   return why.empty() ? std::move(item.bytes) : std::string();
 }
 
+const std::vector<TranslatedEntry>* named_for(const RankingData& data, const std::string& key) {
+  if (data.translations == nullptr) return nullptr;
+  const auto found = data.translations->find(key);
+  return found == data.translations->end() ? nullptr : &found->second;
+}
+
 // The adverbs an -ly word's adjectives make of themselves, best first, EUC-JP: 素早く, 速く ...
 // of 素早い, 速い for "quickly", whose plain form is "quick".
 std::vector<std::string> adverbs_of_adjectives(const std::vector<std::string>& keys,
-                                               const GlossIndex& index,
-                                               const CompoundCounts& compounds,
-                                               const WordCosts* costs) {
+                                               const GlossIndex& index, const RankingData& data) {
   constexpr std::string_view kI = "\xA4\xA4";   // い
   constexpr std::string_view kKu = "\xA4\xAF";  // く
   std::vector<std::string> adverbs;
@@ -101,7 +105,8 @@ std::vector<std::string> adverbs_of_adjectives(const std::vector<std::string>& k
     const auto found = index.find(keys[k]);
     if (found == index.end()) continue;
     for (const RankedWord& word :
-         rank_matches(found->second, WordClass::adjective, keys[k], compounds, costs)) {
+         rank_matches(found->second, WordClass::adjective, keys[k], data.compounds, data.costs,
+                      named_for(data, keys[k]))) {
       if (word.key.tier != 0) break;
       if (word.ending.empty() && word.written.ends_with(kI)) {
         adverbs.push_back(std::string(word.written.substr(0, word.written.size() - kI.size())) +
@@ -112,18 +117,33 @@ std::vector<std::string> adverbs_of_adjectives(const std::vector<std::string>& k
   return adverbs;
 }
 
-// Brings the first match that is one of `adverbs` to the front, where it is a plain, common word.
+// Brings the first match that is one of `adverbs` to the front, where it is a plain, common word
+// that the translations name no less than the first.
 void put_first(std::vector<RankedWord>& ranked, const std::vector<std::string>& adverbs) {
+  if (ranked.empty()) return;
+  const int front_unnamed = ranked.front().key.unnamed;
   for (const std::string& adverb : adverbs) {
     const auto found = std::find_if(ranked.begin(), ranked.end(), [&](const RankedWord& r) {
       return r.written == adverb && r.key.tier == 0 && !r.key.affix && !r.key.marked &&
-             !r.key.uncommon;
+             !r.key.uncommon && r.key.unnamed <= front_unnamed;
     });
     if (found != ranked.end()) {
       std::rotate(ranked.begin(), found, found + 1);
       return;
     }
   }
+}
+
+// Common English adverbs without "-ly", which the dictionary glosses nouns with too: together
+// is 一緒に, not 一緒. Sorted, for a binary search.
+constexpr std::string_view kPlainAdverbs[] = {
+    "abroad", "again",    "ago",      "almost",  "already",   "always",    "away",
+    "ever",   "often",    "perhaps",  "seldom",  "sometimes", "soon",      "still",
+    "today",  "together", "tomorrow", "tonight", "very",      "yesterday", "yet",
+};
+
+bool is_plain_adverb(std::string_view word) {
+  return std::binary_search(std::begin(kPlainAdverbs), std::end(kPlainAdverbs), word);
 }
 
 }  // namespace
@@ -137,25 +157,24 @@ std::vector<std::string> lookup_keys(const ListedWord& word) {
 }
 
 std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& index,
-                                  const CompoundCounts& compounds, bool reading, EucText& euc,
-                                  const WordCosts* costs) {
+                                  const RankingData& data, bool reading, EucText& euc) {
   bool verb_form = false;
   const std::string own = gloss_key(word.english, &verb_form);
   std::optional<WordClass> wanted = word.word_class;
   if (!wanted && verb_form) wanted = WordClass::verb;
   // "quickly", "usually": the senses that are adverbs first, where the list says nothing; the
   // plain form of "heavily" is the adjective.
-  const bool adverb = !wanted && own.size() > 4 && own.ends_with("ly");
+  const bool adverb = !wanted && ((own.size() > 4 && own.ends_with("ly")) || is_plain_adverb(own));
   const std::vector<std::string> keys = lookup_keys(word);
   // A school dictionary gives an -ly word the adverb its adjective makes, where there is one.
   const std::vector<std::string> derived =
-      adverb ? adverbs_of_adjectives(keys, index, compounds, costs) : std::vector<std::string>();
+      adverb ? adverbs_of_adjectives(keys, index, data) : std::vector<std::string>();
   for (const std::string& key : keys) {
     const auto found = index.find(key);
     if (found == index.end()) continue;
     std::vector<RankedWord> ranked = rank_matches(
         found->second, adverb && key == own ? std::optional(WordClass::adverb) : wanted, key,
-        compounds, costs);
+        data.compounds, data.costs, named_for(data, key));
     if (key == own) put_first(ranked, derived);
     const Japanese japanese = japanese_of(ranked, euc);
     if (japanese.first == nullptr) continue;

@@ -10,6 +10,7 @@
 
 #include "deck_tool/make/edict_dictionary.h"
 #include "deck_tool/make/sense_rank.h"
+#include "deck_tool/make/translation_agreement.h"
 #include "deck_tool/make/word_list.h"
 #include "platform/iconv_converter.h"
 
@@ -40,10 +41,15 @@ std::vector<std::string> lookup_keys(const ListedWord& word);
 // The card of a word: the Japanese of its best one to three matches, joined by "、" within the
 // item's 40 bytes (a word that does not fit is left out, never cut); the note its part of
 // speech, or with `reading` the kana of the first Japanese word. Nothing when no key of the
-// word has a match that Shift-JIS can write.
+// word has a match that Shift-JIS can write. The frequency data and the English-Japanese
+// dictionary's translations rank the matches where given.
+struct RankingData {
+  const CompoundCounts& compounds;
+  const WordCosts* costs = nullptr;
+  const Translations* translations = nullptr;
+};
 std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& index,
-                                  const CompoundCounts& compounds, bool reading, EucText& euc,
-                                  const WordCosts* costs = nullptr);
+                                  const RankingData& data, bool reading, EucText& euc);
 
 // The history file of new cards; a card that no deck line can hold is left out and told of.
 struct MadeDeck {

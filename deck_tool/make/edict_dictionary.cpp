@@ -66,15 +66,61 @@ std::size_t trailing_explanation(std::string_view text) {
   return std::string_view::npos;
 }
 
+// English words that are "not" and another: the dictionary glosses 決して "(not) ever".
+struct Negated {
+  std::string_view gloss;
+  std::string_view word;
+};
+constexpr Negated kNegated[] = {
+    {"(not) ever", "never"},
+    {"(not) anything", "nothing"},
+    {"(not) anyone", "nobody"},
+    {"(not) anywhere", "nowhere"},
+};
+
+// Takes an explanation in parentheses off the front of a gloss: "(public) park".
+bool take_leading_explanation(std::string_view& text) {
+  if (!text.starts_with('(')) return false;
+  const std::size_t close = text.find(')');
+  if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ' ') {
+    return false;
+  }
+  // "(not) ever" says the opposite of the word.
+  if (equal_ignoring_case(text.substr(0, close + 1), "(not)")) return false;
+  text = trimmed(text.substr(close + 2));
+  return true;
+}
+
 // The key of a gloss whose tags are off, into `key` (whose storage is reused).
-void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qualified) {
+void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qualified,
+            bool* explained = nullptr, bool* becoming = nullptr) {
   text = trimmed(text);
   const std::size_t cut = trailing_explanation(text);
   if (cut != std::string_view::npos) text = trimmed(text.substr(0, cut));
+  for (const Negated& n : kNegated) {
+    if (equal_ignoring_case(text, n.gloss)) text = n.word;
+  }
+  const bool in_front = take_leading_explanation(text);
   if (qualified != nullptr) *qualified = cut != std::string_view::npos;
+  if (explained != nullptr) *explained = in_front;
   const bool verb = text.size() > 3 && equal_ignoring_case(text.substr(0, 3), "to ");
   if (verb) text = trimmed(text.substr(3));
   if (verb_form != nullptr) *verb_form = verb;
+  // "to get tired", "to become dark": the verb of the state, told of in `becoming`.
+  for (const std::string_view change : {"get ", "become "}) {
+    if (verb && text.size() > change.size() &&
+        equal_ignoring_case(text.substr(0, change.size()), change)) {
+      text = trimmed(text.substr(change.size()));
+      if (becoming != nullptr) *becoming = true;
+      break;
+    }
+  }
+  // "to arrive at", "to look at": "at" only points to the object, where "look for" and "give in"
+  // are other verbs; the match is told of as one that explains itself.
+  if (verb && text.size() > 3 && equal_ignoring_case(text.substr(text.size() - 3), " at")) {
+    text = trimmed(text.substr(0, text.size() - 3));
+    if (qualified != nullptr) *qualified = true;
+  }
   key.clear();
   for (const char c : text) {
     if (c == ' ' && (key.empty() || key.back() == ' ')) continue;
@@ -85,9 +131,11 @@ void key_of(std::string_view text, std::string& key, bool* verb_form, bool* qual
 // The gloss without every group in front: a loose cut for the scan, whose key is then checked
 // on the line parsed.
 std::string_view without_groups(std::string_view gloss) {
-  while (take_group(gloss)) {
+  for (std::string_view rest = gloss;;) {
+    const std::optional<std::string_view> inside = take_group(rest);
+    if (!inside || *inside == "not") return gloss;
+    gloss = rest;
   }
-  return gloss;
 }
 
 }  // namespace
@@ -183,8 +231,12 @@ GlossIndex find_glosses(std::string_view dictionary, const std::unordered_set<st
       for (std::size_t g = 0; g < sense.glosses.size(); ++g) {
         bool verb_form = false;
         bool qualified = false;
-        key_of(sense.glosses[g], key, &verb_form, &qualified);
-        if (keys.contains(key)) index[key].push_back({*entry, s, g, verb_form, qualified});
+        bool explained = false;
+        bool becoming = false;
+        key_of(sense.glosses[g], key, &verb_form, &qualified, &explained, &becoming);
+        if (keys.contains(key)) {
+          index[key].push_back({*entry, s, g, verb_form, qualified, explained, becoming});
+        }
       }
     }
   }

@@ -34,8 +34,9 @@ struct EdictEntry {
 // Nothing where the line is no entry (the file's first line says what the file is).
 std::optional<EdictEntry> parse_edict_line(std::string_view line, std::size_t number);
 
-// What a gloss is looked up by: without its tags, a leading "to " (told in `verb_form`) or a
-// trailing explanation in parentheses ("run (of a vehicle)"), spaces squeezed, in lower case.
+// What a gloss is looked up by: without its tags, a leading "to " (told in `verb_form`), an
+// explanation in parentheses after it ("run (of a vehicle)") or before it ("(public) park"),
+// spaces squeezed, in lower case.
 std::string gloss_key(std::string_view gloss, bool* verb_form = nullptr, bool* qualified = nullptr);
 
 // A gloss of an entry whose key was asked for.
@@ -45,6 +46,9 @@ struct GlossMatch {
   std::size_t gloss = 0;  // within its sense
   bool verb_form = false;
   bool qualified = false;  // the gloss ends in an explanation in parentheses
+  bool explained = false;  // the gloss starts with one: "(public) park", "(common) cold"
+  bool becoming = false;   // "to get tired": a verb of coming to be what the key says
+  bool longer = false;     // found by its headword, whose gloss is longer: "railway station"
 };
 
 // Every gloss whose key is in `keys`, by key, in the dictionary's order. The matches point

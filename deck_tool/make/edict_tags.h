@@ -21,7 +21,8 @@ enum class TagKind {
   expression,
   other_part,  // a number, an auxiliary and the like
   affix,       // a prefix, a suffix or a counter: no word on its own
-  marked,      // colloquial, poetic, a field's jargon ...: not the plain word
+  marked,      // colloquial, poetic, abbreviated ...: not the plain word
+  field,       // a field's term (linguistics, medicine ...): the everyday word may be another
   polite,      // honorific, humble or polite: the plain word too where it is the everyday one
   shunned,     // slang, archaic, obsolete, derogatory ...: no word to teach
   bad_form,    // a headword or reading written irregularly or in an outdated way

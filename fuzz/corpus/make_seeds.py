@@ -12,6 +12,7 @@ into the seeds), so that a short run starts where the campaign stopped. This scr
 them alone.
 """
 
+import gzip
 import io
 import json
 import os
@@ -260,6 +261,34 @@ def mnemosyne_database(rows):
     return data
 
 
+def dictd(entries):
+    """An index of the entries in dictd's format, a NUL, and their text."""
+    digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+
+    def number(n):
+        out = digits[n % 64]
+        while n >= 64:
+            n //= 64
+            out = digits[n % 64] + out
+        return out
+
+    index, text = [], b""
+    for headword, entry in entries:
+        data = entry.encode()
+        index.append(f"{headword}\t{number(len(text))}\t{number(len(data))}\n")
+        text += data
+    return "".join(index).encode(), text
+
+
+# Entries of the English-Japanese dictionary's shapes: numbered senses, a lost sense's number,
+# a proper noun beside the word, one unnumbered sense with a reading and an affix.
+DICTD_INDEX, DICTD_TEXT = dictd([
+    ("cat", "cat //k\u00e6t// <n>\n1. \u732b, \u306d\u3053 (neko)\nanimal\n2. \u4eba 2.\n 3.\nperson\n"),
+    ("Cat", "Cat <pn>\n\u30ad\u30e3\u30c3\u30c8\nname\n"),
+    ("run", "run <v>\n\u8d70\u308b, \uff08\u2026\u3092\uff09\u7d4c\u55b6\u3059\u308b, -\u8d70\nto move fast\n"),
+])
+
+
 def log_line(*fields):
     """A review log line: its fields, a tab, the FNV-1a check of what comes before."""
     body = "\t".join(fields).encode()
@@ -318,6 +347,9 @@ SEEDS = {
     },
     "work_files": {"deck": WORK},
     "edict_words": {"dictionary": EDICT + b"\0" + WORDS},
+    # The index, a NUL, then the text (read as entries, and as a gzip stream).
+    "dictd_translations": {"entries": DICTD_INDEX + b"\0" + DICTD_TEXT,
+                           "compressed": DICTD_INDEX + b"\0" + gzip.compress(DICTD_TEXT, mtime=0)},
     # An options byte, then the package.
     "apkg_import": {"legacy": b"\x00" + LEGACY, "current": b"\x00" + CURRENT,
                     "current_fields": b"\x07" + CURRENT,

@@ -10,7 +10,9 @@
 #include "card_format/history_rules.h"
 #include "deck_tool/command/make_command.h"
 #include "deck_tool/make/deck_make.h"
+#include "deck_tool/make/dictd_dictionary.h"
 #include "deck_tool/make/edict_dictionary.h"
+#include "deck_tool/make/named_entries.h"
 #include "deck_tool/make/plain_forms.h"
 #include "deck_tool/make/sense_rank.h"
 #include "deck_tool/make/word_frequency.h"
@@ -20,6 +22,7 @@
 #include "platform/file_system.h"
 #include "platform/iconv_converter.h"
 #include "tests/deck_tool/deck_support.h"
+#include "tests/deck_tool/gzip_support.h"
 
 namespace vantro::deck {
 namespace {
@@ -47,7 +50,9 @@ TEST(GlossKey, TakesOffTagsToExplanationAndCase) {
       {"(v5r,vi) (2) to run (of a vehicle)", "run", true},
       {"(n) (2) (uk) (See 本) Book  Shelf", "book shelf", false},
       {"to shoot (through; e.g. of pain)", "shoot", true},
-      {"(too) soon", "(too) soon", false},  // an explanation in front is part of the gloss
+      {"(too) soon", "soon", false},        // an explanation in front, which the match is told of
+      {"(not) much", "(not) much", false},  // but not one that turns the word round,
+      {"(not) ever", "never", false},       // unless English has a word for the two
       {"book (etc.) written in kana", "book (etc.) written in kana", false},
       {"to", "to", false},
   };
@@ -137,12 +142,20 @@ TEST(WordList, WordsOfATextInOrderWithoutFunctionWordsNamesOrContractions) {
 class Excerpt : public ::testing::Test {
  protected:
   std::optional<MadeCard> make(const std::string& english, bool reading = false,
-                               const WordCosts* costs = nullptr) {
+                               const WordCosts* costs = nullptr, bool translated = false) {
     const std::vector<ListedWord> words = read_word_list(english);
     std::unordered_set<std::string> keys;
     for (std::string& key : lookup_keys(words.at(0))) keys.insert(std::move(key));
-    const GlossIndex index = find_glosses(dictionary_, keys);
-    return make_card(words.at(0), index, count_compounds(dictionary_, index), reading, euc_, costs);
+    GlossIndex index = find_glosses(dictionary_, keys);
+    Translations translations;
+    if (translated) {
+      translations =
+          translations_of(dictd_entries(read_file(kData / "freedict_excerpt.index"),
+                                        read_file(kData / "freedict_excerpt.dict"), keys));
+      add_named_entries(dictionary_, translations, index);
+    }
+    const CompoundCounts compounds = count_compounds(dictionary_, index);
+    return make_card(words.at(0), index, {compounds, costs, &translations}, reading, euc_);
   }
   std::string dictionary_ = read_file(kExcerpt);
   EucText euc_;
@@ -170,8 +183,34 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
       {"study (n)", "（名）", "勉強、勉学"},
       {"to study", "（動）", "勉強する、勉学する"},
       // A part of another match read the same is its stem: 答 of 答え.
-      {"answer", "（名）", "答え"},
+      {"answer (n)", "（名）", "答え"},
       {"answer (v)", "（動）", "答える"},
+      // Said of no part of speech, the verb before the noun that is its stem.
+      {"answer", "（動）", "答える"},
+      // The verb before the noun of its stem (押し); before a noun made of another verb too (救い
+      // of 救う), and the loanword プッシュ last.
+      {"push", "（動）", "押す"},
+      {"help", "（動）", "手伝う"},
+      // A gloss explained in front ("(public) park") is still the word, and the native word goes
+      // before the loanword パーク.
+      {"park", "（名）", "公園"},
+      // A true adjective before a noun that takes な.
+      {"warm", "（形）", "暖かい、温暖な"},
+      // A noun by 和平 beside it: 平和, though an adjective too, is the noun.
+      {"peace", "（名）", "平和、和平"},
+      // A verb is no syllable of its compounds: 会う stays before 出会う.
+      {"meet", "（動）", "会う"},
+      // "to arrive at" is the verb; 来る has "to arrive" third.
+      {"arrive", "（動）", "着く"},
+      // "to get tired" is the verb of a participle; "to get dark" goes after the adjective.
+      {"tired", "（動）", "疲れる"},
+      {"dark", "（形）", "暗い"},
+      // An adverb without "-ly": the adverb before the noun 一緒 that has it first.
+      {"together", "（副）", "一緒に"},
+      // "(not) ever" is never; 絶対に has it third.
+      {"never", "（副）", "決して"},
+      // A linguist's term before the plain words that have it later.
+      {"word", "（名）", "単語"},
       // Honorific ご本 never stands beside 本; polite お金 comes after 金.
       {"money", "（名）", "金"},
       // Slang and obscure only: still the word, as nothing else matches.
@@ -193,6 +232,30 @@ TEST_F(Excerpt, RankingGivesWhatATeacherWrites) {
   EXPECT_EQ(make("study (v)")->english, "study");
   EXPECT_EQ(make("to study")->english, "to study");
   EXPECT_FALSE(make("xyzzy"));
+}
+
+TEST_F(Excerpt, TranslationsAgreeingComeFirst) {
+  struct Case {
+    const char* english;
+    const char* without;
+    const char* with;
+  };
+  const Case cases[] = {
+      // 夜 is named in every sense but one; 夜間, which has "night" first, in none.
+      {"night", "夜間", "夜、夜間"},
+      // 駅 has "station" only in "railway station": found by its headword, it is the first of
+      // those named once (停留所 has "station" as a later gloss); 牧場 is named in none.
+      {"station", "牧場、停留所", "駅"},
+      // 言葉 is named in four senses, 単語 in one; the capitalised entry, "the Word of God",
+      // names no 言 for the word.
+      {"word", "単語", "言葉、単語"},
+      // Translations of a word without an entry of them change nothing.
+      {"book", "本、冊子、書籍", "本、冊子、書籍"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(make(c.english)->japanese, c.without) << c.english;
+    EXPECT_EQ(make(c.english, false, nullptr, true)->japanese, c.with) << c.english;
+  }
 }
 
 // Rows of frequency data in the analyser dictionary's CSV format (the costs made up), as EUC-JP.
@@ -271,8 +334,9 @@ TEST_F(Excerpt, FrequencyDataJudgesPoliteWordsAndStems) {
   const Case cases[] = {
       // Humble 母 is the everyday word; nor is it a mere syllable of 母親.
       {"mother", "母さん、母親", "母、母さん、母親"},
-      // 寝 [ね] is seldom a word alone: the stem of 寝る, a verb though it is a noun.
-      {"sleep", "寝、睡眠、眠り", "睡眠、眠り"},
+      // Without the data the verb 寝る stands before 寝 [ね], its stem; with it, 寝 is seldom a
+      // word alone and no noun of a verb the word is given.
+      {"sleep", "寝る、眠る", "睡眠、眠り"},
       // Polite お金 stands beside 金 where it is everyday too, and 金 is no part of it;
       // honorific ご本, not in the data, still never beside 本.
       {"money", "金", "金、お金"},
@@ -304,7 +368,7 @@ TEST_F(Excerpt, JapaneseNeverCutAndWithinItsField) {
       "/(n) long/(P)/\n";
   const GlossIndex index = find_glosses(dictionary, {"long"});
   const std::optional<MadeCard> made =
-      make_card(read_word_list("long").at(0), index, {}, false, euc_);
+      make_card(read_word_list("long").at(0), index, {CompoundCounts{}}, false, euc_);
   ASSERT_TRUE(made);
   EXPECT_EQ(made->japanese, "ああああああああ、いいいいいいいい");
   EXPECT_LE(cp932(made->japanese).size(), 40u);
@@ -328,14 +392,22 @@ TEST(MadeDeck, NewCardsAndRefusedItems) {
 // The command on a folder of its own.
 class MakeCommand : public ::testing::Test {
  protected:
-  // Ranked without the frequency data, whether it is installed here or not, unless a test
-  // names some.
+  // Ranked without the frequency data and the translations, whether they are installed here or
+  // not, unless a test names them.
   test::Outcome make(std::vector<std::string> arguments, const std::string& input = "") {
     arguments.insert(arguments.begin(), "make");
-    if (std::find(arguments.begin(), arguments.end(), "--frequency") == arguments.end()) {
-      arguments.insert(arguments.end(), {"--frequency", at("no-frequency-data")});
+    for (const char* option : {"--frequency", "--translations"}) {
+      if (std::find(arguments.begin(), arguments.end(), option) == arguments.end()) {
+        arguments.insert(arguments.end(), {option, at("none")});
+      }
     }
     return test::run_tool(files_, arguments, input);
+  }
+  // The excerpt of the English-Japanese dictionary as it is installed: its text compressed.
+  std::string translations() {
+    write_file(dir_ / "fd.index", read_file(kData / "freedict_excerpt.index"));
+    write_file(dir_ / "fd.dict.dz", test::gzip_of(read_file(kData / "freedict_excerpt.dict")));
+    return at("fd");
   }
   std::string at(const char* name) const { return (dir_ / name).string(); }
   PosixFileSystem files_;
@@ -396,8 +468,62 @@ TEST_F(MakeCommand, FromText) {
                                            card(kNew, "（名）", "本、冊子、書籍", "book") +
                                            card(kNew, "（名）", "水、水分", "water"));
   // A frequency folder named that holds no data is told of; the deck is made without it.
-  EXPECT_NE(o.err.find(at("no-frequency-data") + ": holds no frequency data"), std::string::npos)
-      << o.err;
+  EXPECT_NE(o.err.find(at("none") + ": holds no frequency data"), std::string::npos) << o.err;
+}
+
+TEST_F(MakeCommand, TranslationsRankTheJapaneseOrAreToldOfAndLeftOut) {
+  write_file(dir_ / "words.txt", "night\nstation\nbook\n");
+  const std::string base = translations();
+  const std::vector<std::string> words{at("words.txt"), "-o",           at("D.HST"),
+                                       "--force",       "--dictionary", kExcerpt};
+  const auto with = [&](const std::string& translations) {
+    std::vector<std::string> arguments = words;
+    arguments.insert(arguments.end(), {"--translations", translations});
+    return make(arguments);
+  };
+  const std::string ranked = card(kNew, "（名）", "夜、夜間", "night") +
+                             card(kNew, "（名）", "駅", "station") +
+                             card(kNew, "（名）", "本、冊子、書籍", "book");
+  const std::string unranked = card(kNew, "（名）", "夜間", "night") +
+                               card(kNew, "（名）", "牧場、停留所", "station") +
+                               card(kNew, "（名）", "本、冊子、書籍", "book");
+  // Either file's name names the dictionary, or the two without their endings.
+  for (const std::string& name : {base, base + ".index", base + ".dict.dz"}) {
+    const test::Outcome o = with(name);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find("translations"), std::string::npos) << o.err;
+    EXPECT_EQ(read_file(dir_ / "D.HST"), ranked) << name;
+  }
+  // Damaged, cut short, or not there: told, and the deck made without them.
+  const std::string gz = read_file(dir_ / "fd.dict.dz");
+  write_file(dir_ / "cut.index", read_file(dir_ / "fd.index"));
+  write_file(dir_ / "cut.dict.dz", gz.substr(0, gz.size() / 2));
+  write_file(dir_ / "plain.index", read_file(dir_ / "fd.index"));
+  write_file(dir_ / "plain.dict.dz", read_file(kData / "freedict_excerpt.dict"));
+  write_file(dir_ / "half.index", read_file(dir_ / "fd.index"));
+  write_file(dir_ / "text.index", read_file(kData / "freedict_excerpt.dict"));
+  write_file(dir_ / "text.dict.dz", gz);
+  std::filesystem::create_directory(dir_ / "dir.index");
+  struct Case {
+    const char* name;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"cut", "cut.dict.dz: is no dictzip (gzip) file, or a damaged one"},
+      {"plain", "plain.dict.dz: is no dictzip (gzip) file, or a damaged one"},
+      {"half", "half.dict.dz: no such file"},
+      // The text where the index should be.
+      {"text", "text.index: is no index of a dictionary in dictd's format"},
+      {"dir", "dir.index: "},
+      {"none", "none.index: no such file"},
+  };
+  for (const Case& c : cases) {
+    const test::Outcome o = with(at(c.name));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find(c.told), std::string::npos) << c.name << ": " << o.err;
+    EXPECT_NE(o.err.find("the Japanese is ranked without them"), std::string::npos) << o.err;
+    EXPECT_EQ(read_file(dir_ / "D.HST"), unranked) << c.name;
+  }
 }
 
 TEST_F(MakeCommand, Failures) {
@@ -517,9 +643,9 @@ class SchoolWords : public MakeCommand {
 // What the ranking reaches now on each list; a change to it must not make either worse.
 TEST_F(SchoolWords, WithoutTheFrequencyData) {
   const Share tuned = share(kTunedList);
-  EXPECT_GE(tuned.right, 87) << "wrong:" << tuned.wrong;
+  EXPECT_GE(tuned.right, 91) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList);
-  EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 85) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
@@ -531,9 +657,48 @@ TEST_F(SchoolWords, WithTheFrequencyData) {
   }
   const std::vector<std::string> with{"--frequency", std::string(kDefaultFrequencyData)};
   const Share tuned = share(kTunedList, with);
-  EXPECT_GE(tuned.right, 90) << "wrong:" << tuned.wrong;
+  EXPECT_GE(tuned.right, 93) << "wrong:" << tuned.wrong;
   const Share held_out = share(kHeldOutList, with);
-  EXPECT_GE(held_out.right, 72) << "wrong:" << held_out.wrong;
+  EXPECT_GE(held_out.right, 85) << "wrong:" << held_out.wrong;
+  RecordProperty("tuned", tuned.right);
+  RecordProperty("held_out", held_out.right);
+}
+
+// The English-Japanese dictionary's translations, with and without the frequency data.
+class SchoolWordsTranslated : public SchoolWords {
+ protected:
+  void SetUp() override {
+    SchoolWords::SetUp();
+    if (IsSkipped()) return;
+    if (!std::filesystem::exists(std::string(kDefaultTranslations) + ".index")) {
+      GTEST_SKIP() << kDefaultTranslations
+                   << ".index is missing: the Debian package dict-freedict-eng-jpn is not "
+                      "installed";
+    }
+  }
+  const std::vector<std::string> translations_{"--translations", std::string(kDefaultTranslations)};
+};
+
+TEST_F(SchoolWordsTranslated, WithoutTheFrequencyData) {
+  const Share tuned = share(kTunedList, translations_);
+  EXPECT_GE(tuned.right, 96) << "wrong:" << tuned.wrong;
+  const Share held_out = share(kHeldOutList, translations_);
+  EXPECT_GE(held_out.right, 96) << "wrong:" << held_out.wrong;
+  RecordProperty("tuned", tuned.right);
+  RecordProperty("held_out", held_out.right);
+}
+
+TEST_F(SchoolWordsTranslated, WithTheFrequencyData) {
+  if (!std::filesystem::exists(std::filesystem::path(kDefaultFrequencyData) / "Noun.csv")) {
+    GTEST_SKIP() << kDefaultFrequencyData
+                 << " has no Noun.csv: the Debian package mecab-ipadic is not installed";
+  }
+  std::vector<std::string> with = translations_;
+  with.insert(with.end(), {"--frequency", std::string(kDefaultFrequencyData)});
+  const Share tuned = share(kTunedList, with);
+  EXPECT_GE(tuned.right, 96) << "wrong:" << tuned.wrong;
+  const Share held_out = share(kHeldOutList, with);
+  EXPECT_GE(held_out.right, 96) << "wrong:" << held_out.wrong;
   RecordProperty("tuned", tuned.right);
   RecordProperty("held_out", held_out.right);
 }
