@@ -1,6 +1,7 @@
 #include "deck_tool/command/text_import.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "deck_tool/mnemosyne/text.h"
@@ -23,9 +24,8 @@ std::optional<std::vector<CardCells>> cells_of(const InputText& decoded,
   }
   // A spreadsheet may write a card that starts with "#" unquoted: it is told of, not lost in
   // silence.
-  for (const int line : table.comments) {
-    result.notes.push_back({line, "starts with \"#\", so it is a comment, not a card"});
-  }
+  const std::string comment = "starts with \"#\", so it is a comment, not a card";
+  for (const int line : table.comments) result.notes.push_back(Problem{line, comment});
   return std::move(table.cards);
 }
 

@@ -146,6 +146,9 @@ bool is_plain_adverb(std::string_view word) {
   return std::binary_search(std::begin(kPlainAdverbs), std::end(kPlainAdverbs), word);
 }
 
+// A best word no teacher would give first when another form of the English has a better one.
+bool is_weak(const RankKey& key) { return key.tier > 0 || key.marked; }
+
 }  // namespace
 
 std::vector<std::string> lookup_keys(const ListedWord& word) {
@@ -169,6 +172,7 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
   // A school dictionary gives an -ly word the adverb its adjective makes, where there is one.
   const std::vector<std::string> derived =
       adverb ? adverbs_of_adjectives(keys, index, data) : std::vector<std::string>();
+  std::optional<MadeCard> fallback;
   for (const std::string& key : keys) {
     const auto found = index.find(key);
     if (found == index.end()) continue;
@@ -184,9 +188,12 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
     card.note = reading ? reading_of(*japanese.first, euc)
                         : std::string(class_label(japanese.first->word_class));
     card.line = word.line;
-    return card;
+    // "went" glosses only the honorific いらした: a plain form with an everyday word ("go",
+    // 行く) teaches better than a form whose best word is honorific, slang or the like.
+    if (!is_weak(japanese.first->key)) return card;
+    if (!fallback) fallback = std::move(card);
   }
-  return std::nullopt;
+  return fallback;
 }
 
 MadeDeck made_deck(const std::vector<MadeCard>& cards) {

@@ -688,6 +688,18 @@ TEST_F(SchoolWordsTranslated, WithoutTheFrequencyData) {
   RecordProperty("held_out", held_out.right);
 }
 
+// "went" glosses only the honorific いらした: the plain form's everyday word teaches better.
+TEST_F(SchoolWordsTranslated, AFormWhoseOnlyWordIsHonorificTakesItsPlainForm) {
+  std::vector<std::string> options = translations_;
+  options.insert(options.begin(), {"-", "-o", at("D.HST")});
+  const test::Outcome o = make(options, "went\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const HistoryReading reading = read_history(read_file(dir_ / "D.HST"), HistoryScan::every_line);
+  ASSERT_EQ(reading.texts.size(), 1u);
+  EXPECT_EQ(item_to_utf8(item_text(reading.texts[0].item2)), "行く");
+  EXPECT_EQ(item_to_utf8(item_text(reading.texts[0].item3)), "go");
+}
+
 TEST_F(SchoolWordsTranslated, WithTheFrequencyData) {
   if (!std::filesystem::exists(std::filesystem::path(kDefaultFrequencyData) / "Noun.csv")) {
     GTEST_SKIP() << kDefaultFrequencyData
