@@ -117,14 +117,17 @@ class CallgrindRun {
     return parts;
   }
 
-  // With VANTRO_BENCH_KEEP naming a folder, the dumps are copied there for callgrind_annotate.
+  // With VANTRO_BENCH_KEEP naming a folder, the dumps of the N-th run are copied to its
+  // subfolder run.N for callgrind_annotate.
   static void keep_dumps(const std::vector<std::pair<int, std::filesystem::path>>& dumps) {
     const char* keep = std::getenv("VANTRO_BENCH_KEEP");
     if (keep == nullptr || *keep == '\0') return;
-    std::filesystem::create_directories(keep);
+    static int runs = 0;
+    const std::filesystem::path folder =
+        std::filesystem::path(keep) / ("run." + std::to_string(runs++));
+    std::filesystem::create_directories(folder);
     for (std::size_t i = 0; i < dumps.size(); ++i) {
-      std::filesystem::copy_file(dumps[i].second,
-                                 std::filesystem::path(keep) / ("part." + std::to_string(i)),
+      std::filesystem::copy_file(dumps[i].second, folder / ("part." + std::to_string(i)),
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }

@@ -41,7 +41,8 @@ constexpr int kCreditRow = 6;
 constexpr int kCreditColumn = 12;
 constexpr int kLabelRow = 8;
 constexpr int kLabelColumn = 7;
-constexpr Cp932Literal kLabelFormat(" 【 %s 】");
+constexpr Cp932Literal kLabelOpen(" 【 ");
+constexpr Cp932Literal kLabelClose(" 】");
 constexpr Cp932Literal kCreditTail("   端末版");
 constexpr Cp932Literal kFrameSide("§");
 constexpr int kFrameFirstRow = 2;
@@ -57,7 +58,7 @@ std::string_view machine_label(const StartupTables& tables, const SystemFile& ma
   for (const MachineLabel& label : tables.labels) {
     if (matches(label.machine_type, machine.machine_type) &&
         matches(label.hp100_mode, machine.hp100_mode)) {
-      return label.text;
+      return label.text.view();
     }
   }
   return {};
@@ -78,8 +79,9 @@ void draw_title(Context& ctx, const SystemFile& machine) {
   console.locate(kCreditRow, kCreditColumn);
   console.print(credit_line(ctx.edition));
   console.locate(kLabelRow, kLabelColumn);
-  console.printf(std::string(kLabelFormat.view()),
-                 sjis(machine_label(*ctx.edition.startup, machine)).c_str());
+  console.print(kLabelOpen.view());
+  console.print(machine_label(*ctx.edition.startup, machine));
+  console.print(kLabelClose.view());
   for (int row = kFrameFirstRow; row <= kFrameLastRow; ++row) {
     console.locate(row, kFrameLeft);
     console.print(kFrameSide.view());
