@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "console/program_exit.h"
-#include "console/text.h"
 #include "platform/cp932_literal.h"
 #include "run/context.h"
 #include "run/edition.h"
