@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/program_exit.h"
@@ -25,20 +28,29 @@ namespace {
 
 constexpr int kFailureStatus = 1;
 // The voices' languages line up in a column this wide.
-constexpr int kLanguageColumn = 16;
+constexpr std::size_t kLanguageColumn = 16;
+
+// Every message goes out through this one call: each C library function the program names is
+// bound as it starts, whether it is called or not.
+void put(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 // --voice list: the English voices, one a line, the default marked.
 int list_voices(const Edition& edition) {
   const std::vector<EnglishVoice> voices = english_voices();
   if (voices.empty()) {
-    std::fprintf(stderr,
-                 "%s: no English voice of eSpeak NG is installed (the espeak-ng-data package)\n",
-                 std::string(edition.program_name).c_str());
+    put(stderr, std::string(edition.program_name) +
+                    ": no English voice of eSpeak NG is installed (the espeak-ng-data package)\n");
     return kFailureStatus;
   }
   for (const EnglishVoice& voice : voices) {
-    std::printf("%-*s%s%s\n", kLanguageColumn, voice.language.c_str(), voice.name.c_str(),
-                voice.language == kDefaultVoice ? " (the default)" : "");
+    std::string line = voice.language;
+    if (line.size() < kLanguageColumn) line.resize(kLanguageColumn, ' ');
+    line += voice.name;
+    if (voice.language == kDefaultVoice) line += " (the default)";
+    line += '\n';
+    put(stdout, line);
   }
   return 0;
 }
@@ -51,27 +63,30 @@ bool speech_can_start(const Edition& edition, const std::string& voice) {
   if (why.empty()) why = rate_conversion_failure();
   if (why.empty()) return true;
   const std::string name(edition.program_name);
-  std::fprintf(stderr, "%s: %s\n%s: the drill runs without speech", name.c_str(), why.c_str(),
-               name.c_str());
+  put(stderr, name + ": " + why + "\n" + name + ": the drill runs without speech");
   if (::isatty(STDIN_FILENO) == 1) {
-    std::fputs(" (Enter goes on)", stderr);
+    put(stderr, " (Enter goes on)");
     std::fflush(stderr);
     // The rest of the line is the user's answer, read and let go.
     for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
     }
   } else {
-    std::fputs("\n", stderr);
+    put(stderr, "\n");
   }
   return false;
 }
 
 // The directory the program was started in, from getcwd itself: the program's own imports are
 // bound as it starts, while the C++ library binds each call of its current_path at first use.
-// Where getcwd fails (a path longer than PATH_MAX), current_path finds the path or says why.
+// A path longer than PATH_MAX is asked for again in memory of its own size.
 std::filesystem::path working_directory() {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) != nullptr) return std::filesystem::path(buffer);
-  return std::filesystem::current_path();
+  std::unique_ptr<char, decltype(&std::free)> longer(::getcwd(nullptr, 0), &std::free);
+  if (longer == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "finding the current directory");
+  }
+  return std::filesystem::path(longer.get());
 }
 
 }  // namespace
@@ -81,13 +96,13 @@ int edition_main(const Edition& edition, int argc, char** argv) {
   std::string err;
   const CommandLine line = handle_command_line(edition, argc, argv, out, err,
                                                [](const char* name) { return std::getenv(name); });
-  std::fputs(out.c_str(), stdout);
-  std::fputs(err.c_str(), stderr);
+  put(stdout, out);
+  put(stderr, err);
   if (line.status) {
     // --help or --version into a full disk or a closed pipe is no success.
     if (std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "%s: cannot write the standard output: %s\n",
-                   std::string(edition.program_name).c_str(), std::strerror(errno));
+      put(stderr, std::string(edition.program_name) +
+                      ": cannot write the standard output: " + std::strerror(errno) + "\n");
       return kFailureStatus;
     }
     return *line.status;

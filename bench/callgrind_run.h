@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,23 +21,34 @@
 
 namespace vantro::bench {
 
-// The instructions callgrind counted in the dump file at `path` (its "summary:" line).
-inline long long dumped_instructions(const std::filesystem::path& path) {
+// One dump of callgrind: what it counted since the dump before, and what made it write.
+struct DumpedPart {
+  long long instructions = -1;
+  std::string trigger;  // "--dump-before=<function>", or "Program termination"
+};
+
+// The dump file at `path` (its "summary:" and "desc: Trigger:" lines).
+inline DumpedPart dumped_part(const std::filesystem::path& path) {
   std::ifstream file(path);
+  DumpedPart part;
   std::string line;
   while (std::getline(file, line)) {
-    if (line.starts_with("summary:")) return std::stoll(line.substr(8));
+    if (line.starts_with("desc: Trigger: ")) part.trigger = line.substr(15);
+    if (line.starts_with("summary:")) {
+      part.instructions = std::stoll(line.substr(8));
+      break;
+    }
   }
-  return -1;
+  return part;
 }
 
 class CallgrindRun {
  public:
-  // Starts `binary` with `arguments` in `directory`; with `dump_before`, callgrind writes what
-  // was counted so far each time a function of that name is entered.
+  // Starts `binary` with `arguments` in `directory`; callgrind writes what was counted so far
+  // each time a function named in `dump_before` is entered.
   CallgrindRun(const std::string& valgrind, const std::string& binary,
                const std::vector<std::string>& arguments, const std::filesystem::path& directory,
-               const std::string& dump_before = {})
+               const std::vector<std::string>& dump_before = {})
       : out_(directory / "callgrind.out"),
         program_(valgrind, directory, options(binary, arguments, dump_before)) {}
 
@@ -60,18 +72,30 @@ class CallgrindRun {
   // order callgrind wrote them, the last one at the end; empty when the program did not end.
   std::vector<long long> finish(std::string_view quit) {
     program_.type(quit);
-    return counts_at_end();
+    return counts_of(parts_at_end());
+  }
+
+  // As finish, with what made callgrind write each part.
+  std::vector<DumpedPart> finish_parts(std::string_view quit) {
+    program_.type(quit);
+    return parts_at_end();
   }
 
   // Ends the program by `signal` (callgrind writes its counts at a fatal signal too) and gives
   // the counts as finish does.
   std::vector<long long> end_by(int signal) {
     ::kill(program_.pid(), signal);
-    return counts_at_end();
+    return counts_of(parts_at_end());
   }
 
  private:
-  std::vector<long long> counts_at_end() {
+  static std::vector<long long> counts_of(const std::vector<DumpedPart>& parts) {
+    std::vector<long long> counts;
+    for (const DumpedPart& part : parts) counts.push_back(part.instructions);
+    return counts;
+  }
+
+  std::vector<DumpedPart> parts_at_end() {
     if (!program_.wait_end()) {
       std::fputs("callgrind run: the program did not end\n", stderr);
       std::fputs(program_.screen_text().c_str(), stderr);
@@ -87,18 +111,35 @@ class CallgrindRun {
       dumps.emplace_back(number, entry.path());
     }
     std::sort(dumps.begin(), dumps.end());
-    std::vector<long long> counts;
-    for (const auto& [number, path] : dumps) counts.push_back(dumped_instructions(path));
-    return counts;
+    keep_dumps(dumps);
+    std::vector<DumpedPart> parts;
+    for (const auto& [number, path] : dumps) parts.push_back(dumped_part(path));
+    return parts;
+  }
+
+  // With VANTRO_BENCH_KEEP naming a folder, the dumps of the N-th run are copied to its
+  // subfolder run.N for callgrind_annotate.
+  static void keep_dumps(const std::vector<std::pair<int, std::filesystem::path>>& dumps) {
+    const char* keep = std::getenv("VANTRO_BENCH_KEEP");
+    if (keep == nullptr || *keep == '\0') return;
+    static int runs = 0;
+    const std::filesystem::path folder =
+        std::filesystem::path(keep) / ("run." + std::to_string(runs++));
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+      std::filesystem::copy_file(dumps[i].second, folder / ("part." + std::to_string(i)),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
   }
 
   static test::PtyOptions options(const std::string& binary,
                                   const std::vector<std::string>& arguments,
-                                  const std::string& dump_before) {
+                                  const std::vector<std::string>& dump_before) {
     test::PtyOptions options;
     options.arguments = {"--tool=callgrind", "--callgrind-out-file=callgrind.out",
                          "--log-file=valgrind.log"};
-    if (!dump_before.empty()) options.arguments.push_back("--dump-before=" + dump_before);
+    for (const std::string& function : dump_before)
+      options.arguments.push_back("--dump-before=" + function);
     options.arguments.push_back(binary);
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     // Nothing of the user's own settings may change what the programs do.

@@ -182,6 +182,9 @@ void key_to_screen(Table& rows) {
 // --- Instructions per key, counted by callgrind over a fixed key script.
 
 constexpr int kCountedKeys = 100;
+// Where callgrind writes a part: at each read of input, and where the review log is written.
+constexpr std::string_view kReadInput = "vantro::HostMachine::read_input()";
+constexpr std::string_view kLogFlush = "vantro::ReviewLog::flush()";
 
 // Instructions of the run of `binary` that `script` types, from the start to the end by `quit`.
 long long total_instructions(const char* binary, const std::vector<std::string>& arguments,
@@ -231,15 +234,40 @@ void text_file(test::TempDir& dir) {
 struct DrillKeys {
   std::vector<double> reveal;
   std::vector<double> next;
+  std::vector<double> log;  // the review log's append after the next card's frame
 };
 
+// One key's work from its read to the next, and the part of it from the log's flush on.
+struct KeyWork {
+  long long key = 0;
+  long long log = 0;
+};
+
+// The parts callgrind wrote, a key's in one. A part ends where callgrind wrote it: at a read of
+// input, which begins the next key, or at a flush of the review log, which begins the key's log
+// part.
+std::vector<KeyWork> key_work(const std::vector<DumpedPart>& parts) {
+  std::vector<KeyWork> keys;
+  bool at_log = false;
+  for (const DumpedPart& part : parts) {
+    if (at_log) {
+      keys.back().log += part.instructions;
+    } else {
+      keys.push_back({part.instructions, 0});
+    }
+    at_log = part.trigger.ends_with(kLogFlush);
+  }
+  return keys;
+}
+
 // The drill's keys counted one by one: callgrind writes what it counted each time the machine
-// reads input, so each part holds one key's work, from its read to the frame that shows it.
+// reads input, so each part holds one key's work, from its read to the frame that shows it; the
+// review log's append after the frame is counted apart.
 DrillKeys drill_instructions() {
   test::TempDir dir;
   deck_folder(dir, sample_history(kDeckSize));
   CallgrindRun run(VANTRO_VALGRIND, VANTRO_BINARY, {}, dir.path(),
-                   "vantro::HostMachine::read_input()");
+                   {std::string(kReadInput), std::string(kLogFlush)});
   PtyProgram& program = run.program();
   // The keys to the drill: four to the main menu and five more.
   constexpr int kKeysToDrill = 9;
@@ -254,20 +282,24 @@ DrillKeys drill_instructions() {
   if (!run.type(" ") || !run.type("\x1b") || !program.wait_for_key_wait()) {
     fail("the drill under callgrind did not end");
   }
-  const std::vector<long long> dumps = run.finish("\x03");
+  const std::vector<KeyWork> keys = key_work(run.finish_parts("\x03"));
   // A part up to each read of input and the last from Ctrl-C to the end: the counted keys are
   // before the last three.
   constexpr std::size_t kAfter = 3;
-  if (dumps.size() < kKeysToDrill + 2 * kCountedKeys + kAfter + 1) {
+  if (keys.size() < kKeysToDrill + 2 * kCountedKeys + kAfter + 1) {
     fail("callgrind did not write a part for each key of the drill");
   }
-  DrillKeys keys;
-  const std::size_t first = dumps.size() - kAfter - 2 * kCountedKeys;
+  DrillKeys drill;
+  const std::size_t first = keys.size() - kAfter - 2 * kCountedKeys;
   for (int i = 0; i < kCountedKeys; ++i) {
-    keys.reveal.push_back(static_cast<double>(dumps[first + 2 * i]));
-    keys.next.push_back(static_cast<double>(dumps[first + 2 * i + 1]));
+    const KeyWork& reveal = keys[first + 2 * i];
+    const KeyWork& next = keys[first + 2 * i + 1];
+    if (reveal.log != 0 || next.log == 0) fail("the review log was not flushed after each card");
+    drill.reveal.push_back(static_cast<double>(reveal.key));
+    drill.next.push_back(static_cast<double>(next.key));
+    drill.log.push_back(static_cast<double>(next.log));
   }
-  return keys;
+  return drill;
 }
 
 std::string kilo(double instructions) { return text("%.1f k", instructions / 1000); }
@@ -292,6 +324,8 @@ void instructions(Table& rows) {
             "<= less's next line", median(drill.reveal) <= line});
   rows.add({"instructions a key, drill next card", kilo(median(drill.next)), peers,
             "<= less's next line", median(drill.next) <= line});
+  rows.add({"  of it after the frame: the review log", kilo(median(drill.log)), "", "counted apart",
+            true});
   rows.add({"instructions a key, menu move", kilo(menu), text("less SPC %s", kilo(page).c_str()),
             "<= less's next page", menu <= page});
 }
@@ -460,7 +494,8 @@ long long start_up_instructions(const Starting& starting, bool to_first_key) {
   test::TempDir dir;
   starting.prepare(dir);
   CallgrindRun run(VANTRO_VALGRIND, starting.binary, starting.arguments, dir.path(),
-                   to_first_key ? "vantro::HostMachine::read_input()" : "");
+                   to_first_key ? std::vector<std::string>{std::string(kReadInput)}
+                                : std::vector<std::string>{});
   if (!run.program().pump_until([&] { return starting.shown(run.program()); })) {
     fail("the first screen did not show under callgrind");
   }

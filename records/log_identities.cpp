@@ -1,7 +1,11 @@
 #include "records/log_identities.h"
 
-#include <cstdio>
-#include <random>
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <system_error>
 
 namespace vantro {
 
@@ -46,14 +50,20 @@ std::string identity_lines(const DeckMatching& matching, const std::vector<CardF
 }
 
 std::string random_log_identity(int digits) {
-  std::random_device device;
-  std::string out;
-  while (static_cast<int>(out.size()) < digits) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
-    out += part;
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string out(static_cast<std::size_t>(digits), '0');
+  std::size_t done = 0;
+  while (done < out.size()) {
+    unsigned char bytes[32];
+    const std::size_t wanted = std::min(sizeof bytes, (out.size() - done + 1) / 2);
+    const ssize_t got = ::getrandom(bytes, wanted, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw std::system_error(errno, std::generic_category(), "getrandom");
+    for (ssize_t i = 0; i < got && done < out.size(); ++i) {
+      out[done++] = kHex[bytes[i] >> 4];
+      if (done < out.size()) out[done++] = kHex[bytes[i] & 0xF];
+    }
   }
-  out.resize(static_cast<std::size_t>(digits));
   return out;
 }
 

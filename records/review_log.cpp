@@ -128,21 +128,36 @@ std::string ReviewLog::local_time_of(std::int64_t seconds) {
 
 void ReviewLog::record(const CardChange& change) {
   if (!active() || change.after.card_number >= ids_.size()) return;
-  const std::string time = local_time_of(change.at);
-  LogLine line;
-  line.kind = change.answer ? LogKind::answer : LogKind::change;
-  line.session = session_;
-  line.sequence = ++sequence_;
-  line.time = time;
-  line.card = ids_[change.after.card_number];
-  line.where = change.where;
-  line.flip = change.flip;
-  line.result = change.result;
-  line.before = history_of(change.before);
-  line.after = history_of(change.after);
-  line.seconds = change.seconds;
-  pending_ += format_log_line(line);
+  Recorded& kept = recorded_.emplace_back();
+  kept.change = change;
+  kept.card = ids_[change.after.card_number];
+  kept.sequence = ++sequence_;
+  kept.where = change.where;
+  kept.flip = change.flip;
+  kept.result = change.result;
+  kept.change.where = kept.change.flip = kept.change.result = {};
   changed_ = true;
+}
+
+void ReviewLog::write_recorded() {
+  for (const Recorded& kept : recorded_) {
+    const CardChange& change = kept.change;
+    const std::string time = local_time_of(change.at);
+    LogLine line;
+    line.kind = change.answer ? LogKind::answer : LogKind::change;
+    line.session = session_;
+    line.sequence = kept.sequence;
+    line.time = time;
+    line.card = kept.card;
+    line.where = kept.where;
+    line.flip = kept.flip;
+    line.result = kept.result;
+    line.before = history_of(change.before);
+    line.after = history_of(change.after);
+    line.seconds = change.seconds;
+    pending_ += format_log_line(line);
+  }
+  recorded_.clear();
 }
 
 bool ReviewLog::open_file() {
@@ -170,6 +185,7 @@ bool ReviewLog::flush() { return append(false); }
 
 bool ReviewLog::append(bool with_identities) {
   if (!active()) return true;
+  write_recorded();
   if (pending_.empty() && !(with_identities && exists_ && !preamble_.empty())) return true;
   if (!file_ && !open_file()) return false;
   FileSystem& fs = machine_->files();
@@ -214,6 +230,7 @@ std::string ReviewLog::end_line(LogKind kind, std::string_view session, std::str
 
 void ReviewLog::saved() {
   if (!active()) return;
+  write_recorded();
   if (changed_) pending_ += end_line(LogKind::saved, session_);
   for (const std::string& session : adopted_) pending_ += end_line(LogKind::saved, session);
   // A log that is there learns of cards edited, moved or removed even when none was studied.
@@ -222,6 +239,7 @@ void ReviewLog::saved() {
 
 void ReviewLog::discarded() {
   if (!active() || !changed_) return;
+  write_recorded();
   pending_ += end_line(LogKind::discarded, session_);
   flush();
 }

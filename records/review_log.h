@@ -44,6 +44,16 @@ struct ReviewLogOpening {
 inline constexpr int kNotReviewLog = -100;
 
 class ReviewLog {
+  // A change recorded and not yet written as a line of the log.
+  struct Recorded {
+    CardChange change;  // its texts are those below
+    std::uint32_t card = 0;
+    std::uint32_t sequence = 0;
+    std::string where;
+    std::string flip;
+    std::string result;
+  };
+
  public:
   ReviewLog() = default;  // no deck loaded: nothing is recorded
 
@@ -57,10 +67,11 @@ class ReviewLog {
                         ReviewLogOpening& found);
 
   bool active() const { return machine_ != nullptr; }
-  bool pending() const { return !pending_.empty(); }
+  bool pending() const { return !pending_.empty() || !recorded_.empty(); }
   const std::filesystem::path& path() const { return path_; }
 
-  // Kept in memory until the next flush: no key waits for the disk.
+  // Kept in memory until the next flush, and made a line only then: no key waits for the disk
+  // or for the line's formatting.
   void record(const CardChange& change);
   // Appends what is recorded and flushes it to the disk; false when that failed (it is tried
   // again at the next flush).
@@ -77,6 +88,8 @@ class ReviewLog {
   void identify_cards(const std::vector<TextRecord>& texts, const ReviewLogReading& reading);
   std::string end_line(LogKind kind, std::string_view session, std::string_view file = {});
   std::string local_time_of(std::int64_t seconds);
+  // The recorded changes become lines at the end of `pending_`.
+  void write_recorded();
   bool append(bool with_identities);
   bool open_file();
   void drop_new_file();
@@ -89,7 +102,8 @@ class ReviewLog {
   std::vector<std::uint32_t> ids_;    // card identities by card number
   std::vector<std::string> adopted_;  // sessions brought back at the load
   std::string preamble_;              // what goes before the first change: header and cards
-  std::string pending_;               // recorded, not yet on the disk
+  std::vector<Recorded> recorded_;    // recorded, not yet lines
+  std::string pending_;               // lines not yet on the disk
   bool exists_ = false;               // the file holds its first line
   bool check_end_ = false;            // the file may end in the middle of a line
   bool changed_ = false;              // the session recorded a change

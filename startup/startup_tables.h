@@ -6,16 +6,19 @@
 #include <span>
 #include <string_view>
 
+#include "platform/cp932_literal.h"
+
 namespace vantro {
 
 // Matches every machine type, or every HP100 mode, in a MachineLabel.
 inline constexpr int kAnyValue = -1;
 
-// The label the title screen shows for a machine type and HP100 mode (texts in UTF-8).
+// The label the title screen shows for a machine type and HP100 mode, in CP932 from the
+// compiler: the first screen converts nothing.
 struct MachineLabel {
   int machine_type = kAnyValue;
   int hp100_mode = kAnyValue;
-  std::string_view text;
+  Cp932Literal text;
 };
 
 // One key of the machine selection screen and the values it stores in the system file.

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "console/program_exit.h"
-#include "console/text.h"
 #include "platform/cp932_literal.h"
 #include "run/context.h"
 #include "run/edition.h"
@@ -41,7 +40,8 @@ constexpr int kCreditRow = 6;
 constexpr int kCreditColumn = 12;
 constexpr int kLabelRow = 8;
 constexpr int kLabelColumn = 7;
-constexpr Cp932Literal kLabelFormat(" 【 %s 】");
+constexpr Cp932Literal kLabelOpen(" 【 ");
+constexpr Cp932Literal kLabelClose(" 】");
 constexpr Cp932Literal kCreditTail("   端末版");
 constexpr Cp932Literal kFrameSide("§");
 constexpr int kFrameFirstRow = 2;
@@ -57,7 +57,7 @@ std::string_view machine_label(const StartupTables& tables, const SystemFile& ma
   for (const MachineLabel& label : tables.labels) {
     if (matches(label.machine_type, machine.machine_type) &&
         matches(label.hp100_mode, machine.hp100_mode)) {
-      return label.text;
+      return label.text.view();
     }
   }
   return {};
@@ -78,8 +78,9 @@ void draw_title(Context& ctx, const SystemFile& machine) {
   console.locate(kCreditRow, kCreditColumn);
   console.print(credit_line(ctx.edition));
   console.locate(kLabelRow, kLabelColumn);
-  console.printf(std::string(kLabelFormat.view()),
-                 sjis(machine_label(*ctx.edition.startup, machine)).c_str());
+  console.print(kLabelOpen.view());
+  console.print(machine_label(*ctx.edition.startup, machine));
+  console.print(kLabelClose.view());
   for (int row = kFrameFirstRow; row <= kFrameLastRow; ++row) {
     console.locate(row, kFrameLeft);
     console.print(kFrameSide.view());

@@ -8,13 +8,13 @@ namespace {
 
 // Machine type 3 serves the HP100 too; only its label tells the modes apart.
 constexpr MachineLabel kLabels[] = {
-    {0, kAnyValue, "ＮＥＣ  ＰＣ－９８０１標準機種, ＥＰＳＯＮ ２８６(９８互換機)"},
-    {1, kAnyValue, "ＮＥＣ　98LT, Handy 98, 98ﾓﾉｸﾛ, ＥＰＳＯＮ ２８６Ｌ(ﾗｯﾌﾟﾄｯﾌﾟ)"},
-    {2, kAnyValue, "EPSON   ＰＣクラブ, ＰＣ-286U/US/UX, その他 ＦＭ音源 搭載機種"},
-    {3, 0, "東  芝  J3100, DynaBook, 各種 ＡＸﾏｼﾝ, 及び その他のＤＯＳﾏｼﾝ"},
-    {3, 1, "ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 1"},
-    {3, 2, "ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 2"},
-    {4, kAnyValue, "ＩＢＭ  JX, 5499, PS/5530, PS/55ZSX, PS/5550, PS/5570, その他"},
+    {0, kAnyValue, Cp932Literal("ＮＥＣ  ＰＣ－９８０１標準機種, ＥＰＳＯＮ ２８６(９８互換機)")},
+    {1, kAnyValue, Cp932Literal("ＮＥＣ　98LT, Handy 98, 98ﾓﾉｸﾛ, ＥＰＳＯＮ ２８６Ｌ(ﾗｯﾌﾟﾄｯﾌﾟ)")},
+    {2, kAnyValue, Cp932Literal("EPSON   ＰＣクラブ, ＰＣ-286U/US/UX, その他 ＦＭ音源 搭載機種")},
+    {3, 0, Cp932Literal("東  芝  J3100, DynaBook, 各種 ＡＸﾏｼﾝ, 及び その他のＤＯＳﾏｼﾝ")},
+    {3, 1, Cp932Literal("ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 1")},
+    {3, 2, Cp932Literal("ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 2")},
+    {4, kAnyValue, Cp932Literal("ＩＢＭ  JX, 5499, PS/5530, PS/55ZSX, PS/5550, PS/5570, その他")},
 };
 
 constexpr std::string_view kSelectionLines[] = {

@@ -8,11 +8,11 @@ namespace {
 
 // The palmtop knows one machine; the HP100 mode alone picks the label.
 constexpr MachineLabel kLabels[] = {
-    {kAnyValue, 0, "ＤＯＳﾏｼﾝ       汎用"},
-    {kAnyValue, 1, "ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 1-1"},
-    {kAnyValue, 2, "ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 1-2"},
-    {kAnyValue, 3, "ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 2-1"},
-    {kAnyValue, 4, "ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 2-2"},
+    {kAnyValue, 0, Cp932Literal("ＤＯＳﾏｼﾝ       汎用")},
+    {kAnyValue, 1, Cp932Literal("ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 1-1")},
+    {kAnyValue, 2, Cp932Literal("ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 1-2")},
+    {kAnyValue, 3, Cp932Literal("ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 2-1")},
+    {kAnyValue, 4, Cp932Literal("ﾋｭｰﾚｯﾄﾊﾟｯｶｰﾄﾞ   HP100  mode 2-2")},
 };
 
 constexpr std::string_view kSelectionLines[] = {

@@ -162,10 +162,11 @@ void HostMachine::change_due_at(std::int64_t calendar_second) {
 }
 
 // A pass that asks for its progress to be shown again and again gets a frame at most once a
-// display interval; what it asked for last goes out at the next file operation or wait.
+// display interval; what it asked for last goes out at the next file operation or wait. The
+// first frame after input answers a key and goes out at once: the wait would send it anyway.
 void HostMachine::present() {
   const auto now = std::chrono::steady_clock::now();
-  if (!last_frame_ || now - *last_frame_ >= frame_interval_) {
+  if (!last_frame_ || input_since_frame_ || now - *last_frame_ >= frame_interval_) {
     render();
   } else {
     present_held_ = true;
@@ -348,6 +349,7 @@ void HostMachine::read_input() {
       return;
     }
     if (got < 0) return;
+    input_since_frame_ = true;
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
     // A read that did not fill the buffer took all there was: no second look at the terminal.
     if (static_cast<std::size_t>(got) < sizeof buffer) return;
@@ -412,6 +414,7 @@ void HostMachine::render() {
     session_.write(synchronized_update(render_full(wanted)));
     now_shown(wanted);
     last_frame_ = std::chrono::steady_clock::now();
+    input_since_frame_ = false;
     display_ = Display::screen;
     dirty_ = false;
     return;
@@ -422,6 +425,7 @@ void HostMachine::render() {
   if (!frame_.empty()) {
     session_.write(frame_);
     last_frame_ = std::chrono::steady_clock::now();
+    input_since_frame_ = false;
   }
   if (&wanted == spare_.get()) {
     now_shown(wanted);

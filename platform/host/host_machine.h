@@ -144,7 +144,8 @@ class HostMachine : public Machine {
   bool polling_ = false;                         // the last wait was a poll that found no key
   std::chrono::microseconds frame_interval_;
   std::optional<std::chrono::steady_clock::time_point> last_frame_;
-  bool present_held_ = false;  // present() was asked for and is held back
+  bool present_held_ = false;       // present() was asked for and is held back
+  bool input_since_frame_ = false;  // the terminal sent input after the last frame
 };
 
 }  // namespace vantro

@@ -17,9 +17,11 @@ constexpr int kFailureStatus = 1;
 // A process ended by a signal it handled reports 128 + the signal, as a shell does.
 constexpr int kSignalStatusBase = 128;
 
+// Through fwrite, as the program's other messages go: one C library function fewer to bind.
+void put_error(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
 void report(std::string_view program_name, const std::string& message) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
-               message.c_str());
+  put_error(std::string(program_name) + ": " + message + "\n");
 }
 
 }  // namespace
@@ -49,7 +51,7 @@ int run_on_terminal(std::string_view program_name, const HostOptions& options,
   const std::string speech = machine ? machine->speech_note() : "";
   // Nothing goes to stderr before the terminal is given back: it shares the user's screen.
   machine.reset();
-  if (!parting.empty()) std::fputs(parting.c_str(), stderr);
+  put_error(parting);
   if (!speech.empty()) report(program_name, speech);
   if (failure) {
     report(program_name, *failure);

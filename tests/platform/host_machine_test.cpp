@@ -212,6 +212,28 @@ TEST(HostMachine, PresentIsPacedAndWhatItHeldBackGoesOutBeforeAFileOperationOrAW
   EXPECT_NE(pty.output().find('c'), std::string::npos);
 }
 
+// The drill shows its next card and then writes the answer to the log: the frame that answers
+// a key goes out at once, not after the write, however soon after the frame before it came.
+TEST(HostMachine, TheFirstPresentAfterAKeyIsNotHeldBack) {
+  Pty pty;
+  HostOptions options = pty.options();
+  options.frame_interval = std::chrono::hours(1);
+  HostMachine machine(options);
+  machine.console_write("a");
+  machine.present();
+  EXPECT_NE(pty.output().find('a'), std::string::npos);
+  pty.type("x");
+  pty.settle();
+  EXPECT_EQ(machine.read_key_byte(), 'x');
+  pty.output();  // what the wait for the key drew
+  machine.console_write("b");
+  machine.present();
+  EXPECT_NE(pty.output().find('b'), std::string::npos) << "the answer to the key was held back";
+  machine.console_write("c");
+  machine.present();
+  EXPECT_EQ(pty.output(), "") << "a second present paces as before";
+}
+
 // Renders per pass: a load of 2000 cards prints 500 progress marks, asking each time for them
 // to be shown; paced, the terminal gets the heading and then everything at once before the
 // work files are made. Unpaced, every mark is a frame.
