@@ -70,9 +70,14 @@ bool numbered(std::string_view tag) {
   return take(tag, " (") && tag.ends_with(")") && all_of(tag.substr(0, tag.size() - 1), is_digit);
 }
 
-// "-DESKTOP-ABC123": the name of the computer whose copy lost, at most 15 characters.
+// "-DESKTOP-ABC123": the name of the computer whose copy lost, at most 15 characters, in the
+// capitals Windows shows it in, so that a name of the user's own ("VANTRO-old.HST") is none.
+bool is_computer_name_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
 bool computer_name(std::string_view tag) {
-  return take(tag, "-") && tag.size() <= 15 && all_of(tag, is_name_char);
+  return take(tag, "-") && tag.size() <= 15 && all_of(tag, is_computer_name_char);
 }
 
 struct Maker {

@@ -33,6 +33,7 @@ const NameCase kNames[] = {
     {"VANTRO (1).HST", "VANTRO.HST", "Google Drive"},
     {"VANTRO (copy).HST", "VANTRO.HST", nullptr},
     {"VANTRO-DESKTOP-AB12.HST", "VANTRO.HST", "OneDrive"},
+    {"VANTRO-old.HST", "VANTRO.HST", nullptr},
     {"VANTRO.HST", "VANTRO.HST", nullptr},
     {"VANTRO1.HST", "VANTRO.HST", nullptr},
     {"VANTRO.HST.log", "VANTRO.HST", nullptr},
