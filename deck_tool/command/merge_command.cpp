@@ -138,7 +138,10 @@ std::string merge_usage_problem(const MergeArguments& a) {
   return {};
 }
 
-int run_merge(const MergeArguments& a, const ToolEnvironment& env, ToolIo& io) {
+int run_merge(const MergeArguments& given, const ToolEnvironment& env, ToolIo& io) {
+  // The deck written is the one a drill would load, whatever the case it is named in.
+  MergeArguments a = given;
+  a.output = as_the_drill_finds(given.output);
   if (same_file(a.a, a.b) && a.a_log == a.b_log) {
     io.error(a.b, 0, "is the same file as " + a.a + ": nothing to merge");
     return kProblem;

@@ -132,8 +132,6 @@ bool ToolIo::write_stream_file(const std::string& path, std::string_view bytes) 
   return true;
 }
 
-namespace {
-
 // A name the drill programs find in any case (vantro.hst for VANTRO.HST) is the file they would
 // load: the one of that name in any case that is there, so that the tool never writes a deck
 // beside the one a drill holds, which the drill would never load.
@@ -146,8 +144,6 @@ std::string as_the_drill_finds(const std::string& path) {
   if (!std::filesystem::exists(std::filesystem::symlink_status(found, ec))) return path;
   return found.string();
 }
-
-}  // namespace
 
 bool ToolIo::output_taken(const std::string& given, bool force) {
   if (given == "-" || force) return false;

@@ -14,6 +14,10 @@
 
 namespace vantro::deck {
 
+// A name the drill programs find in any case (vantro.hst for VANTRO.HST) is the file they would
+// load: the one of that name in any case that is there; any other path as it is.
+std::string as_the_drill_finds(const std::string& path);
+
 inline constexpr std::string_view kToolName = "vantro-deck";
 
 class ToolIo {

@@ -95,6 +95,20 @@ TEST(MergeTool, ADeckSavedBesideJoinsTheChangedHistoryFile) {
   EXPECT_EQ(f.files(), before);
 }
 
+// -o in another case names the deck the drill would load: it is A, merged in place, and no
+// second file of the same name in other letters is made beside it.
+TEST(MergeTool, AnOutputNamedInOtherLettersIsTheDeckTheDrillLoads) {
+  SavedBeside f;
+  PosixFileSystem files;
+  const Outcome out =
+      run_tool(files, {"merge", f.path("VANTRO.HST"), f.path(kBeside), "-o", f.path("vantro.hst")});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "vantro.hst"));
+  const HistoryReading r =
+      read_history(read_file(f.dir / "VANTRO.HST"), HistoryScan::until_refused);
+  EXPECT_EQ(r.headers.size(), 4U);
+}
+
 TEST(MergeTool, ADrillHoldingTheDeckOrAnOutputThatExistsRefusesTheMerge) {
   SavedBeside f;
   PosixFileSystem files;
