@@ -10,7 +10,14 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-fuzz_seconds=${VANTRO_FUZZ_SECONDS:-10}
+fuzz_parallel=$((jobs < 8 ? jobs : 8))
+fuzz_targets=$(find fuzz -maxdepth 1 -name '*.cpp' | wc -l)
+# Each target fuzzes 10 s where the cores allow, less where they do not, so that the stage keeps
+# to about a minute on a machine of two cores (never under 4 s a target: the committed seeds
+# alone take a second or two to replay). VANTRO_FUZZ_SECONDS sets it.
+fuzz_seconds=$((60 * fuzz_parallel / (fuzz_targets > 0 ? fuzz_targets : 1)))
+fuzz_seconds=$((fuzz_seconds > 10 ? 10 : fuzz_seconds < 4 ? 4 : fuzz_seconds))
+fuzz_seconds=${VANTRO_FUZZ_SECONDS:-$fuzz_seconds}
 stage() { echo "== $1 (at ${SECONDS} s)"; }
 
 stage "format"
@@ -126,5 +133,5 @@ fuzz_one() {
 export -f fuzz_one
 export fuzz_seconds
 find build-san/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
-  xargs -P "$((jobs < 8 ? jobs : 8))" -I{} bash -c 'fuzz_one "$1"' _ {}
+  xargs -P "$fuzz_parallel" -I{} bash -c 'fuzz_one "$1"' _ {}
 echo "all tests passed (in ${SECONDS} s)"
