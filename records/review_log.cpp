@@ -179,6 +179,17 @@ int ReviewLog::open_file() {
   return error;
 }
 
+// Appends into a file that someone has removed or put something else in the place of would be
+// lost without a word: the log's name must still lead to the file held.
+int ReviewLog::check_held_file() {
+  struct stat named {};
+  struct stat held {};
+  if (::lstat(path_.c_str(), &named) != 0) return errno;
+  if (machine_->files().fstat(file_->fd(), held) != 0) return errno;
+  if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) return 0;
+  return S_ISDIR(named.st_mode) ? EISDIR : kFileChanged;
+}
+
 // A log this session began and could not write whole goes, so that the next try begins it anew.
 void ReviewLog::drop_new_file() {
   file_.reset();
@@ -202,6 +213,8 @@ int ReviewLog::write_pending(bool with_identities) {
   if (pending_.empty() && !(with_identities && exists_ && !preamble_.empty())) return 0;
   if (!file_) {
     if (const int error = open_file(); error != 0) return error;
+  } else if (const int error = check_held_file(); error != 0) {
+    return error;
   }
   FileSystem& fs = machine_->files();
   char last = '\n';

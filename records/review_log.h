@@ -106,6 +106,7 @@ class ReviewLog {
   bool append(bool with_identities);
   int write_pending(bool with_identities);
   int open_file();
+  int check_held_file();
   void drop_new_file();
 
   Machine* machine_ = nullptr;

@@ -53,7 +53,10 @@ struct Session {
 void disk_full(Session& s, const TempDir&) {
   s.sim.sim_files().fail_file("VANTRO.HST.log", "pwrite", ENOSPC);
 }
+// Whether or not the log is there and held open, a folder takes its name: appends into a
+// removed file would reach nobody.
 void log_made_a_folder(Session&, const TempDir& dir) {
+  std::filesystem::remove(dir / "VANTRO.HST.log");
   std::filesystem::create_directory(dir / "VANTRO.HST.log");
 }
 
@@ -101,6 +104,12 @@ TEST(ReviewLogShortfall, TheDeckIsSavedTheUserToldAndTheNextLoadCountsNothingTwi
        {kNotWritten, kDeckSafe, none_of_two, kFolder},
        0,
        "【  学習記録 VANTRO.HST.log は使えません。学習は記録されません。 】"},
+      {"the log held replaced by a folder in the middle",
+       1,
+       log_made_a_folder,
+       {kNotWritten, kDeckSafe, one_of_two, kFolder},
+       0,
+       "【  学習記録 VANTRO.HST.log は使えません。学習は記録されません。 】"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -127,7 +136,9 @@ TEST(ReviewLogShortfall, TheDeckIsSavedTheUserToldAndTheNextLoadCountsNothingTwi
     ASSERT_EQ(next.load(c.next_load_says != nullptr), 3) << c.name;
     EXPECT_EQ(deck_headers(next.ctx), answered) << c.name;
     EXPECT_FALSE(next.shown("復元")) << c.name;
-    if (c.next_load_says != nullptr) EXPECT_TRUE(next.shown(c.next_load_says)) << c.name;
+    if (c.next_load_says != nullptr) {
+      EXPECT_TRUE(next.shown(c.next_load_says)) << c.name;
+    }
     if (c.logged > 0) {
       EXPECT_EQ(logged_changes(dir / "VANTRO.HST.log").size(), std::size_t(c.logged)) << c.name;
       EXPECT_EQ(logged_count(dir / "VANTRO.HST.log", LogKind::saved), 0) << c.name;
