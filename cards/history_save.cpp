@@ -168,6 +168,53 @@ SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
   return SaveOutcome::saved_beside;
 }
 
+// The deck's bytes into its history file, or beside it when another program has changed it.
+SaveOutcome write_history(Context& ctx, const std::string& bytes) {
+  const std::string& name = ctx.deck_files.history;
+  // Written over only when it is still the file loaded: nothing another program wrote into it
+  // since is undone.
+  const std::filesystem::path path = resolve_fixed_name(ctx.current_dir, name);
+  int error = 0;
+  Replace replace = Replace::existing;
+  switch (history_on_disk(ctx, path, error)) {
+    case OnDisk::as_loaded:
+      break;
+    case OnDisk::missing:
+      // Nobody's work is there; but a file that appears meanwhile is kept.
+      replace = Replace::never;
+      break;
+    case OnDisk::changed:
+      return save_beside_history(ctx, path, bytes);
+    case OnDisk::unreadable:
+      return failed(ctx, {format_text(sjis(kCannotCheck), name.c_str()), reason_line(error)});
+  }
+  // Every change reaches the log before the history file holds it, so that a save cut short
+  // is brought back at the next load, and one that got through is not applied again.
+  ctx.review_log.flush();
+  error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
+  if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
+  if (error == kNotSynced) {
+    ctx.review_log.saved();
+    // The work files stay: they are all a power cut would leave of the session.
+    ctx.work.reset();
+    std::vector<std::string> report = {format_text(sjis(kWrittenNotSynced), name.c_str()),
+                                       sjis(kMayBeUndone)};
+    const std::vector<std::string> log_lines = end_saved_deck(ctx, name, {});
+    report.insert(report.end(), log_lines.begin(), log_lines.end());
+    report_failure(ctx.console, report);
+    return SaveOutcome::saved;
+  }
+  if (error != 0) {
+    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
+  }
+  ctx.review_log.saved();
+  if (const std::vector<std::string> log_lines = end_saved_deck(ctx, name, {});
+      !log_lines.empty()) {
+    report_failure(ctx.console, log_lines);
+  }
+  return SaveOutcome::saved;
+}
+
 }  // namespace
 
 SaveOutcome save_history(Context& ctx, int n) {
@@ -212,48 +259,7 @@ SaveOutcome save_history(Context& ctx, int n) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line;
 
-  // Written over only when it is still the file loaded: nothing another program wrote into it
-  // since is undone.
-  const std::filesystem::path path = resolve_fixed_name(ctx.current_dir, name);
-  int error = 0;
-  Replace replace = Replace::existing;
-  switch (history_on_disk(ctx, path, error)) {
-    case OnDisk::as_loaded:
-      break;
-    case OnDisk::missing:
-      // Nobody's work is there; but a file that appears meanwhile is kept.
-      replace = Replace::never;
-      break;
-    case OnDisk::changed:
-      return save_beside_history(ctx, path, bytes);
-    case OnDisk::unreadable:
-      return failed(ctx, {format_text(sjis(kCannotCheck), name.c_str()), reason_line(error)});
-  }
-  // Every change reaches the log before the history file holds it, so that a save cut short
-  // is brought back at the next load, and one that got through is not applied again.
-  ctx.review_log.flush();
-  error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
-  if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
-  if (error == kNotSynced) {
-    ctx.review_log.saved();
-    // The work files stay: they are all a power cut would leave of the session.
-    ctx.work.reset();
-    std::vector<std::string> report = {format_text(sjis(kWrittenNotSynced), name.c_str()),
-                                       sjis(kMayBeUndone)};
-    const std::vector<std::string> log_lines = end_saved_deck(ctx, name, {});
-    report.insert(report.end(), log_lines.begin(), log_lines.end());
-    report_failure(ctx.console, report);
-    return SaveOutcome::saved;
-  }
-  if (error != 0) {
-    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
-  }
-  ctx.review_log.saved();
-  if (const std::vector<std::string> log_lines = end_saved_deck(ctx, name, {});
-      !log_lines.empty()) {
-    report_failure(ctx.console, log_lines);
-  }
-  return SaveOutcome::saved;
+  return write_history(ctx, bytes);
 }
 
 }  // namespace vantro
