@@ -11,6 +11,7 @@
 #include "card_format/history_line.h"
 #include "card_format/history_rules.h"
 #include "cards/failure_report.h"
+#include "cards/log_shortfall_report.h"
 #include "cards/progress_marks.h"
 #include "cards/saved_beside.h"
 #include "console/text.h"
@@ -96,10 +97,21 @@ SaveOutcome failed(Context& ctx, std::vector<std::string> lines) {
 
 // The deck's life ends: its work files go, and its history file is free for other programs.
 void end_deck(Context& ctx) {
-  ctx.work->remove();
+  if (ctx.work) ctx.work->remove();
   ctx.work.reset();
   ctx.history_lock.reset();
   ctx.review_log = ReviewLog{};
+}
+
+// The deck is safe on the disk: what its review log lacks of the session is kept for the
+// message, which follows the save's own lines, if any.
+std::vector<std::string> end_saved_deck(Context& ctx, const std::string& saved_as,
+                                        const std::string& loaded) {
+  const LogShortfall shortfall = ctx.review_log.shortfall();
+  end_deck(ctx);
+  if (!shortfall.any()) return {};
+  ctx.log_shortfall = shortfall;
+  return log_shortfall_lines(shortfall, saved_as, loaded);
 }
 
 // The deck is given up: its work files go, the history file stays as it was.
@@ -145,13 +157,62 @@ SaveOutcome save_beside_history(Context& ctx, const std::filesystem::path& path,
   }
   // The deck is safe before the user is asked to read about it.
   ctx.review_log.saved_elsewhere(saved.path);
-  end_deck(ctx);
+  const std::vector<std::string> log_lines = end_saved_deck(ctx, beside, name);
   ctx.saved_beside = beside;
-  report_failure(ctx.console,
-                 {format_text(sjis(kChangedOnDisk), name.c_str()), sjis(kKeptBoth),
-                  format_text(sjis(kSavedAs), beside.c_str()), sjis(kMergeHint),
-                  format_text(sjis(kMergeCommand), name.c_str(), beside.c_str(), name.c_str())});
+  std::vector<std::string> lines = {
+      format_text(sjis(kChangedOnDisk), name.c_str()), sjis(kKeptBoth),
+      format_text(sjis(kSavedAs), beside.c_str()), sjis(kMergeHint),
+      format_text(sjis(kMergeCommand), name.c_str(), beside.c_str(), name.c_str())};
+  lines.insert(lines.end(), log_lines.begin(), log_lines.end());
+  report_failure(ctx.console, lines);
   return SaveOutcome::saved_beside;
+}
+
+// The deck's bytes into its history file, or beside it when another program has changed it.
+SaveOutcome write_history(Context& ctx, const std::string& bytes) {
+  const std::string& name = ctx.deck_files.history;
+  // Written over only when it is still the file loaded: nothing another program wrote into it
+  // since is undone.
+  const std::filesystem::path path = resolve_fixed_name(ctx.current_dir, name);
+  int error = 0;
+  Replace replace = Replace::existing;
+  switch (history_on_disk(ctx, path, error)) {
+    case OnDisk::as_loaded:
+      break;
+    case OnDisk::missing:
+      // Nobody's work is there; but a file that appears meanwhile is kept.
+      replace = Replace::never;
+      break;
+    case OnDisk::changed:
+      return save_beside_history(ctx, path, bytes);
+    case OnDisk::unreadable:
+      return failed(ctx, {format_text(sjis(kCannotCheck), name.c_str()), reason_line(error)});
+  }
+  // Every change reaches the log before the history file holds it, so that a save cut short
+  // is brought back at the next load, and one that got through is not applied again.
+  ctx.review_log.flush();
+  error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
+  if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
+  if (error == kNotSynced) {
+    ctx.review_log.saved();
+    // The work files stay: they are all a power cut would leave of the session.
+    ctx.work.reset();
+    std::vector<std::string> report = {format_text(sjis(kWrittenNotSynced), name.c_str()),
+                                       sjis(kMayBeUndone)};
+    const std::vector<std::string> log_lines = end_saved_deck(ctx, name, {});
+    report.insert(report.end(), log_lines.begin(), log_lines.end());
+    report_failure(ctx.console, report);
+    return SaveOutcome::saved;
+  }
+  if (error != 0) {
+    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
+  }
+  ctx.review_log.saved();
+  if (const std::vector<std::string> log_lines = end_saved_deck(ctx, name, {});
+      !log_lines.empty()) {
+    report_failure(ctx.console, log_lines);
+  }
+  return SaveOutcome::saved;
 }
 
 }  // namespace
@@ -161,6 +222,7 @@ SaveOutcome save_history(Context& ctx, int n) {
   const std::string& name = ctx.deck_files.history;
   console.printf(sjis(kUpdating), name.c_str());
   console.present();
+  ctx.log_shortfall.reset();
   if (!ctx.work) return SaveOutcome::failed;
   WorkFiles& work = *ctx.work;
 
@@ -197,43 +259,7 @@ SaveOutcome save_history(Context& ctx, int n) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line;
 
-  // Written over only when it is still the file loaded: nothing another program wrote into it
-  // since is undone.
-  const std::filesystem::path path = resolve_fixed_name(ctx.current_dir, name);
-  int error = 0;
-  Replace replace = Replace::existing;
-  switch (history_on_disk(ctx, path, error)) {
-    case OnDisk::as_loaded:
-      break;
-    case OnDisk::missing:
-      // Nobody's work is there; but a file that appears meanwhile is kept.
-      replace = Replace::never;
-      break;
-    case OnDisk::changed:
-      return save_beside_history(ctx, path, bytes);
-    case OnDisk::unreadable:
-      return failed(ctx, {format_text(sjis(kCannotCheck), name.c_str()), reason_line(error)});
-  }
-  // Every change reaches the log before the history file holds it, so that a save cut short
-  // is brought back at the next load, and one that got through is not applied again.
-  ctx.review_log.flush();
-  error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
-  if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
-  if (error == kNotSynced) {
-    ctx.review_log.saved();
-    ctx.work.reset();
-    ctx.history_lock.reset();
-    ctx.review_log = ReviewLog{};
-    report_failure(ctx.console,
-                   {format_text(sjis(kWrittenNotSynced), name.c_str()), sjis(kMayBeUndone)});
-    return SaveOutcome::saved;
-  }
-  if (error != 0) {
-    return failed(ctx, {format_text(sjis(kCannotWrite), name.c_str()), reason_line(error)});
-  }
-  ctx.review_log.saved();
-  end_deck(ctx);
-  return SaveOutcome::saved;
+  return write_history(ctx, bytes);
 }
 
 }  // namespace vantro

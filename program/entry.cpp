@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards/log_shortfall_report.h"
 #include "console/graphics_hooks.h"
 #include "console/ibm_screen.h"
 #include "console/program_exit.h"
@@ -86,9 +87,11 @@ int end_on_signal(Context& ctx, int signal) {
       const char* beside = ctx.saved_beside->c_str();
       message = format_text(sjis(kSavedBesideOnSignal), name.c_str(), beside, name.c_str(), beside,
                             name.c_str());
-    } else if (outcome == SaveOutcome::saved) {
+    } else if (outcome == SaveOutcome::saved || ctx.log_shortfall) {
+      // A save that has something to say of the log is done before it waits for a key.
       message = format_text(sjis(kSavedOnSignal), name.c_str());
     }
+    if (ctx.log_shortfall) message += "\n" + log_shortfall_parting(*ctx.log_shortfall);
   }
   restore_screen(ctx.console);
   if (!message.empty()) ctx.machine.set_parting_message(message);

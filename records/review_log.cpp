@@ -137,6 +137,7 @@ void ReviewLog::record(const CardChange& change) {
   kept.result = change.result;
   kept.change.where = kept.change.flip = kept.change.result = {};
   changed_ = true;
+  ++unwritten_;
 }
 
 void ReviewLog::write_recorded() {
@@ -160,19 +161,33 @@ void ReviewLog::write_recorded() {
   recorded_.clear();
 }
 
-bool ReviewLog::open_file() {
+int ReviewLog::open_file() {
   FileSystem& fs = machine_->files();
   // Never through a link someone has put in the log's place; read as well, for its last byte.
   const int fd =
       fs.open(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   file_.emplace(fs, fd);
   struct stat st {};
-  if (fs.fstat(fd, st) != 0 || !S_ISREG(st.st_mode)) {
-    file_.reset();
-    return false;
+  int error = 0;
+  if (fs.fstat(fd, st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
   }
-  return true;
+  if (error != 0) file_.reset();
+  return error;
+}
+
+// Appends into a file that someone has removed or put something else in the place of would be
+// lost without a word: the log's name must still lead to the file held.
+int ReviewLog::check_held_file() {
+  struct stat named {};
+  struct stat held {};
+  if (::lstat(path_.c_str(), &named) != 0) return errno;
+  if (machine_->files().fstat(file_->fd(), held) != 0) return errno;
+  if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) return 0;
+  return S_ISDIR(named.st_mode) ? EISDIR : kFileChanged;
 }
 
 // A log this session began and could not write whole goes, so that the next try begins it anew.
@@ -186,36 +201,52 @@ bool ReviewLog::flush() { return append(false); }
 bool ReviewLog::append(bool with_identities) {
   if (!active()) return true;
   write_recorded();
-  if (pending_.empty() && !(with_identities && exists_ && !preamble_.empty())) return true;
-  if (!file_ && !open_file()) return false;
+  error_ = write_pending(with_identities);
+  if (error_ != 0) return false;
+  unwritten_ = 0;
+  if (changed_) on_disk_ = true;
+  return true;
+}
+
+// 0 once what is pending is on the disk, else the errno of the step that failed.
+int ReviewLog::write_pending(bool with_identities) {
+  if (pending_.empty() && !(with_identities && exists_ && !preamble_.empty())) return 0;
+  if (!file_) {
+    if (const int error = open_file(); error != 0) return error;
+  } else if (const int error = check_held_file(); error != 0) {
+    return error;
+  }
   FileSystem& fs = machine_->files();
   char last = '\n';
   if (check_end_) {
     // What a failed append left of a line ends here, so that the next line stands whole.
     struct stat st {};
-    if (fs.fstat(file_->fd(), st) != 0) return false;
-    if (st.st_size > 0 && read_exactly(fs, file_->fd(), &last, 1, st.st_size - 1) != 0) {
-      return false;
+    if (fs.fstat(file_->fd(), st) != 0) return errno;
+    if (st.st_size > 0) {
+      if (const int error = read_exactly(fs, file_->fd(), &last, 1, st.st_size - 1); error != 0) {
+        return error;
+      }
     }
   }
   std::string bytes(last == '\n' ? 0 : 1, '\n');
   bytes += preamble_;
   bytes += pending_;
-  if (write_exactly(fs, file_->fd(), bytes.data(), bytes.size(), 0) != 0 ||
-      fs.fsync(file_->fd()) != 0) {
+  int error = write_exactly(fs, file_->fd(), bytes.data(), bytes.size(), 0);
+  if (error == 0 && fs.fsync(file_->fd()) != 0) error = errno;
+  if (error != 0) {
     if (exists_) {
       check_end_ = true;
     } else {
       drop_new_file();
     }
-    return false;
+    return error;
   }
   if (!exists_) sync_folder(fs, path_.parent_path());
   exists_ = true;
   check_end_ = false;
   preamble_.clear();
   pending_.clear();
-  return true;
+  return 0;
 }
 
 std::string ReviewLog::end_line(LogKind kind, std::string_view session, std::string_view file) {
@@ -233,8 +264,10 @@ void ReviewLog::saved() {
   write_recorded();
   if (changed_) pending_ += end_line(LogKind::saved, session_);
   for (const std::string& session : adopted_) pending_ += end_line(LogKind::saved, session);
+  // Without a line of the session on the disk, a missing end line leaves nothing open.
+  const bool ends = on_disk_ || !adopted_.empty();
   // A log that is there learns of cards edited, moved or removed even when none was studied.
-  append(true);
+  if (!append(true) && ends) end_unwritten_ = true;
 }
 
 void ReviewLog::discarded() {
@@ -249,10 +282,10 @@ void ReviewLog::saved_elsewhere(const std::filesystem::path& beside_history) {
   flush();
   FileSystem& fs = machine_->files();
   std::string bytes;
-  bool readable = true;
+  int beside_error = 0;
   if (exists_) {
     const DataFile file = read_data_file(fs, path_, kReviewLogLimit);
-    readable = file.status == DataFile::Status::ok;
+    if (file.status != DataFile::Status::ok) beside_error = file.error != 0 ? file.error : EIO;
     bytes = file.bytes.substr(0, file.bytes.rfind('\n') + 1);
   }
   bytes += preamble_ + pending_;
@@ -260,15 +293,24 @@ void ReviewLog::saved_elsewhere(const std::filesystem::path& beside_history) {
   for (const std::string& session : adopted_) bytes += end_line(LogKind::saved, session);
   // The deck beside gets the log only whole; this log says where the changes went either way,
   // so that its next load never applies them a second time.
-  if (readable) {
-    write_file_atomically(fs, beside_history.string() + ".log", bytes, Replace::never, mode_);
+  if (beside_error == 0) {
+    beside_error =
+        write_file_atomically(fs, beside_history.string() + ".log", bytes, Replace::never, mode_);
   }
   const std::string name = beside_history.filename().string();
   if (changed_) pending_ += end_line(LogKind::elsewhere, session_, name);
   for (const std::string& session : adopted_) {
     pending_ += end_line(LogKind::elsewhere, session, name);
   }
-  flush();
+  const bool moved = flush();
+  if (!file_written(beside_error)) {
+    // The deck beside has none of the session's changes in a log of its own.
+    unwritten_ = static_cast<int>(sequence_);
+    error_ = beside_error;
+  } else {
+    unwritten_ = 0;
+  }
+  if (!moved && (on_disk_ || !adopted_.empty())) end_unwritten_ = true;
 }
 
 }  // namespace vantro

@@ -40,6 +40,15 @@ struct ReviewLogOpening {
   int unusable = 0;   // the errno (or kNotReviewLog) of a log that cannot be used this session
 };
 
+// What of the session the log lacks when its save is done: the deck holds it all the same.
+struct LogShortfall {
+  int changes = 0;        // changes recorded that never reached the disk
+  bool end_line = false;  // the line that marks the session saved never reached it
+  int error = 0;          // the errno (or kNotRegularFile ...) of the last write that failed
+  std::string log_name;   // the log's file name
+  bool any() const { return changes > 0 || end_line; }
+};
+
 // A file with the log's name that is no review log of ours: it is left alone.
 inline constexpr int kNotReviewLog = -100;
 
@@ -78,6 +87,10 @@ class ReviewLog {
   bool flush();
   // The session's changes, and those it brought back, are in the history file now.
   void saved();
+  // What the log still lacks; after saved() or saved_elsewhere(), what the user must be told.
+  LogShortfall shortfall() const {
+    return {unwritten_, end_unwritten_, error_, path_.filename().string()};
+  }
   // The user left with the break key: the session's changes are never brought back.
   void discarded();
   // The session's deck went into `beside_history`: its log gets the changes, marked saved,
@@ -91,7 +104,9 @@ class ReviewLog {
   // The recorded changes become lines at the end of `pending_`.
   void write_recorded();
   bool append(bool with_identities);
-  bool open_file();
+  int write_pending(bool with_identities);
+  int open_file();
+  int check_held_file();
   void drop_new_file();
 
   Machine* machine_ = nullptr;
@@ -108,6 +123,10 @@ class ReviewLog {
   bool check_end_ = false;            // the file may end in the middle of a line
   bool changed_ = false;              // the session recorded a change
   std::uint32_t sequence_ = 0;
+  int unwritten_ = 0;           // changes recorded and not yet on the disk
+  bool end_unwritten_ = false;  // the session's end line failed
+  bool on_disk_ = false;        // some of the session's changes are in the file
+  int error_ = 0;               // why the last append failed
   std::optional<HeldFile> file_;
 };
 

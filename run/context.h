@@ -56,6 +56,8 @@ struct Context {
   ReviewLog review_log;
   // Where the save of the loaded deck put it when its history file had changed behind it.
   std::optional<std::string> saved_beside;
+  // What the review log lacks of the session the last save wrote into the deck.
+  std::optional<LogShortfall> log_shortfall;
   CardOrderTable card_order_table{};
   LevelCounts level_counts{};
   Random random;

@@ -106,5 +106,35 @@ INSTANTIATE_TEST_SUITE_P(ReviewLogInATerminal, EndedFromOutside,
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// A folder in the log's place before the first answer: the save still writes the deck, and
+// its message says the answers are not in the log, and why.
+TEST(ReviewLogInATerminal, ALogThatCannotBeWrittenIsToldAfterTheSave) {
+  Folder folder;
+  const std::string demo = read_file(kDemo / "VANTRO.HST");
+  write_file(folder.dir / "VANTRO.HST", demo);
+  PtyProgram program(VANTRO_BINARY, folder.dir.path());
+  ASSERT_TRUE(start(program));
+  keys(program, {"0"});
+  ASSERT_TRUE(program.wait_for(kMainMenu));
+  std::filesystem::create_directory(folder.dir / "VANTRO.HST.log");
+  ASSERT_TRUE(grade_cards_four(program, 1)) << program.screen_text();
+  keys(program, {"x"});
+  ASSERT_TRUE(program.pump_until([&] { return answer_shown(program); }) && program.wait_idle());
+  keys(program, {"\033"});
+  ASSERT_TRUE(program.wait_for(kMainMenu)) << program.screen_text();
+  keys(program, {" ", "\r", "\033"});
+  ASSERT_TRUE(program.wait_for("理由: 同じ名前のディレクトリがあります")) << program.screen_text();
+  const std::string screen = test::flat(program.screen_text());
+  for (const char* line :
+       {"【  学習記録 VANTRO.HST.log に書き込めませんでした。 】",
+        "データファイル VANTRO.HST への保存はできています。",
+        "この回の 1 件の学習は、vantro-deck merge と書き出しでは使われません。"}) {
+    EXPECT_NE(screen.find(test::flat(line)), std::string::npos) << line << "\n" << screen;
+  }
+  keys(program, {" "});
+  test::expect_end(program, 0);
+  EXPECT_EQ(changed_lines(read_file(folder.dir / "VANTRO.HST"), demo).size(), 1U);
+}
+
 }  // namespace
 }  // namespace vantro
