@@ -270,6 +270,7 @@ int load_history(Context& ctx) {
   ctx.history_identity = file.identity;
   ctx.saved_beside.reset();
   ctx.log_shortfall.reset();
+  ctx.saved_not_synced = false;
   ctx.review_log = std::move(log);
   for (const HeaderRecord& header : headers) ++ctx.level_counts[header.level - 1U];
   return static_cast<int>(headers.size());

@@ -194,6 +194,7 @@ SaveOutcome write_history(Context& ctx, const std::string& bytes) {
   error = write_file_atomically(ctx.machine.files(), path, bytes, replace);
   if (error == EEXIST && replace == Replace::never) return save_beside_history(ctx, path, bytes);
   if (error == kNotSynced) {
+    ctx.saved_not_synced = true;  // before the message waits: a signal may end that wait
     ctx.review_log.saved();
     // The work files stay: they are all a power cut would leave of the session.
     ctx.work.reset();
@@ -223,6 +224,7 @@ SaveOutcome save_history(Context& ctx, int n) {
   console.printf(sjis(kUpdating), name.c_str());
   console.present();
   ctx.log_shortfall.reset();
+  ctx.saved_not_synced = false;
   if (!ctx.work) return SaveOutcome::failed;
   WorkFiles& work = *ctx.work;
 

@@ -28,6 +28,9 @@ constexpr std::string_view kSavedOnSignal = "[ %s ] に学習の記録を保存�
 constexpr std::string_view kSavedBesideOnSignal =
     "[ %s ] は書き換えられていたため、学習の記録を [ %s ] に保存して終了しました。\n"
     "二つを一つにするには: vantro-deck merge %s %s -o %s";
+constexpr std::string_view kSavedNotSyncedOnSignal =
+    "[ %s ] に学習の記録を書き込んで終了しましたが、未確定です。"
+    "停電などがあると、この回の学習の記録が失われることがあります。";
 constexpr std::string_view kNotSavedOnSignal =
     "[ %s ] に学習の記録を保存できませんでした。%s は元のままです。";
 // A shell reports a process ended by signal n with status 128 + n.
@@ -87,6 +90,9 @@ int end_on_signal(Context& ctx, int signal) {
       const char* beside = ctx.saved_beside->c_str();
       message = format_text(sjis(kSavedBesideOnSignal), name.c_str(), beside, name.c_str(), beside,
                             name.c_str());
+    } else if (ctx.saved_not_synced) {
+      // Written before its message waited for a key, which the signal cut short.
+      message = format_text(sjis(kSavedNotSyncedOnSignal), name.c_str());
     } else if (outcome == SaveOutcome::saved || ctx.log_shortfall) {
       // A save that has something to say of the log is done before it waits for a key.
       message = format_text(sjis(kSavedOnSignal), name.c_str());

@@ -58,6 +58,9 @@ struct Context {
   std::optional<std::string> saved_beside;
   // What the review log lacks of the session the last save wrote into the deck.
   std::optional<LogShortfall> log_shortfall;
+  // The last save wrote the history file, but its folder could not be synced: a power cut may
+  // yet undo it.
+  bool saved_not_synced = false;
   CardOrderTable card_order_table{};
   LevelCounts level_counts{};
   Random random;

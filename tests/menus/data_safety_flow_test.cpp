@@ -161,6 +161,27 @@ TEST(DataSafety, AHangupWithADeckLoadedSavesItAndEndsWithTheSignalsStatus) {
   }
 }
 
+// Regression: a save whose folder could not be synced had written the deck, but the signal cut
+// its message short and the terminal was told the history file was as it was.
+TEST(DataSafety, AHangupWhoseSaveCannotSyncItsFolderSaysTheDeckIsWrittenNotSure) {
+  Program program;
+  bool failing = false;
+  program.sim.set_player([&](SimMachine& sim) {
+    if (!failing && sim.screen().dump().find("ＭＡＩＮ　ＭＥＮＵ") != std::string::npos) {
+      sim.sim_files().fail_file(program.dir.path().filename().string(), "fsync", EIO);
+      failing = true;
+    }
+  });
+  program.sim.signal_at(9, SIGHUP);
+  const RunResult result = program.go(std::string(kStartUp) + "00");
+  ASSERT_EQ(result.exit_status, 128 + SIGHUP);
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(read_file(program.dir / "VANTRO.HST").substr(0, 15), "M[1]T[  3]L[2]D");
+  EXPECT_EQ(program.sim.parting_message(),
+            sjis("[ VANTRO.HST ] に学習の記録を書き込んで終了しましたが、未確定です。"
+                 "停電などがあると、この回の学習の記録が失われることがあります。"));
+}
+
 // The deck goes beside a history file another program has written since the load, and the
 // message left on the terminal names where.
 TEST(DataSafety, AHangupSavesBesideAHistoryFileChangedSinceTheLoadAndSaysWhere) {
