@@ -250,13 +250,7 @@ int ReviewLog::write_pending(bool with_identities) {
 }
 
 std::string ReviewLog::end_line(LogKind kind, std::string_view session, std::string_view file) {
-  const std::string time = local_time_of(machine_->calendar_seconds());
-  LogLine line;
-  line.kind = kind;
-  line.session = session;
-  line.time = time;
-  line.file = file;
-  return format_log_line(line);
+  return session_end_line(kind, session, local_time_of(machine_->calendar_seconds()), file);
 }
 
 void ReviewLog::saved() {

@@ -235,4 +235,14 @@ std::optional<LogLine> parse_log_line(std::string_view line) {
   return std::nullopt;
 }
 
+std::string session_end_line(LogKind kind, std::string_view session, std::string_view time,
+                             std::string_view file) {
+  LogLine line;
+  line.kind = kind;
+  line.session = session;
+  line.time = time;
+  line.file = file;
+  return format_log_line(line);
+}
+
 }  // namespace vantro

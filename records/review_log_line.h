@@ -70,4 +70,9 @@ std::string format_log_line(const LogLine& line);
 // A line without its line feed; nothing when it is not a whole line of a known kind.
 std::optional<LogLine> parse_log_line(std::string_view line);
 
+// The line that ends a session (saved, discarded, elsewhere with the file the deck went into),
+// at the local time `time` as the log writes it.
+std::string session_end_line(LogKind kind, std::string_view session, std::string_view time,
+                             std::string_view file = {});
+
 }  // namespace vantro

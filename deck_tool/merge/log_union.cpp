@@ -28,16 +28,6 @@ std::string removed_line(std::uint32_t id) {
   return format_log_line(out);
 }
 
-std::string end_line(LogKind kind, std::string_view session, std::string_view time,
-                     std::string_view file = {}) {
-  LogLine out;
-  out.kind = kind;
-  out.session = session;
-  out.time = time;
-  out.file = file;
-  return format_log_line(out);
-}
-
 // The identities of the merged deck's cards, and where the other log's identities go.
 struct Identities {
   std::vector<std::uint32_t> of_card;
@@ -128,20 +118,20 @@ std::string session_ends(const DeckCopy& base, const DeckCopy& other,
                          const std::vector<std::string>& appended, std::string_view time) {
   std::string out;
   for (const OpenSession& open : base.log.reading.open_sessions) {
-    out += end_line(LogKind::saved, open.id, time);
+    out += session_end_line(LogKind::saved, open.id, time);
   }
   for (const auto& [session, file] : base.log.elsewhere) {
-    if (other.log.saved.contains(session)) out += end_line(LogKind::saved, session, time);
+    if (other.log.saved.contains(session)) out += session_end_line(LogKind::saved, session, time);
   }
   for (const std::string& session : appended) {
     if (base.log.saved.contains(session) || base.log.discarded.contains(session)) continue;
     if (counts(other.log, session)) {
-      out += end_line(LogKind::saved, session, time);
+      out += session_end_line(LogKind::saved, session, time);
     } else if (other.log.discarded.contains(session)) {
-      out += end_line(LogKind::discarded, session, time);
+      out += session_end_line(LogKind::discarded, session, time);
     } else if (const auto went = other.log.elsewhere.find(session);
                went != other.log.elsewhere.end() && !base.log.elsewhere.contains(session)) {
-      out += end_line(LogKind::elsewhere, session, time, went->second);
+      out += session_end_line(LogKind::elsewhere, session, time, went->second);
     }
   }
   return out;
