@@ -109,6 +109,26 @@ TEST(MergeTool, AnOutputNamedInOtherLettersIsTheDeckTheDrillLoads) {
   EXPECT_EQ(r.headers.size(), 4U);
 }
 
+// A machine that stops between the two swaps leaves the merged log beside the old deck: the
+// same merge run again gives what the whole merge gives.
+TEST(MergeTool, AStopBetweenTheSwapsIsFinishedByTheSameMergeAgain) {
+  SavedBeside whole;
+  PosixFileSystem files;
+  ASSERT_EQ(whole.merge(files).status, 0);
+
+  SavedBeside stopped;
+  ASSERT_EQ(stopped.merge(files).status, 0);
+  write_file(stopped.dir / "VANTRO.HST", stopped.a.deck);  // the deck's swap never happened
+  const Outcome again = stopped.merge(files);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read_file(stopped.dir / "VANTRO.HST"), read_file(whole.dir / "VANTRO.HST"));
+  const std::string log = read_file(stopped.dir / "VANTRO.HST.log");
+  const HistoryReading r =
+      read_history(read_file(stopped.dir / "VANTRO.HST"), HistoryScan::until_refused);
+  EXPECT_EQ(deck_log_of(log, r.texts).answers.size(), 3U);
+  EXPECT_TRUE(read_review_log(log).open_sessions.empty());
+}
+
 TEST(MergeTool, ADrillHoldingTheDeckOrAnOutputThatExistsRefusesTheMerge) {
   SavedBeside f;
   PosixFileSystem files;
