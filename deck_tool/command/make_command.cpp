@@ -7,6 +7,7 @@
 #include "deck_tool/make/named_entries.h"
 #include "deck_tool/make/word_list.h"
 #include "deck_tool/model/ascii_text.h"
+#include "deck_tool/model/counted.h"
 #include "deck_tool/model/deck_builder.h"
 #include "deck_tool/model/history_check.h"
 #include "deck_tool/model/input_text.h"
@@ -282,7 +283,7 @@ int run_make(const MakeArguments& a, const ToolEnvironment& env, ToolIo& io) {
     return kProblem;
   }
   if (!io.write_output(a.output, made.deck, a.force)) return kProblem;
-  const std::string summary = std::to_string(made.cards) + " cards";
+  const std::string summary = counted(static_cast<long long>(made.cards), "card");
   if (a.output == "-") {
     io.error("standard output: " + summary);
   } else {

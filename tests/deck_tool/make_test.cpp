@@ -435,6 +435,17 @@ TEST_F(MakeCommand, WritesTheDeckAndTellsTheWordsNotFound) {
             0);
 }
 
+// The summary once said "1 cards" of a deck of one card.
+TEST_F(MakeCommand, TellsADeckOfOneCardInTheSingular) {
+  const test::Outcome file =
+      make({"-", "-o", at("D.HST"), "--dictionary", kExcerpt}, "apple\nxyzzy\n");
+  EXPECT_EQ(file.status, 0) << file.err;
+  EXPECT_NE(file.out.find("D.HST: 1 card\n"), std::string::npos) << file.out;
+  const test::Outcome piped = make({"-", "-o", "-", "--dictionary", kExcerpt}, "apple\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.err.find("standard output: 1 card\n"), std::string::npos) << piped.err;
+}
+
 TEST_F(MakeCommand, SkipLeavesOutTheWordsOfOtherDecks) {
   write_file(dir_ / "OLD.HST", card(kNew, "", "本", "Book") + card(kNew, "", "x", "dog"));
   const test::Outcome o =
