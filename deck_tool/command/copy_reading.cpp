@@ -73,10 +73,6 @@ std::optional<DeckCopy> read_deck_copy(FileSystem& files, const CopyFiles& copy,
       return std::nullopt;
     }
     log.path = log_path;
-    if (log.reading.damaged > 0) {
-      io.error(log_path, 0,
-               std::to_string(log.reading.damaged) + " damaged lines, kept as they are");
-    }
   }
   return make_copy(copy.name, std::move(*deck), std::move(log));
 }

@@ -64,8 +64,22 @@ bool lock_deck(FileSystem& files, const std::string& path, bool unlocked,
   return false;
 }
 
+// The merged log is A's (B's where A has none) with the other's answers: the lines of the log it
+// is made from stay, the other's lines that no reading takes in are not carried over.
+void tell_damaged(const DeckCopy& copy, bool base, ToolIo& io) {
+  const int damaged = copy.log.reading.damaged;
+  if (!copy.log.found || damaged == 0) return;
+  io.error(copy.log.path, 0,
+           counted(damaged, "damaged line") +
+               (base ? (damaged == 1 ? ", kept in the merged log as it is"
+                                     : ", kept in the merged log as they are")
+                     : ", left out of the merged log"));
+}
+
 void report(const MergeArguments& args, const MergeResult& result, const DeckCopy& a,
             const DeckCopy& b, ToolIo& io) {
+  tell_damaged(a, a.log.found, io);
+  tell_damaged(b, !a.log.found, io);
   const MergeCounts& c = result.counts;
   io.error(a.name + " (" + args.a + ") and " + b.name + " (" + args.b +
            "): " + counted(c.cards, "card") + " merged");

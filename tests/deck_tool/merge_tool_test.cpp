@@ -211,6 +211,32 @@ TEST(MergeTool, ASyncProgramsConflictCopyIsMergedWithTheLogOfItsOwnConflict) {
   EXPECT_EQ(deck_log_of(read_file(f.dir / "VANTRO.HST.log"), r.texts).answers.size(), 3U);
 }
 
+// A line of B's log that is no line of ours was told "kept as they are", though the merged log
+// is A's with B's answers, and a merge into B replaced B's log without it.
+TEST(MergeTool, DamagedLogLinesAreToldAsTheMergedLogKeepsThem) {
+  for (const bool into_b : {false, true}) {
+    SCOPED_TRACE(into_b ? "into B" : "into A");
+    SavedBeside f;
+    const std::string a_log = f.path("VANTRO.HST.log");
+    const std::string b_log = f.path(std::string(kBeside) + ".log");
+    write_file(a_log, *f.a.log + "damaged in A\n");
+    write_file(b_log, *f.b.log + "damaged in B\n");
+    PosixFileSystem files;
+    const Outcome out = run_tool(files, {"merge", f.path("VANTRO.HST"), f.path(kBeside), "-o",
+                                         f.path(into_b ? kBeside : "VANTRO.HST")});
+    ASSERT_EQ(out.status, 0) << out.err;
+    const std::string merged = read_file(into_b ? b_log : a_log);
+    EXPECT_NE(merged.find("damaged in A\n"), std::string::npos);
+    EXPECT_EQ(merged.find("damaged in B\n"), std::string::npos);
+    EXPECT_NE(out.err.find(a_log + ": 1 damaged line, kept in the merged log as it is"),
+              std::string::npos)
+        << out.err;
+    EXPECT_NE(out.err.find(b_log + ": 1 damaged line, left out of the merged log"),
+              std::string::npos)
+        << out.err;
+  }
+}
+
 TEST(MergeTool, CheckNamesTheConflictCopiesBesideADeckAndItsLog) {
   SavedBeside f;
   write_file(f.dir / "VANTRO (Taro's conflicted copy 2026-12-20).HST", kDeck);
