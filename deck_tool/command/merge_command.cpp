@@ -115,10 +115,14 @@ bool unchanged(const std::string& output, const std::string& a, const MergeResul
   return log.status == DataFile::Status::ok && log.bytes == *result.log;
 }
 
+std::filesystem::path log_of_output(const std::string& output) {
+  return ReviewLog::path_beside(real_path(output));
+}
+
 int write_merged(const MergeArguments& a, const MergeResult& result, const ToolEnvironment& env,
                  ToolIo& io) {
   const std::filesystem::path target = real_path(a.output);
-  const std::filesystem::path log_path = ReviewLog::path_beside(target);
+  const std::filesystem::path log_path = log_of_output(a.output);
   remove_stale_temporaries_of(env.files, target);
   remove_stale_temporaries_of(env.files, log_path);
   const PairWrite written =
@@ -164,6 +168,13 @@ int run_merge(const MergeArguments& given, const ToolEnvironment& env, ToolIo& i
   const bool into_b = same_file(a.output, a.b);
   if (!into_a && !into_b && !a.force && exists(a.output)) {
     io.error(a.output, 0, "exists; --force replaces it");
+    return kProblem;
+  }
+  // A log without its deck may be all that is left of one, or no log at all: the merged deck's
+  // log would take its place.
+  if (const std::string log = log_of_output(a.output).string();
+      !into_a && !into_b && !a.force && exists(log)) {
+    io.error(log, 0, "exists; --force replaces it");
     return kProblem;
   }
   // The locks are held until the merged deck is written.

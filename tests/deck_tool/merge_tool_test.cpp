@@ -150,6 +150,28 @@ TEST(MergeTool, ADrillHoldingTheDeckOrAnOutputThatExistsRefusesTheMerge) {
   EXPECT_EQ(f.files(), before);
 }
 
+// A new deck's name was checked, not its log's: a file where the merged log goes, beside a deck
+// that is not there, was replaced without --force.
+TEST(MergeTool, AFileWhereTheNewDecksLogGoesIsReplacedOnlyWhenForced) {
+  for (const std::string& there : {std::string("my notes\n"), *SavedBeside().a.log}) {
+    SavedBeside f;
+    write_file(f.dir / "NEW.HST.log", there);
+    const auto before = f.files();
+    PosixFileSystem files;
+    const std::vector<std::string> merge = {"merge", f.path("VANTRO.HST"), f.path(kBeside), "-o",
+                                            f.path("NEW.HST")};
+    const Outcome out = run_tool(files, merge);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.err.find("NEW.HST.log: exists; --force replaces it"), std::string::npos)
+        << out.err;
+    EXPECT_EQ(f.files(), before);
+    std::vector<std::string> forced = merge;
+    forced.push_back("--force");
+    ASSERT_EQ(run_tool(files, forced).status, 0);
+    EXPECT_TRUE(read_review_log(read_file(f.dir / "NEW.HST.log")).ours);
+  }
+}
+
 TEST(MergeTool, AFileInALogsPlaceThatIsNoLogStopsTheMerge) {
   SavedBeside f;
   write_file(f.dir / "VANTRO.HST.log", "not a log\n");
