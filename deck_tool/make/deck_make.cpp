@@ -146,6 +146,15 @@ bool is_plain_adverb(std::string_view word) {
   return std::binary_search(std::begin(kPlainAdverbs), std::end(kPlainAdverbs), word);
 }
 
+// The part of speech the senses of `key` are ranked for: the list's, else the adverb's for an
+// -ly word, else the verb's for the plain form of a past in -ed ("worked" is 働く, not 仕事).
+std::optional<WordClass> class_for_key(std::string_view own, std::string_view key, bool adverb,
+                                       std::optional<WordClass> wanted) {
+  if (key == own && adverb) return WordClass::adverb;
+  if (!wanted && key != own && own.ends_with("ed")) return WordClass::verb;
+  return wanted;
+}
+
 // A best word no teacher would give first when another form of the English has a better one.
 bool is_weak(const RankKey& key) { return key.tier > 0 || key.marked; }
 
@@ -176,9 +185,16 @@ std::optional<MadeCard> make_card(const ListedWord& word, const GlossIndex& inde
   for (const std::string& key : keys) {
     const auto found = index.find(key);
     if (found == index.end()) continue;
-    std::vector<RankedWord> ranked = rank_matches(
-        found->second, adverb && key == own ? std::optional(WordClass::adverb) : wanted, key,
-        data.compounds, data.costs, named_for(data, key));
+    const std::optional<WordClass> wanted_here = class_for_key(own, key, adverb, wanted);
+    std::vector<RankedWord> ranked = rank_matches(found->second, wanted_here, key, data.compounds,
+                                                  data.costs, named_for(data, key));
+    // The past's verb only where the verb is a common word: "rained" is 雨, not ばらつく.
+    const bool past_verb = !wanted && wanted_here == WordClass::verb;
+    if (past_verb && !ranked.empty() &&
+        (ranked.front().key.tier > 0 || ranked.front().key.uncommon)) {
+      ranked = rank_matches(found->second, wanted, key, data.compounds, data.costs,
+                            named_for(data, key));
+    }
     if (key == own) put_first(ranked, derived);
     const Japanese japanese = japanese_of(ranked, euc);
     if (japanese.first == nullptr) continue;

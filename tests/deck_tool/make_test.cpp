@@ -699,16 +699,30 @@ TEST_F(SchoolWordsTranslated, WithoutTheFrequencyData) {
   RecordProperty("held_out", held_out.right);
 }
 
-// "went" glosses only the honorific いらした: the plain form's everyday word teaches better.
-TEST_F(SchoolWordsTranslated, AFormWhoseOnlyWordIsHonorificTakesItsPlainForm) {
+// Forms of a verb on the system dictionary: "went" glosses only the honorific いらした, and the
+// plain form's everyday word teaches better; a past in -ed takes its verb ("worked" 働く, not
+// the noun 仕事), where the verb is a common word ("rained" stays 雨, not ばらつく).
+TEST_F(SchoolWordsTranslated, FormsOfAVerbTakeThePlainFormsEverydayWord) {
+  struct Case {
+    const char* form;
+    const char* japanese;  // the first word
+    const char* english;   // the card's
+  };
+  const Case cases[] = {
+      {"went", "行く", "go"}, {"worked", "働く", "work"}, {"rained", "雨", "rain"}};
+  std::string list;
+  for (const Case& c : cases) list += std::string(c.form) + "\n";
   std::vector<std::string> options = translations_;
   options.insert(options.begin(), {"-", "-o", at("D.HST")});
-  const test::Outcome o = make(options, "went\n");
+  const test::Outcome o = make(options, list);
   ASSERT_EQ(o.status, 0) << o.err;
   const HistoryReading reading = read_history(read_file(dir_ / "D.HST"), HistoryScan::every_line);
-  ASSERT_EQ(reading.texts.size(), 1u);
-  EXPECT_EQ(item_to_utf8(item_text(reading.texts[0].item2)), "行く");
-  EXPECT_EQ(item_to_utf8(item_text(reading.texts[0].item3)), "go");
+  ASSERT_EQ(reading.texts.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string japanese = item_to_utf8(item_text(reading.texts[i].item2));
+    EXPECT_EQ(japanese.substr(0, japanese.find("、")), cases[i].japanese) << cases[i].form;
+    EXPECT_EQ(item_to_utf8(item_text(reading.texts[i].item3)), cases[i].english) << cases[i].form;
+  }
 }
 
 TEST_F(SchoolWordsTranslated, WithTheFrequencyData) {
