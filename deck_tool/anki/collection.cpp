@@ -87,16 +87,16 @@ std::vector<AnkiNotetype> notetypes_from_tables(sqlite::Database& db) {
   std::map<std::int64_t, std::size_t> index;
   sqlite::Statement notetypes(db, "SELECT id, name FROM notetypes ORDER BY id");
   while (notetypes.step()) {
-    index[notetypes.integer(0)] = out.size();
+    index[notetypes.integer("id")] = out.size();
     AnkiNotetype notetype;
-    notetype.id = notetypes.integer(0);
-    notetype.name = notetypes.text(1);
+    notetype.id = notetypes.integer("id");
+    notetype.name = notetypes.text("name");
     out.push_back(std::move(notetype));
   }
   sqlite::Statement fields(db, "SELECT ntid, name FROM fields ORDER BY ntid, ord");
   while (fields.step()) {
-    const auto found = index.find(fields.integer(0));
-    if (found != index.end()) out[found->second].fields.push_back(fields.text(1));
+    const auto found = index.find(fields.integer("ntid"));
+    if (found != index.end()) out[found->second].fields.push_back(fields.text("name"));
   }
   return out;
 }
@@ -106,7 +106,7 @@ std::vector<AnkiDeck> decks_from_table(sqlite::Database& db) {
   sqlite::Statement decks(db, "SELECT id, name FROM decks ORDER BY id");
   while (decks.step()) {
     // The table separates the parts of a name with 0x1F where Anki shows "::".
-    std::string name = decks.text(1);
+    std::string name = decks.text("name");
     std::string shown;
     for (const char c : name) {
       if (c == '\x1f') {
@@ -115,7 +115,7 @@ std::vector<AnkiDeck> decks_from_table(sqlite::Database& db) {
         shown += c;
       }
     }
-    out.push_back({decks.integer(0), std::move(shown)});
+    out.push_back({decks.integer("id"), std::move(shown)});
   }
   return out;
 }
@@ -149,8 +149,8 @@ void read_day_settings(sqlite::Database& db, const std::string& conf, AnkiCollec
     sqlite::Statement config(
         db, "SELECT key, val FROM config WHERE key IN ('creationOffset', 'rollover')");
     while (config.step()) {
-      (config.text(0) == "rollover" ? rollover : offset) =
-          setting_number(Json::parse(config.text(1), nullptr, false));
+      (config.text("key") == "rollover" ? rollover : offset) =
+          setting_number(Json::parse(config.text("val"), nullptr, false));
     }
   } else if (const Json json = Json::parse(conf, nullptr, false); json.is_object()) {
     offset = setting_number(json.value("creationOffset", Json()));
@@ -190,10 +190,10 @@ AnkiCollection read_collection(sqlite::Database& db) {
   {
     sqlite::Statement col(db, "SELECT crt, models, decks, conf FROM col");
     if (!col.step()) throw DeckError("the collection's col table is empty");
-    collection.created = col.integer(0);
-    models = col.text(1);
-    decks = col.text(2);
-    read_day_settings(db, col.text(3), collection);
+    collection.created = col.integer("crt");
+    models = col.text("models");
+    decks = col.text("decks");
+    read_day_settings(db, col.text("conf"), collection);
   }
   const bool tables = db.has_table("notetypes") && db.has_table("fields");
   collection.notetypes = tables ? notetypes_from_tables(db) : notetypes_from_json(models);
@@ -201,8 +201,9 @@ AnkiCollection read_collection(sqlite::Database& db) {
 
   sqlite::Statement notes(db, "SELECT id, mid, tags, flds FROM notes ORDER BY id");
   while (notes.step()) {
-    collection.notes.push_back({notes.integer(0), notes.integer(1), split_tags(notes.text(2)),
-                                split_fields(notes.text(3)), notes.is_null(3)});
+    collection.notes.push_back({notes.integer("id"), notes.integer("mid"),
+                                split_tags(notes.text("tags")), split_fields(notes.text("flds")),
+                                notes.is_null("flds")});
   }
 
   // Entries of rescheduling and of cram sessions have no ease of 1 to 4, and are no answers.
@@ -211,28 +212,29 @@ AnkiCollection read_collection(sqlite::Database& db) {
                             "SELECT cid, id, ease, ivl, lastIvl, time FROM revlog "
                             "WHERE ease BETWEEN 1 AND 4 ORDER BY cid, id");
   while (answers.step()) {
-    answers_of[answers.integer(0)].push_back({answers.integer(1), answers.integer(2),
-                                              answers.integer(3), answers.integer(4),
-                                              answers.integer(5)});
+    answers_of[answers.integer("cid")].push_back(
+        {answers.integer("id"), answers.integer("ease"), answers.integer("ivl"),
+         answers.integer("lastIvl"), answers.integer("time")});
   }
 
   // A card in a filtered deck keeps its home deck and its own due day in odid and odue.
-  sqlite::Statement cards(db,
-                          "SELECT id, nid, CASE WHEN odid != 0 THEN odid ELSE did END, ord, mod, "
-                          "type, queue, CASE WHEN odid != 0 AND odue != 0 THEN odue ELSE due END, "
-                          "ivl, reps FROM cards ORDER BY nid, ord, id");
+  sqlite::Statement cards(
+      db,
+      "SELECT id, nid, CASE WHEN odid != 0 THEN odid ELSE did END AS home, ord, mod, "
+      "type, queue, CASE WHEN odid != 0 AND odue != 0 THEN odue ELSE due END AS home_due, "
+      "ivl, reps FROM cards ORDER BY nid, ord, id");
   while (cards.step()) {
     AnkiCard card;
-    card.id = cards.integer(0);
-    card.note = cards.integer(1);
-    card.deck = cards.integer(2);
-    card.ord = cards.integer(3);
-    card.modified = cards.integer(4);
-    card.type = cards.integer(5);
-    card.queue = cards.integer(6);
-    card.due = cards.integer(7);
-    card.interval = cards.integer(8);
-    card.reps = cards.integer(9);
+    card.id = cards.integer("id");
+    card.note = cards.integer("nid");
+    card.deck = cards.integer("home");
+    card.ord = cards.integer("ord");
+    card.modified = cards.integer("mod");
+    card.type = cards.integer("type");
+    card.queue = cards.integer("queue");
+    card.due = cards.integer("home_due");
+    card.interval = cards.integer("ivl");
+    card.reps = cards.integer("reps");
     if (auto found = answers_of.find(card.id); found != answers_of.end()) {
       // Revlog ids are the milliseconds of the answer.
       card.last_answer = found->second.back().id / 1000;

@@ -52,15 +52,15 @@ std::vector<Card> first_cards(Database& db) {
   std::vector<Card> cards;
   while (query.step()) {
     Card card;
-    card.id = query.integer(0);
-    card.fact = query.integer(1);
+    card.id = query.integer("_id");
+    card.fact = query.integer("_fact_id");
     if (!cards.empty() && cards.back().fact == card.fact) continue;
-    card.type = query.text(2);
-    card.grade = query.integer(3);
-    card.next_rep = query.integer(4);
-    card.last_rep = query.integer(5);
-    card.acq_reps = query.integer(6);
-    card.ret_reps = query.integer(7);
+    card.type = query.text("card_type_id");
+    card.grade = query.integer("grade");
+    card.next_rep = query.integer("next_rep");
+    card.last_rep = query.integer("last_rep");
+    card.acq_reps = query.integer("acq_reps");
+    card.ret_reps = query.integer("ret_reps");
     cards.push_back(std::move(card));
   }
   return cards;
@@ -69,17 +69,18 @@ std::vector<Card> first_cards(Database& db) {
 std::map<std::int64_t, FactData> fact_data(Database& db) {
   Statement query(db, "SELECT _fact_id, key, value FROM data_for_fact");
   std::map<std::int64_t, FactData> facts;
-  while (query.step()) facts[query.integer(0)][query.text(1)] = query.text(2);
+  while (query.step()) facts[query.integer("_fact_id")][query.text("key")] = query.text("value");
   return facts;
 }
 
 std::set<std::int64_t> marked_cards(Database& db) {
-  Statement query(db,
-                  "SELECT tags_for_card._card_id, tags.name FROM tags_for_card JOIN tags ON "
-                  "tags._id = tags_for_card._tag_id");
+  Statement query(
+      db,
+      "SELECT tags_for_card._card_id AS card, tags.name AS tag FROM tags_for_card JOIN tags ON "
+      "tags._id = tags_for_card._tag_id");
   std::set<std::int64_t> marked;
   while (query.step()) {
-    if (equal_ignoring_case(query.text(1), kMarkedTag)) marked.insert(query.integer(0));
+    if (equal_ignoring_case(query.text("tag"), kMarkedTag)) marked.insert(query.integer("card"));
   }
   return marked;
 }
@@ -91,9 +92,10 @@ std::map<std::string, TypeFields> type_fields(Database& db) {
   Statement query(db, "SELECT id, fact_keys_and_names FROM card_types");
   std::map<std::string, TypeFields> types;
   while (query.step()) {
-    const std::optional<std::vector<std::string>> strings = python_strings(query.text(1));
+    const std::optional<std::vector<std::string>> strings =
+        python_strings(query.text("fact_keys_and_names"));
     if (!strings || strings->size() % 2 != 0) continue;
-    TypeFields& fields = types[query.text(0)];
+    TypeFields& fields = types[query.text("id")];
     for (std::size_t i = 0; i + 1 < strings->size(); i += 2) {
       fields.emplace_back((*strings)[i], (*strings)[i + 1]);
     }

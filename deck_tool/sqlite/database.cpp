@@ -213,18 +213,29 @@ void Statement::run() {
   sqlite3_clear_bindings(statement_.get());
 }
 
-std::int64_t Statement::integer(int column) const {
-  return sqlite3_column_int64(statement_.get(), column);
+int Statement::column(const char* name) const {
+  const int count = sqlite3_column_count(statement_.get());
+  for (int i = 0; i < count; ++i) {
+    const char* named = sqlite3_column_name(statement_.get(), i);
+    // As SQL compares names: Anki's config table declares its column KEY.
+    if (named != nullptr && sqlite3_stricmp(named, name) == 0) return i;
+  }
+  throw DeckError(std::string("SQLite: no column ") + name);
 }
 
-bool Statement::is_null(int column) const {
-  return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+std::int64_t Statement::integer(const char* name) const {
+  return sqlite3_column_int64(statement_.get(), column(name));
 }
 
-std::string Statement::text(int column) const {
+bool Statement::is_null(const char* name) const {
+  return sqlite3_column_type(statement_.get(), column(name)) == SQLITE_NULL;
+}
+
+std::string Statement::text(const char* name) const {
+  const int at = column(name);
   // The pointer first, then its size, as SQLite's manual orders the two calls.
-  const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_.get(), column));
-  const int size = sqlite3_column_bytes(statement_.get(), column);
+  const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_.get(), at));
+  const int size = sqlite3_column_bytes(statement_.get(), at);
   if (data == nullptr || size <= 0) return {};
   return {data, static_cast<std::size_t>(size)};
 }

@@ -60,16 +60,21 @@ class Statement {
   // Runs a statement that returns no rows, and readies it to run again.
   void run();
 
-  std::int64_t integer(int column) const;
+  // The current row's columns by their names in the statement: a plain column's own name
+  // ("id"), else what `AS` names (SQLite promises no other name for an expression or a
+  // qualified column). A name the statement does not have is an error, so no column can be
+  // read in another's place.
+  std::int64_t integer(const char* column) const;
   // Text as stored; a blob's bytes, and nothing for NULL.
-  std::string text(int column) const;
-  bool is_null(int column) const;
+  std::string text(const char* column) const;
+  bool is_null(const char* column) const;
 
  private:
   struct Finalize {
     void operator()(sqlite3_stmt* statement) const;
   };
   int parameter(const char* name) const;
+  int column(const char* name) const;
   Database& db_;
   std::unique_ptr<sqlite3_stmt, Finalize> statement_;
 };
